@@ -1,0 +1,56 @@
+// The element table: every resistor or parallel pair the search may place in
+// the upper or the lower position of a divider.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace merantok {
+
+struct Tcell {
+  float value;   // resistance in ohms
+  float powerR;  // resistance the dissipation check uses: own value, or a pair's smaller member
+  std::uint8_t single;    // 1 for a single resistor, 0 for a parallel pair
+  std::string_view name;  // label in the report; the text lives in a table's name store
+};
+
+// Holds the text of cell names; a name's text never moves once stored.
+class Tnames {
+ public:
+  std::string_view Keep(std::string_view text);
+  std::string_view Keep(std::string_view a, std::string_view b, std::string_view c,
+                        std::string_view d, std::string_view e);
+
+ private:
+  char* Room(std::size_t size);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t block_used_ = 0;
+  std::size_t block_size_ = 0;
+};
+
+inline constexpr std::int32_t kTableSlots = 490701;
+// One less than the slots: an append that brings count above this is fatal.
+inline constexpr std::int32_t kTableCapacity = 490700;
+
+struct Txset {
+  std::int32_t count = 0;
+  std::unique_ptr<Tcell[]> cells;  // kTableSlots cells, allocated whole
+  Tnames names;
+};
+
+// A table with count 0 and all its slots allocated; "Out of memory" when the
+// memory cannot be had.
+std::unique_ptr<Txset> CreateTable();
+
+// A single resistor of v ohms appended to MainTable; the reader's line limit
+// keeps singles within the capacity.
+void AddSingle(Txset& MainTable, std::int32_t v);
+
+// Source cells appended to the target in order; "too much elemnts/cells" when
+// the target's count passes the capacity.
+void AppendCells(Txset& target, const Txset& source);
+
+}  // namespace merantok

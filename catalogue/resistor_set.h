@@ -1,0 +1,37 @@
+// The resistor set file: resistor values, the power limit, the tolerance and
+// remarks, one per line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "catalogue/element_table.h"
+#include "host/console.h"
+#include "host/float_ops.h"
+#include "host/in_stream.h"
+#include "host/out_stream.h"
+
+namespace merantok {
+
+inline constexpr std::int32_t kMaxResistorSetLines = 490700;
+
+struct Tlimits {
+  float Pmax = 0;        // watts
+  float TolPercent = 0;  // percent
+};
+
+// Reads every line of the file into MainTable and the limits, echoing remarks
+// to the report and the console and values to the console, then closes the
+// file and ends the console line of echoed values.
+void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char decimal_separator,
+                     Console& console, OutStream& report);
+
+// A resistor line: blanks, [+-], decimal digits or "$"/"0x"/"0X" and hex
+// digits, nothing after; within the signed 64-bit range.
+bool ParseResistorInteger(std::string_view line, std::int64_t& value);
+
+// A "P" or "T" line after its letter became "0": blanks, digits, optionally
+// the separator and digits, optionally E/e, a sign and digits, blanks.
+bool ParseCatalogueDecimal(std::string_view line, char decimal_separator, Ext& value);
+
+}  // namespace merantok

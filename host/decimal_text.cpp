@@ -1,0 +1,62 @@
+#include "host/decimal_text.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace merantok {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return text.substr(start, pos - start);
+}
+
+}  // namespace
+
+Ext ToExtended(const Tdecimal& number) {
+  // The process never changes its C locale, so strtold reads "." here.
+  std::string canonical;
+  canonical.reserve(number.integer_digits.size() + number.fraction_digits.size() +
+                    number.exponent_digits.size() + 8);
+  if (number.negative) canonical += '-';
+  canonical += number.integer_digits.empty() ? std::string_view("0") : number.integer_digits;
+  canonical += '.';
+  canonical += number.fraction_digits.empty() ? std::string_view("0") : number.fraction_digits;
+  if (!number.exponent_digits.empty()) {
+    canonical += number.exponent_negative ? "e-" : "e+";
+    canonical += number.exponent_digits;
+  }
+  return std::strtold(canonical.c_str(), nullptr);
+}
+
+bool ParseConsoleNumber(std::string_view token, Ext& value) {
+  Tdecimal number;
+  std::size_t pos = 0;
+  if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+    number.negative = token[pos] == '-';
+    ++pos;
+  }
+  number.integer_digits = TakeDigits(token, pos);
+  if (pos < token.size() && token[pos] == '.') {
+    ++pos;
+    number.fraction_digits = TakeDigits(token, pos);
+  }
+  if (pos < token.size() && (token[pos] == 'E' || token[pos] == 'e')) {
+    ++pos;
+    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+      number.exponent_negative = token[pos] == '-';
+      ++pos;
+    }
+    number.exponent_digits = TakeDigits(token, pos);
+    if (number.exponent_digits.empty()) return false;
+  }
+  if (pos != token.size()) return false;
+  value = ToExtended(number);
+  return true;
+}
+
+}  // namespace merantok

@@ -1,0 +1,27 @@
+// Decimal numbers in text: the parts of a number that a syntax check found,
+// and their conversion to the nearest extended value.
+#pragma once
+
+#include <string_view>
+
+#include "host/float_ops.h"
+
+namespace merantok {
+
+struct Tdecimal {
+  bool negative = false;
+  std::string_view integer_digits;
+  std::string_view fraction_digits;
+  bool exponent_negative = false;
+  std::string_view exponent_digits;
+};
+
+// The extended value nearest to the decimal number; beyond the extended range
+// it is infinite, which the store to a float then reports as an overflow.
+Ext ToExtended(const Tdecimal& number);
+
+// A number typed at the console: [+-] digits [. digits] [(E|e) [+-] digit+],
+// with "." as the point whatever the locale. Both digit runs may be empty.
+bool ParseConsoleNumber(std::string_view token, Ext& value);
+
+}  // namespace merantok

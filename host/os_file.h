@@ -1,0 +1,38 @@
+// The operating-system services the program uses: its two standard streams,
+// files opened by name in the working directory, and the locale's decimal
+// separator. Everything platform-specific stays behind these calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace merantok::os {
+
+// A file descriptor on POSIX systems.
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+Handle StdIn();
+Handle StdOut();
+
+// Each returns 0 on success, otherwise the I/O result code of the failure.
+int OpenForReading(const char* name, Handle& handle);
+int CreateForWriting(const char* name, Handle& handle);
+int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got);
+int Write(Handle handle, const char* data, std::size_t size);
+int Close(Handle handle);
+
+bool IsTerminal(Handle handle);
+
+// The program file's name without its directory.
+std::string ModuleName(const char* argv0);
+
+// The first character of the user's decimal separator, "." when the setting
+// cannot be had. Leaves the process's own locale untouched.
+char DecimalSeparator();
+
+// Maps a host error number onto the I/O result codes where the meaning matches.
+int ResultCode(int host_error);
+
+}  // namespace merantok::os

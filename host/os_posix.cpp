@@ -1,0 +1,112 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "host/errors.h"
+#include "host/os_file.h"
+
+namespace merantok::os {
+
+Handle StdIn() { return STDIN_FILENO; }
+Handle StdOut() { return STDOUT_FILENO; }
+
+int ResultCode(int host_error) {
+  switch (host_error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENAMETOOLONG:
+      return kInvalidFilename;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+      return kFileAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    default:
+      return host_error;
+  }
+}
+
+int OpenForReading(const char* name, Handle& handle) {
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ResultCode(errno);
+  // A directory opens on POSIX systems but holds no catalogue to read.
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return kFileAccessDenied;
+  }
+  handle = fd;
+  return 0;
+}
+
+int CreateForWriting(const char* name, Handle& handle) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return ResultCode(errno);
+  handle = fd;
+  return 0;
+}
+
+int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle), buffer, capacity);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return ResultCode(errno);
+  }
+}
+
+int Write(Handle handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(static_cast<int>(handle), data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ResultCode(errno);
+    }
+    if (n == 0) return kDiskFull;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int Close(Handle handle) {
+  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return ResultCode(errno);
+  return 0;
+}
+
+bool IsTerminal(Handle handle) { return ::isatty(static_cast<int>(handle)) == 1; }
+
+std::string ModuleName(const char* argv0) {
+  char path[PATH_MAX];
+  std::string full;
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) {
+    full.assign(path, static_cast<std::size_t>(n));
+  } else if (argv0 != nullptr) {
+    full = argv0;
+  }
+  const std::size_t slash = full.find_last_of('/');
+  return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+char DecimalSeparator() {
+  const locale_t user = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return '.';
+  const char* radix = ::nl_langinfo_l(RADIXCHAR, user);
+  const char separator = (radix != nullptr && radix[0] != '\0') ? radix[0] : '.';
+  ::freelocale(user);
+  return separator;
+}
+
+}  // namespace merantok::os
