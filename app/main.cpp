@@ -1,39 +1,6 @@
-#include <cstdio>
-#include <new>
-
-#include "app/run_sequence.h"
-#include "host/console.h"
-#include "host/errors.h"
-#include "host/in_stream.h"
-#include "host/os_file.h"
-#include "host/out_stream.h"
-
-namespace {
-
-// Writes what a fatal end shows; standard output may itself be what failed,
-// so nothing here may throw.
-void ShowFatal(merantok::OutStream& out, const std::string& text) noexcept {
-  out.FlushQuietly();
-  merantok::os::Write(merantok::os::StdOut(), text.data(), text.size());
-}
-
-}  // namespace
+#include "app/program_main.h"
+#include "resolver/divider_search.h"
 
 int main(int /*argc*/, char** argv) {
-  using namespace merantok;
-  OutStream out(os::StdOut(), false);
-  InStream in(os::StdIn(), false, [&out] { out.Flush(); });
-  Console console(in, out);
-  try {
-    const int status = RunSequence(console, os::DecimalSeparator());
-    out.Flush();
-    return status;
-  } catch (const EHalt& halt) {
-    ShowFatal(out, halt.Line() + "\r\n");
-  } catch (const EFatal& error) {
-    ShowFatal(out, FatalText(error, os::ModuleName(argv[0])));
-  } catch (const std::bad_alloc&) {
-    ShowFatal(out, FatalText(EOutOfMemory("Out of memory", 0), os::ModuleName(argv[0])));
-  }
-  return 1;
+  return merantok::ProgramMain(argv[0], merantok::SearchDividers);
 }

@@ -11,7 +11,6 @@
 #include "host/in_stream.h"
 #include "host/os_file.h"
 #include "host/out_stream.h"
-#include "resolver/divider_search.h"
 #include "resolver/number_format.h"
 #include "resolver/report.h"
 
@@ -89,7 +88,7 @@ void Summarize(Console& console, OutStream& report, const Trun& run) {
 
 }  // namespace
 
-int RunSequence(Console& console, char decimal_separator) {
+int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine) {
   Trun run;
   std::unique_ptr<OutStream> report = CreateReport();
   std::unique_ptr<InStream> rset = OpenResistorSet();
@@ -110,7 +109,7 @@ int RunSequence(Console& console, char decimal_separator) {
     console.Line("TYPE \"0\" value whenever you want to QUIT");
     if (AskDesignValues(console, run.design)) {
       WriteReportHeader(*report, run.design);
-      run.Found = SearchDividers(*run.MainTable, Tsearch{run.design, run.limits}, console, *report);
+      run.Found = search_engine(*run.MainTable, Tsearch{run.design, run.limits}, console, *report);
     }
   }
 

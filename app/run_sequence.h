@@ -1,12 +1,22 @@
 // The whole run: report, catalogue, paralleling, dialogue, search, summary.
 #pragma once
 
+#include <cstdint>
+
+#include "catalogue/element_table.h"
 #include "host/console.h"
+#include "host/out_stream.h"
+#include "resolver/divider.h"
 
 namespace merantok {
 
+// A divider search: writes the console and report text of every combination
+// and returns how many were accepted.
+using SearchEngine = std::int64_t (*)(const Txset& MainTable, const Tsearch& search,
+                                      Console& console, OutStream& report);
+
 // Runs the program in the working directory; returns the exit status of a
 // run that reaches its summary. Fatal ends leave by exception.
-int RunSequence(Console& console, char decimal_separator);
+int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine);
 
 }  // namespace merantok
