@@ -1,1 +1,56 @@
+#include "host/errors.h"
+
 #include <gtest/gtest.h>
+
+#include <regex>
+
+#include "host/float_ops.h"
+
+namespace merantok {
+namespace {
+
+TEST(FatalText, NamesClassModuleAddressAndEndsTheMessage) {
+  try {
+    ThrowZeroDivide();
+  } catch (const EFatal& error) {
+    const std::string text = FatalText(error, "merantok");
+    EXPECT_TRUE(std::regex_match(
+        text, std::regex("Exception EZeroDivide in module merantok at [0-9A-F]{8}\\.\n"
+                         "Floating point division by zero\\.\r\n")))
+        << text;
+  }
+}
+
+TEST(FatalText, MessageGetsOneFinalPointOnlyWhenNeeded) {
+  const EConvertError ends("'1.' is not a valid integer value.", 0x1234);
+  EXPECT_EQ(FatalText(ends, "m"), "Exception EConvertError in module m at 00001234.\n"
+                                  "'1.' is not a valid integer value.\r\n");
+  const EOverflow empty("", 0xFFFFFFFFABCDEF01u);
+  EXPECT_EQ(FatalText(empty, "m"), "Exception EOverflow in module m at ABCDEF01.\n\r\n");
+}
+
+TEST(InOutMessage, KnownCodesAndTheRest) {
+  EXPECT_EQ(InOutMessage(2), "File not found");
+  EXPECT_EQ(InOutMessage(3), "Invalid filename");
+  EXPECT_EQ(InOutMessage(4), "Too many open files");
+  EXPECT_EQ(InOutMessage(5), "File access denied");
+  EXPECT_EQ(InOutMessage(100), "Read beyond end of file");
+  EXPECT_EQ(InOutMessage(101), "Disk full");
+  EXPECT_EQ(InOutMessage(106), "Invalid numeric input");
+  EXPECT_EQ(InOutMessage(21), "I/O error 21");
+}
+
+TEST(FloatOps, FaultsAreDetectedExplicitly) {
+  EXPECT_THROW(Quot(1, 0), EZeroDivide);
+  EXPECT_THROW(Quot(-1, 0), EZeroDivide);
+  EXPECT_THROW(Quot(0, 0), EInvalidOp);
+  EXPECT_THROW(Store(3.5e38L), EOverflow);
+  EXPECT_THROW(Store(-1e39L), EOverflow);
+  // The largest value that still rounds to FLT_MAX stores; underflow is silent.
+  EXPECT_EQ(Store(3.40282356e38L), 3.4028235e38f);
+  EXPECT_EQ(Store(1e-46L), 0.0f);
+  EXPECT_EQ(Store(1e-45L), 1.4e-45f);
+}
+
+}  // namespace
+}  // namespace merantok
