@@ -123,7 +123,7 @@ TEST(DividerSearch, ProgressAboveOneHundredElements) {
   Search s(std::vector<int>(2017, 1000));
   s.Run(Typed(10, 5, 5, 1e9f, 1e9f, 0), {0, 0});  // no power is below 0 W: nothing accepted
   const std::string shown = s.Console();
-  EXPECT_EQ(shown.substr(0, 24), "\r\n1.0DONE\r\n\r\n2.1DONE\r\n");
+  EXPECT_EQ(shown.substr(0, 22), "\r\n1.0DONE\r\n\r\n2.1DONE\r\n");
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 'D'), 96);
   EXPECT_EQ(shown.substr(shown.size() - 13), "\r\n100.0DONE\r\n");
 }
