@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The program on its home platform: the 32-bit Windows console build,
+# cross-compiled, then the whole end-to-end suite run against it under Wine
+# (the suite itself is the Linux build from the test workflow).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The cross toolchain (posix thread model, for std::thread) and a 32-bit Wine.
+missing=()
+command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686-posix)
+command -v wine >/dev/null || missing+=(wine)
+dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installed' || missing+=(wine32:i386)
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "windows: installing ${missing[*]} needs root" >&2
+    exit 1
+  fi
+  echo "windows: installing ${missing[*]}"
+  started=$SECONDS
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "windows: installed in $((SECONDS - started)) s"
+fi
+
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
+
+suite=build/release/tests/e2e/e2e_test
+if [ ! -x "$suite" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target e2e_test
+fi
+
+# A private, headless Wine: its own prefix, no display, no debug chatter, no
+# browser or .NET runtime offered at initialisation.
+WINEPREFIX="$(mktemp -d /tmp/merantok-wine-XXXXXX)"
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+logs="$(mktemp -d /tmp/merantok-wine-logs-XXXXXX)"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX" "$logs"
+}
+trap cleanup EXIT
+
+started=$SECONDS
+if ! wineboot --init >"$logs/wineboot.txt" 2>&1; then
+  cat "$logs/wineboot.txt" >&2
+  exit 1
+fi
+wineserver -w
+# One server for every test process: starting it per process costs more than
+# the program's own run.
+wineserver -p
+echo "windows: wine prefix ready in $((SECONDS - started)) s"
+
+# Wine's start-up dominates each run, so the suite is sharded over the cores.
+export MERANTOK_EXE="$PWD/build/mingw/app/merantok.exe" MERANTOK_RUNNER=wine
+export GTEST_TOTAL_SHARDS="$(( $(nproc) > 2 ? $(nproc) : 2 ))"
+started=$SECONDS
+pids=()
+for ((shard = 0; shard < GTEST_TOTAL_SHARDS; ++shard)); do
+  GTEST_SHARD_INDEX=$shard "$suite" >"$logs/shard-$shard.txt" 2>&1 &
+  pids+=($!)
+done
+failed_shards=0
+for ((shard = 0; shard < GTEST_TOTAL_SHARDS; ++shard)); do
+  if ! wait "${pids[$shard]}"; then
+    failed_shards=$((failed_shards + 1))
+    echo "== windows: shard $shard failed" >&2
+    cat "$logs/shard-$shard.txt" >&2
+  fi
+done
+
+# Each test's own result line carries its time; the closing lists do not.
+results() { cat "$logs"/shard-*.txt | grep -cE "^\[ *$1 *\] .* \([0-9]+ ms\)\$" || true; }
+passed=$(results OK)
+failed=$(results FAILED)
+skipped=$(results SKIPPED)
+# A skip's reason is the line before its result line.
+awk '/^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print "windows: skipped " $4 ": " reason } { reason = $0 }' \
+  "$logs"/shard-*.txt
+echo "windows: e2e suite under Wine in $((SECONDS - started)) s on $GTEST_TOTAL_SHARDS shards"
+echo "windows: $passed passed, $failed failed, $skipped skipped"
+[ "$failed_shards" -eq 0 ]

@@ -1,0 +1,111 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+
+#include "host/errors.h"
+#include "host/os_file.h"
+
+namespace merantok::os {
+
+namespace {
+
+HANDLE Native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+Handle Wrap(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
+
+// Older consoles refuse single writes much beyond 64 KiB.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 15;
+constexpr std::size_t kReadChunk = std::size_t{1} << 30;
+
+int LastResult() { return ResultCode(static_cast<int>(::GetLastError())); }
+
+}  // namespace
+
+Handle StdIn() { return Wrap(::GetStdHandle(STD_INPUT_HANDLE)); }
+Handle StdOut() { return Wrap(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+int ResultCode(int host_error) {
+  switch (host_error) {
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return kDiskFull;
+    default:
+      // File not found, path not found (an invalid name), too many open
+      // files and access denied already carry the codes the messages expect.
+      return host_error;
+  }
+}
+
+int OpenForReading(const char* name, Handle& handle) {
+  const HANDLE file = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastResult();
+  handle = Wrap(file);
+  return 0;
+}
+
+int CreateForWriting(const char* name, Handle& handle) {
+  const HANDLE file = ::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastResult();
+  handle = Wrap(file);
+  return 0;
+}
+
+int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
+  DWORD n = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min(capacity, kReadChunk));
+  if (!::ReadFile(Native(handle), buffer, wanted, &n, nullptr)) {
+    // A pipe whose writer has gone is the end of the input.
+    if (::GetLastError() != ERROR_BROKEN_PIPE) return LastResult();
+    n = 0;
+  }
+  got = n;
+  return 0;
+}
+
+int Write(Handle handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    DWORD n = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min(size, kWriteChunk));
+    if (!::WriteFile(Native(handle), data, wanted, &n, nullptr)) return LastResult();
+    if (n == 0) return kDiskFull;
+    data += n;
+    size -= n;
+  }
+  return 0;
+}
+
+int Close(Handle handle) {
+  if (!::CloseHandle(Native(handle))) return LastResult();
+  return 0;
+}
+
+bool IsTerminal(Handle handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(Native(handle), &mode) != 0;
+}
+
+std::string ModuleName(const char* argv0) {
+  char path[MAX_PATH + 1];
+  std::string full;
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+  if (n > 0 && n < sizeof path) {
+    full.assign(path, n);
+  } else if (argv0 != nullptr) {
+    full = argv0;
+  }
+  const std::size_t separator = full.find_last_of("\\/:");
+  return separator == std::string::npos ? full : full.substr(separator + 1);
+}
+
+char DecimalSeparator() {
+  char separator[8] = {};
+  if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) <= 0 ||
+      separator[0] == '\0') {
+    return '.';
+  }
+  return separator[0];
+}
+
+}  // namespace merantok::os
