@@ -1,0 +1,35 @@
+// The command line of the catalogue maker.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "catalogue_maker/e_series.h"
+
+namespace merantok::maker {
+
+// The highest decade whose every value fits a catalogue (1e8 to 9.88e8 ohms).
+inline constexpr int kHighestDecade = 8;
+
+struct Toptions {
+  bool help = false;
+  const Eseries* series = nullptr;              // --series
+  std::optional<std::int64_t> log;              // --log N
+  std::optional<std::int64_t> from;             // --from, ohms
+  std::optional<std::int64_t> to;               // --to, ohms
+  std::optional<int> first_decade;              // --decades A-B: values from 10^A ...
+  std::optional<int> last_decade;               // ... to below 10^(B+1)
+  std::optional<std::int64_t> power_milli;      // --power, thousandths of a milliwatt
+  std::optional<std::int64_t> tolerance_milli;  // --tolerance, thousandths of a percent
+};
+
+// The arguments after the program name, "--flag value" or "--flag=value".
+// Throws UsageError for anything unknown, repeated, malformed or missing.
+Toptions ParseArguments(std::span<const std::string_view> args);
+
+// The text --help shows.
+std::string_view HelpText();
+
+}  // namespace merantok::maker

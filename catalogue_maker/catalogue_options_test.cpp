@@ -1,0 +1,104 @@
+#include "catalogue_maker/catalogue_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue_maker/quantities.h"
+
+namespace merantok::maker {
+namespace {
+
+Toptions Parse(std::vector<std::string_view> args) { return ParseArguments(args); }
+
+std::string ErrorOf(std::vector<std::string_view> args) {
+  try {
+    ParseArguments(args);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(ParseArguments, SeriesWithRange) {
+  const Toptions options = Parse({"--series", "e24", "--from", "10", "--to=1M"});
+  ASSERT_NE(options.series, nullptr);
+  EXPECT_EQ(options.series->name, "E24");
+  EXPECT_EQ(options.from, 10);
+  EXPECT_EQ(options.to, 1000000);
+  EXPECT_FALSE(options.first_decade);
+  EXPECT_FALSE(options.power_milli);
+  EXPECT_FALSE(options.tolerance_milli);
+}
+
+TEST(ParseArguments, SeriesWithDecadesAndLimits) {
+  const Toptions options =
+      Parse({"--decades=2-6", "--series=E96", "--power", "62.5", "--tolerance", "0.5"});
+  EXPECT_EQ(options.series->name, "E96");
+  EXPECT_EQ(options.first_decade, 2);
+  EXPECT_EQ(options.last_decade, 6);
+  EXPECT_EQ(options.power_milli, 62500);
+  EXPECT_EQ(options.tolerance_milli, 500);
+  const Toptions one = Parse({"--series", "E12", "--decades", "3"});
+  EXPECT_EQ(one.first_decade, 3);
+  EXPECT_EQ(one.last_decade, 3);
+}
+
+TEST(ParseArguments, LogSpread) {
+  const Toptions options = Parse({"--log", "1000", "--from", "1", "--to", "10M"});
+  EXPECT_EQ(options.series, nullptr);
+  EXPECT_EQ(options.log, 1000);
+  EXPECT_EQ(options.from, 1);
+  EXPECT_EQ(options.to, 10000000);
+}
+
+TEST(ParseArguments, HelpWinsWherePlaced) {
+  EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"-h"}).help);
+  EXPECT_TRUE(Parse({"--series", "E99", "--help"}).help);
+}
+
+TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string_view>> cases = {
+      {{}, "give --series NAME or --log N"},
+      {{"--from", "10", "--to", "1M"}, "give --series NAME or --log N"},
+      {{"--series", "E24", "--log", "10", "--from", "1", "--to", "100"}, "not both"},
+      {{"--series", "E25", "--decades", "1"}, "--series 'E25': not a series"},
+      {{"--series", "E24", "--series", "E12", "--decades", "1"}, "--series given twice"},
+      {{"--series", "E24", "--from", "10", "--from", "20", "--to", "1k"}, "--from given twice"},
+      {{"--series", "E24", "--decades", "1", "--decades", "2"}, "--decades given twice"},
+      {{"--series", "E24", "--to", "1M"}, "--from is missing"},
+      {{"--series", "E24", "--from", "10"}, "--to is missing"},
+      {{"--series", "E24"}, "--from is missing"},
+      {{"--series", "E24", "--from", "1M", "--to", "10"}, "--from is above --to"},
+      {{"--series", "E24", "--decades", "1-3", "--from", "10"}, "either --decades or --from"},
+      {{"--series", "E24", "--decades", "3-1"}, "first decade is above the last"},
+      {{"--series", "E24", "--decades", "1-9"}, "decades are 0 to 8"},
+      {{"--series", "E24", "--decades", "1-"}, "decades are 0 to 8"},
+      {{"--series", "E24", "--decades", "12"}, "decades are 0 to 8"},
+      {{"--series", "E24", "--decades", "a"}, "decades are 0 to 8"},
+      {{"--log", "10", "--decades", "1-3"}, "not --decades"},
+      {{"--log", "1", "--from", "1", "--to", "9"}, "at least 2 values"},
+      {{"--log", "x", "--from", "1", "--to", "9"}, "not a count"},
+      {{"--log", "-5", "--from", "1", "--to", "9"}, "not a count"},
+      {{"--log", "9999999999", "--from", "1", "--to", "9"}, "not a count"},
+      {{"--series", "E24", "--decades", "1", "--power", "0"}, "--power must be above 0"},
+      {{"--series", "E24", "--decades", "1", "--power", "1/4"}, "--power '1/4': not a number"},
+      {{"--series", "E24", "--decades", "1", "--tolerance", "100"}, "below 100 percent"},
+      {{"--series", "E24", "--decades", "1", "--tolerance", "5%"}, "not a number"},
+      {{"--series", "E24", "--decades", "1", "--colour", "red"}, "unknown option '--colour'"},
+      {{"--series", "E24", "--decades", "1", "extra"}, "unexpected argument 'extra'"},
+      {{"--series", "E24", "--decades"}, "--decades needs a value"},
+      {{"--series", "E24", "--from", "0.1", "--to", "1k"}, "below 1 ohm"},
+  };
+  for (const auto& [args, why] : cases) {
+    std::string joined;
+    for (std::string_view arg : args) joined += std::string(arg) + " ";
+    const std::string error = ErrorOf(args);
+    EXPECT_NE(error.find(why), std::string::npos) << joined << "-> " << error;
+  }
+}
+
+}  // namespace
+}  // namespace merantok::maker
