@@ -13,9 +13,8 @@ namespace {
 HANDLE Native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 Handle Wrap(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 
-// Older consoles refuse single writes much beyond 64 KiB.
-constexpr std::size_t kWriteChunk = std::size_t{1} << 15;
-constexpr std::size_t kReadChunk = std::size_t{1} << 30;
+// Older consoles refuse single reads and writes much beyond 64 KiB.
+constexpr std::size_t kChunk = std::size_t{1} << 15;
 
 int LastResult() { return ResultCode(static_cast<int>(::GetLastError())); }
 
@@ -54,7 +53,7 @@ int CreateForWriting(const char* name, Handle& handle) {
 
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
   DWORD n = 0;
-  const DWORD wanted = static_cast<DWORD>(std::min(capacity, kReadChunk));
+  const DWORD wanted = static_cast<DWORD>(std::min(capacity, kChunk));
   if (!::ReadFile(Native(handle), buffer, wanted, &n, nullptr)) {
     // A pipe whose writer has gone is the end of the input.
     if (::GetLastError() != ERROR_BROKEN_PIPE) return LastResult();
@@ -67,7 +66,7 @@ int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
 int Write(Handle handle, const char* data, std::size_t size) {
   while (size > 0) {
     DWORD n = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min(size, kWriteChunk));
+    const DWORD wanted = static_cast<DWORD>(std::min(size, kChunk));
     if (!::WriteFile(Native(handle), data, wanted, &n, nullptr)) return LastResult();
     if (n == 0) return kDiskFull;
     data += n;
