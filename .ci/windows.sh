@@ -26,11 +26,11 @@ fi
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
 
+# The suite and the Linux reference it compares with, up to date (a no-op
+# after the test workflow).
 suite=build/release/tests/e2e/e2e_test
-if [ ! -x "$suite" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target e2e_test
-fi
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset release --target e2e_test >/dev/null
 
 # A private, headless Wine: its own prefix, no display, no debug chatter, no
 # browser or .NET runtime offered at initialisation.
