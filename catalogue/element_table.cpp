@@ -33,6 +33,8 @@ std::string_view Tnames::Keep(std::string_view a, std::string_view b, std::strin
   char* start = Room(size);
   char* p = start;
   for (std::string_view part : {a, b, c, d, e}) {
+    // An empty part may have no data at all, which memcpy must not be given.
+    if (part.empty()) continue;
     std::memcpy(p, part.data(), part.size());
     p += part.size();
   }
