@@ -9,7 +9,7 @@
 
 namespace merantok::os {
 
-// A file descriptor on POSIX systems.
+// A file descriptor on POSIX systems, the HANDLE value on Windows.
 using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
 

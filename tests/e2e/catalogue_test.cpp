@@ -122,7 +122,7 @@ TEST(ResistorSet, LinesAfterTheLimitAreIgnored) {
 }
 
 TEST(ResistorSet, DecimalSeparatorComesFromTheLocale) {
-  if (UnderWindowsLoader()) GTEST_SKIP() << "locale files are a Linux matter";
+  // Under a Windows loader the same setting becomes the user's regional format.
   const std::string locales = "/tmp/merantok-e2e-locales";
   if (!std::filesystem::exists(locales + "/de_DE.UTF-8")) {
     std::filesystem::create_directories(locales);
