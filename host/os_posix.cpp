@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,29 @@
 #include "host/os_file.h"
 
 namespace merantok::os {
+
+namespace {
+
+// A closed standard stream must stay closed: a file opened on its number
+// would take the console's text or answers in its place. Returns the
+// descriptor moved above the standard streams, or -1 with errno set.
+int AboveStandardStreams(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return moved;
+}
+
+// A write to a pipe that nobody reads fails like any other write, as a fatal
+// I/O error with exit status 1, instead of ending the process by a signal.
+void IgnoreBrokenPipes() {
+  static const bool ignored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)ignored;
+}
+
+}  // namespace
 
 Handle StdIn() { return STDIN_FILENO; }
 Handle StdOut() { return STDOUT_FILENO; }
@@ -36,7 +60,7 @@ int ResultCode(int host_error) {
 }
 
 int OpenForReading(const char* name, Handle& handle) {
-  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  const int fd = AboveStandardStreams(::open(name, O_RDONLY | O_CLOEXEC));
   if (fd < 0) return ResultCode(errno);
   // A directory opens on POSIX systems but holds no catalogue to read.
   struct stat info;
@@ -49,7 +73,7 @@ int OpenForReading(const char* name, Handle& handle) {
 }
 
 int CreateForWriting(const char* name, Handle& handle) {
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = AboveStandardStreams(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd < 0) return ResultCode(errno);
   handle = fd;
   return 0;
@@ -67,6 +91,7 @@ int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
 }
 
 int Write(Handle handle, const char* data, std::size_t size) {
+  IgnoreBrokenPipes();
   while (size > 0) {
     const ssize_t n = ::write(static_cast<int>(handle), data, size);
     if (n < 0) {
