@@ -1,0 +1,85 @@
+// The catalogue reader on arbitrary bytes, with either decimal separator. A
+// bad line may end the read with a conversion error and a limit beyond the
+// float range with an overflow; any other end is a fault of the reader.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "catalogue/element_table.h"
+#include "catalogue/resistor_set.h"
+#include "host/console.h"
+#include "host/errors.h"
+#include "host/in_stream.h"
+#include "host/out_stream.h"
+
+namespace {
+
+using namespace merantok;
+
+[[noreturn]] void Fail(std::string_view what) {
+  std::fprintf(stderr, "resistor_set_fuzz: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+void CheckConversionMessage(std::string_view message) {
+  if (message.empty() || message.front() != '\'') Fail("conversion message without its quote");
+  if (!EndsWith(message, "' is not a valid integer value") &&
+      !EndsWith(message, "' is not a valid floating point value")) {
+    Fail("conversion message of an unknown form");
+  }
+}
+
+// Every remark echo is ">" and a line that starts with "#".
+void CheckReport(std::string_view report) {
+  while (!report.empty()) {
+    const std::size_t end = report.find("\r\n");
+    if (end == std::string_view::npos) Fail("report line without its line end");
+    if (report.substr(0, 2) != ">#") Fail("report line that is no remark echo");
+    report.remove_prefix(end + 2);
+  }
+}
+
+void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) {
+  MainTable.count = 0;
+  MainTable.names = Tnames();
+  InStream rset(bytes);
+  InStream keyboard("");
+  OutStream screen;
+  OutStream report;
+  Console console(keyboard, screen);
+  Tlimits limits;
+  try {
+    ReadResistorSet(rset, MainTable, limits, decimal_separator, console, report);
+    if (!EndsWith(screen.Collected(), "\r\n")) Fail("echo line not ended");
+    if (!std::isfinite(limits.Pmax) || !std::isfinite(limits.TolPercent)) Fail("limit not finite");
+    if (limits.Pmax < 0 || limits.TolPercent < 0) Fail("negative limit");
+  } catch (const EConvertError& error) {
+    CheckConversionMessage(error.Message());
+  } catch (const EOverflow&) {
+  } catch (const EFatal& error) {
+    Fail(error.ClassName());
+  } catch (const EHalt& halt) {
+    Fail(halt.Line());
+  }
+  if (MainTable.count < 0 || MainTable.count > kMaxResistorSetLines) Fail("count out of range");
+  CheckReport(report.Collected());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // One table for every input: creating one touches all its slots.
+  static const std::unique_ptr<Txset> MainTable = CreateTable();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ReadOnce(bytes, '.', *MainTable);
+  ReadOnce(bytes, ',', *MainTable);
+  return 0;
+}
