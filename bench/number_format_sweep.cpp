@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
 constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
+constexpr std::uint64_t kProgressStep = std::uint64_t{1} << 26;
 
 int Sweep(int precision, bool milli) {
   std::atomic<std::uint64_t> next{0};
@@ -51,9 +52,10 @@ int Sweep(int precision, bool milli) {
           return;
         }
       }
-      if ((first + kChunk) % (kChunk << 8) == 0) {
+      if ((first + kChunk) % kProgressStep == 0) {
         const std::lock_guard lock(report);
-        std::printf("%" PRIu64 "/256\n", (first + kChunk) / (kChunk << 8));
+        std::printf("%" PRIu64 "/%" PRIu64 "\n", (first + kChunk) / kProgressStep,
+                    kPatterns / kProgressStep);
         std::fflush(stdout);
       }
     }

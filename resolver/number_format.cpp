@@ -20,9 +20,15 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr int kMaxPrecision = 10;
 
+constexpr auto kPow10 = [] {
+  std::array<std::uint64_t, 20> powers{1};
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
 // Digits beyond this many from the leading one are written as 0.
 constexpr int kSignificantDigits = 18;
-constexpr std::uint64_t kSignificantLimit = 1'000'000'000'000'000'000;  // 10^18
+constexpr std::uint64_t kSignificantLimit = kPow10[kSignificantDigits];
 
 // 5^P: 10^P is 2^P * 5^P, so the factor 2^P folds into the binary exponent and
 // the product with the significand stays within 88 bits.
@@ -76,12 +82,6 @@ char* Lay(char* out, bool negative, const char* digits, int count, int width, in
   }
   return out;
 }
-
-constexpr auto kPow10 = [] {
-  std::array<std::uint64_t, 20> powers{1};
-  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
-  return powers;
-}();
 
 // Number of decimal digits of v, 1 for 0.
 int DecimalDigits(std::uint64_t v) {
@@ -160,7 +160,8 @@ int ScaledDigits(std::uint64_t significand, int exponent, int scale, char* digit
 }
 
 // The exact path for magnitudes from 2^64 up, and wherever more than 18 digits
-// lie between the leading one and the last decimal.
+// lie between the leading one and the last decimal. Kept out of line so the
+// fast path's frame stays small.
 [[gnu::noinline]] char* RenderExact(char* out, const Tbinary& value, int width, int precision) {
   // One extra decimal decides the rounding: the rest below the rounding digit
   // is at least half exactly when the next digit is 5 or more.
@@ -204,8 +205,9 @@ char* RenderFixed(char* out, long double x, int width, int precision) {
   const Tbinary value = Decompose(x);
   if (!value.finite) return RenderSpecial(out, x, value.negative, width);
 
-  // |x| * 10^P = significand * 5^P / 2^shift, with the 88-bit product in
-  // high:low; rounding half away adds bit shift-1 of it to the floor.
+  // The fast path: |x| * 10^P = significand * 5^P / 2^shift, with the 88-bit
+  // product in high:low; rounding half away adds bit shift-1 of it to the
+  // floor. Plain 64-bit arithmetic, so 32-bit builds take the same path.
   const int shift = -value.exponent - precision;
   if (shift < 0) return RenderExact(out, value, width, precision);
   const std::uint64_t factor = kPow5[precision];
