@@ -1,0 +1,397 @@
+// The fast search held against the exhaustive one: the same console text,
+// report text, count and fault, byte for byte, for any catalogue, design and
+// way of cutting up the work.
+#include "resolver/fast_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/parallel_pairs.h"
+#include "host/errors.h"
+#include "host/os_file.h"
+#include "resolver/divider_search.h"
+
+namespace merantok {
+namespace {
+
+// Design values as the dialogue stores them from typed answers.
+Tdesign Typed(float Vin, float Vout, float accuracy_percent, float Rload_k, float RiMax_k,
+              float RiMin_k) {
+  return {Store(X(Vin)),
+          Store(X(Vout)),
+          Store(X(accuracy_percent) / 100),
+          Store(X(Rload_k) * 1000),
+          Store(X(RiMax_k) * 1000),
+          Store(X(RiMin_k) * 1000)};
+}
+
+// MainTable, and PairTable, which holds the names of the pairs. Filling it
+// again reuses both tables.
+struct Tcatalogue {
+  std::unique_ptr<Txset> MainTable = CreateTable();
+  std::unique_ptr<Txset> PairTable;
+
+  const Txset& operator*() const { return *MainTable; }
+  const Txset* operator->() const { return MainTable.get(); }
+
+  // The singles, followed by every parallel pair of them as the run builds
+  // it when `paralleled`.
+  Tcatalogue& Fill(const std::vector<int>& values, bool paralleled) {
+    MainTable->count = 0;
+    for (int v : values) AddSingle(*MainTable, v);
+    if (paralleled) {
+      if (!PairTable) PairTable = CreateTable();
+      DeriveParallels(*MainTable, *PairTable);
+      AppendCells(*MainTable, *PairTable);
+    }
+    return *this;
+  }
+};
+
+Tcatalogue Singles(const std::vector<int>& values) {
+  Tcatalogue catalogue;
+  catalogue.Fill(values, false);
+  return catalogue;
+}
+
+Tcatalogue Paralleled(const std::vector<int>& values) {
+  Tcatalogue catalogue;
+  catalogue.Fill(values, true);
+  return catalogue;
+}
+
+// A cell of any float value, named after its position.
+void AddCell(Txset& table, float value, float powerR, std::uint8_t single) {
+  const std::string number = std::to_string(table.count);
+  table.cells[table.count] = {value, powerR, single, table.names.Keep("c", number, {}, {}, {})};
+  ++table.count;
+}
+
+struct Toutcome {
+  std::string console, report, fault;
+  std::int64_t Found = -1;
+};
+
+using Tengine = std::function<std::int64_t(const Txset&, const Tsearch&, Console&, OutStream&)>;
+
+Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+  Toutcome out;
+  InStream typed{""};
+  OutStream shown, report;
+  Console console{typed, shown};
+  try {
+    out.Found = engine(table, search, console, report);
+  } catch (const EFatal& error) {
+    out.fault = std::string(error.ClassName()) + ": " + error.Message();
+  }
+  out.console = std::string(shown.Collected());
+  out.report = std::string(report.Collected());
+  return out;
+}
+
+std::int64_t Exhaustive(const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
+  return SearchDividers(t, s, c, r);
+}
+
+Tengine Fast(TfastTuning tuning) {
+  return [tuning](const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
+    return SearchDividersFast(t, s, c, r, tuning);
+  };
+}
+
+// Where two texts part, with some of each around it.
+std::string FirstDifference(const std::string& reference, const std::string& fast) {
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(reference.begin(), reference.begin() + std::min(reference.size(), fast.size()),
+                    fast.begin())
+          .first -
+      reference.begin());
+  const std::size_t from = at > 60 ? at - 60 : 0;
+  return "byte " + std::to_string(at) + " of " + std::to_string(reference.size()) + " / " +
+         std::to_string(fast.size()) + "\n  exhaustive: ..." + reference.substr(from, 120) +
+         "\n  fast:       ..." + fast.substr(from, 120);
+}
+
+// Thread counts 1, 2 and many, with chunks of one element and blocks of one
+// line (so every hand-over and every wait for the writer happens), and the
+// defaults.
+const std::vector<TfastTuning> kTunings = {
+    {1, 0, 0}, {2, 1, 1}, {3, 2, 700}, {8, 1, 300}, {16, 0, 0}};
+
+// Runs both engines; returns the exhaustive outcome.
+Toutcome ExpectSame(const Txset& table, const Tsearch& search, const std::string& label,
+                    const std::vector<TfastTuning>& tunings = kTunings) {
+  const Toutcome reference = Run(Exhaustive, table, search);
+  for (const TfastTuning& tuning : tunings) {
+    const Toutcome fast = Run(Fast(tuning), table, search);
+    const std::string where = label + " with " + std::to_string(tuning.threads) + " threads, " +
+                              std::to_string(tuning.chunk_uppers) + " per chunk";
+    EXPECT_EQ(fast.Found, reference.Found) << where;
+    EXPECT_EQ(fast.fault, reference.fault) << where;
+    if (fast.console != reference.console) {
+      ADD_FAILURE() << where << ": console " << FirstDifference(reference.console, fast.console);
+    }
+    if (fast.report != reference.report) {
+      ADD_FAILURE() << where << ": report " << FirstDifference(reference.report, fast.report);
+    }
+  }
+  return reference;
+}
+
+TEST(FastSearch, WorkedExampleSinglesAndPairs) {
+  const std::vector<int> values{1000, 2200, 3300, 4700, 10000};
+  const Tsearch search{Typed(12, 5, 5, 100, 10, 0.1f), {0.25f, 1}};
+  EXPECT_EQ(ExpectSame(*Singles(values), search, "singles").Found, 1);
+  EXPECT_EQ(ExpectSame(*Paralleled(values), search, "pairs").Found, 26);
+}
+
+TEST(FastSearch, EmptyAndSingleTables) {
+  const Tsearch search{Typed(10, 5, 5, 1e6f, 10, 0.1f), {1e30f, 1}};
+  EXPECT_EQ(ExpectSame(*Singles({}), search, "empty").Found, 0);
+  EXPECT_EQ(ExpectSame(*Singles({1000}), search, "one").Found, 1);
+}
+
+TEST(FastSearch, OutputExactlyOnTheAccuracyLimit) {
+  // Exactly 1 % high against an accuracy stored as 0.0099999998: rejected;
+  // exactly 5 % high against 0.050000001: accepted.
+  const Tlimits generous{1e30f, 1};
+  EXPECT_EQ(
+      ExpectSame(*Singles({1000, 1000}), {Typed(202, 100, 1, 1e9f, 1e9f, 0), generous}, "1 % high")
+          .Found,
+      0);
+  EXPECT_EQ(
+      ExpectSame(*Singles({1000, 1000}), {Typed(10.5f, 5, 5, 1e9f, 1e9f, 0), generous}, "5 % high")
+          .Found,
+      4);
+}
+
+// Lower elements of upper 1000 whose exact quantities lie on each of the four
+// window edges: the float nearest to the edge and a few ulps either side,
+// where the stored arithmetic decides.
+TEST(FastSearch, ElementsOnEveryWindowEdge) {
+  // The edges, in this order: unloaded output high, loaded output low,
+  // internal resistance high, internal resistance low.
+  struct Tcase {
+    Tdesign design;
+    std::vector<int> binding;  // the edges that bound upper 1000's window
+    const char* label;
+  };
+  const std::vector<Tcase> cases = {
+      {Typed(12, 5, 1, 100, 1, 0.3f), {0, 1}, "voltage window"},
+      {Typed(12, 5, 1, 100, 0.419f, 0.416f), {2, 3}, "internal-resistance window"},
+      {Typed(12, 5, 1, 100, 0.418f, 0.3f), {1, 2}, "loaded output and maximum"},
+      {Typed(12, 5, 1, 100, 1, 0.417f), {0, 3}, "unloaded output and minimum"},
+      // The unloaded output of 1000 over 1000 is exactly 5 % high.
+      {Typed(10.5f, 5, 5, 1000, 0.9f, 0.3f), {0, 1}, "exactly 5 % high"},
+  };
+  for (const Tcase& c : cases) {
+    const Tdesign& d = c.design;
+    const Ext Ru = 1000, Vin = X(d.Vin), Rload = X(d.Rload);
+    const Ext high = X(d.Vout) * (1 + X(d.Accuracy));
+    const Ext low = X(d.Vout) * (1 - X(d.Accuracy));
+    // Vin R / (R + Ru) = high; Vin Rpar / (Rpar + Ru) = low with Rpar = R || Rload;
+    // Ru R / (Ru + R) = RiMax and RiMin.
+    const Ext Rpar = low * Ru / (Vin - low);
+    std::vector<Ext> edges = {high * Ru / (Vin - high), Rpar * Rload / (Rload - Rpar),
+                              X(d.RiMax) * Ru / (Ru - X(d.RiMax)),
+                              X(d.RiMin) * Ru / (Ru - X(d.RiMin))};
+    auto table = CreateTable();
+    AddCell(*table, 1000, 1000, 1);
+    for (Ext edge : edges) {
+      ASSERT_GT(edge, 0) << c.label;
+      float value = static_cast<float>(edge);
+      for (int step = 0; step < 6; ++step) value = std::nextafter(value, 0.0f);
+      for (int step = 0; step <= 12; ++step) {
+        AddCell(*table, value, value, 1);
+        value = std::nextafter(value, 1e30f);
+      }
+    }
+    const Tsearch search{d, {1e30f, 1}};
+    ExpectSame(*table, search, c.label);
+    // Upper 1000 accepts some elements of each bounding edge's group and
+    // rejects others, so the edge is really crossed.
+    for (const int group : c.binding) {
+      int accepted = 0;
+      for (std::int32_t k = 0; k <= 12; ++k) {
+        Tdivider divider;
+        accepted +=
+            EvaluateDivider(table->cells[0], table->cells[1 + 13 * group + k], search, divider);
+      }
+      EXPECT_GT(accepted, 0) << c.label << ", edge " << group;
+      EXPECT_LT(accepted, 13) << c.label << ", edge " << group;
+    }
+  }
+}
+
+// A value spread over decades, sometimes repeated, sometimes 0 or negative.
+std::vector<int> RandomValues(std::mt19937_64& random, int count, bool odd_values) {
+  std::uniform_real_distribution<double> decades(0, 6);
+  std::uniform_int_distribution<int> pick(0, 19);
+  std::vector<int> values;
+  for (int k = 0; k < count; ++k) {
+    const int kind = pick(random);
+    if (!values.empty() && kind == 0) {
+      values.push_back(values[random() % values.size()]);
+    } else if (odd_values && kind == 1) {
+      values.push_back(0);
+    } else if (odd_values && kind == 2) {
+      values.push_back(-static_cast<int>(std::pow(10.0, decades(random))));
+    } else {
+      values.push_back(static_cast<int>(std::pow(10.0, decades(random))) + 1);
+    }
+  }
+  return values;
+}
+
+Tsearch RandomSearch(std::mt19937_64& random) {
+  std::uniform_real_distribution<float> unit(0, 1);
+  const auto spread = [&](float from, float to) {
+    return from * std::pow(to / from, unit(random));
+  };
+  const float Vin = spread(0.1f, 1000);
+  const float Vout = Vin * spread(0.05f, 1.2f);
+  float accuracy = spread(0.001f, 20);
+  const int oddity = static_cast<int>(random() % 16);
+  if (oddity == 0) accuracy = 150;
+  if (oddity == 1) accuracy = -5;
+  const float RiMax = spread(0.01f, 1000);
+  const float RiMin = RiMax * spread(0.001f, 1.5f);
+  Tsearch search{Typed(Vin, Vout, accuracy, spread(0.01f, 1e4f), RiMax, RiMin),
+                 {spread(1e-4f, 10), spread(0.1f, 300)}};
+  if (oddity == 2) search.design.Vin = 3e37f;  // currents and dissipations overflow
+  if (oddity == 3) search.design.Rload = -search.design.Rload;
+  if (oddity == 4) search.design.Vin = 1e-44f;  // a subnormal input voltage
+  if (oddity == 5) search.design.RiMin = -search.design.RiMin;
+  return search;
+}
+
+TEST(FastSearch, RandomCataloguesAndDesigns) {
+  Tcatalogue catalogue;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937_64 random(seed);
+    const bool paralleled = seed % 3 == 0;
+    const int count = static_cast<int>(random() % (paralleled ? 14 : 90));
+    // Pairs of zero or negative values fault before any search.
+    const std::vector<int> values = RandomValues(random, count, !paralleled && seed % 4 == 1);
+    const Tsearch search = RandomSearch(random);
+    // Two of the ways to cut up the work, a different two each time.
+    const std::vector<TfastTuning> tunings = {kTunings[seed % kTunings.size()],
+                                              kTunings[(seed + 2) % kTunings.size()]};
+    ExpectSame(*catalogue.Fill(values, paralleled), search, "seed " + std::to_string(seed),
+               tunings);
+    if (HasFailure()) return;
+  }
+}
+
+// E12 values from 10 ohm to 82 kOhm, which with every pair make 741 elements.
+std::vector<int> E12Decades() {
+  const int e12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+  std::vector<int> values;
+  for (int scale = 1; scale <= 1000; scale *= 10) {
+    for (int v : e12) values.push_back(v * scale);
+  }
+  return values;
+}
+
+TEST(FastSearch, ParalleledCatalogue) {
+  const auto table = Paralleled(E12Decades());
+  ASSERT_EQ(table->count, 48 + 48 * 49 / 2);
+  for (const Tsearch& search : {Tsearch{Typed(12, 5, 1, 100, 10, 1), {0.25f, 1}},
+                                Tsearch{Typed(5, 3.3f, 0.5f, 1000, 100, 0.01f), {0.063f, 5}},
+                                Tsearch{Typed(24, 2.5f, 2, 1000, 2, 0.5f), {0.5f, 0.1f}}}) {
+    EXPECT_GT(ExpectSame(*table, search, "E12 pairs").Found, 20) << search.design.Vin;
+  }
+}
+
+TEST(FastSearch, FaultsAfterEverythingBeforeThem) {
+  const Tlimits generous{3e38f, 1};
+  {
+    // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
+    SCOPED_TRACE("zero element");
+    ExpectSame(*Singles({1000, 0}), {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, "zero");
+  }
+  {
+    // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
+    // Every earlier upper element is evaluated in full first.
+    SCOPED_TRACE("late zero sum");
+    std::mt19937_64 random(7);
+    std::vector<int> values = RandomValues(random, 300, false);
+    values[280] = -5000;
+    values[290] = 5000;
+    const Toutcome reference =
+        ExpectSame(*Singles(values), {Typed(12, 6, 10, 33, 1e6f, 0), generous}, "zero sum");
+    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
+    EXPECT_GT(reference.report.size(), 1000u);
+  }
+  {
+    // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
+    // elements do not. Only the 5 ohm element, late in the table, faults.
+    SCOPED_TRACE("late overflow");
+    std::vector<int> values;
+    for (int k = 0; k < 400; ++k) values.push_back(10 + 7 * k);
+    values[333] = 5;
+    const Toutcome reference =
+        ExpectSame(*Singles(values), {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous}, "overflow");
+    EXPECT_EQ(reference.fault, "EOverflow: Floating point overflow");
+    EXPECT_GT(reference.report.size(), 1000u);
+  }
+  {
+    // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
+    SCOPED_TRACE("tolerance");
+    const Toutcome reference =
+        ExpectSame(*Singles({1000, 1200, 3000, 2000}),
+                   {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}}, "tolerance");
+    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
+  }
+}
+
+// A failing write stops the fast search where it stops the exhaustive one:
+// the writer asks the streams for the same room in the same order.
+TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
+  std::vector<int> values;
+  for (int v = 1000; v < 1400; ++v) values.push_back(v);
+  const auto table = Singles(values);
+  const Tsearch search{Typed(10, 5, 20, 1e6f, 1e6f, 0), {1e30f, 1}};
+  for (const bool report_fails : {true, false}) {
+    SCOPED_TRACE(report_fails ? "report fails" : "console fails");
+    const auto run = [&](const Tengine& engine) {
+      os::Handle full = os::kNoHandle;
+      EXPECT_EQ(os::CreateForWriting("/dev/full", full), 0);
+      InStream typed{""};
+      OutStream memory;
+      OutStream device(full, true);
+      OutStream& report = report_fails ? device : memory;
+      OutStream& shown = report_fails ? memory : device;
+      report.Write("header\r\n");
+      Console console{typed, shown};
+      Toutcome out;
+      try {
+        out.Found = engine(*table, search, console, report);
+      } catch (const EFatal& error) {
+        out.fault = std::string(error.ClassName()) + ": " + error.Message();
+      }
+      out.console = std::string(shown.Collected());
+      out.report = std::string(report.Collected());
+      return out;
+    };
+    const Toutcome reference = run(Exhaustive);
+    EXPECT_EQ(reference.fault, "EInOutError: Disk full");
+    for (const TfastTuning& tuning : {kTunings[0], kTunings[2], kTunings[4]}) {
+      const Toutcome fast = run(Fast(tuning));
+      EXPECT_EQ(fast.fault, reference.fault);
+      EXPECT_TRUE(fast.console == reference.console)
+          << FirstDifference(reference.console, fast.console);
+      EXPECT_TRUE(fast.report == reference.report)
+          << FirstDifference(reference.report, fast.report);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace merantok
