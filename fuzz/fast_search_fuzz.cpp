@@ -1,6 +1,12 @@
 // The fast search against the exhaustive one on tiny catalogues and arbitrary
 // design values: the same console text, report, count, and the same fault
 // with the same text before it, whatever the threads and the chunking.
+//
+// Raw design values seldom accept anything, so an input may instead anchor
+// the thresholds at one combination's own quantities, nudged by a few
+// roundings or a few percent: that is where a screen that skips combinations
+// must decide exactly as the full evaluation does.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +30,8 @@ namespace {
 using namespace merantok;
 
 // Enough singles for every branch, few enough that the pairs stay quick.
-constexpr std::size_t kMaxSingles = 12;
+// With the pairs, more than 99 elements, so both kinds of progress display.
+constexpr std::size_t kMaxSingles = 16;
 
 struct Tresult {
   std::string console;
@@ -63,6 +70,40 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
 // Design values as the dialogue can leave them: finite and not 0.
 bool Usable(float v) { return std::isfinite(v) && v != 0; }
 
+// A quantity times 1 + steps * 2^-shift, as a float; 0 when that is no float.
+float Nudged(long double quantity, std::int8_t steps, std::uint8_t shift) {
+  const long double nudged = quantity * (1 + steps * std::ldexp(1.0L, -(shift % 32)));
+  const float stored = static_cast<float>(nudged);
+  return std::isfinite(stored) ? stored : 0;
+}
+
+struct Tanchor {
+  std::uint8_t upper, lower;
+  std::int8_t steps[5];
+  std::uint8_t shift[5];
+};
+
+// Vout at the unloaded or the loaded output of the anchor combination, the
+// accuracy at its deviation, the internal-resistance window around its Ri
+// and the power limit at its larger dissipation.
+void Anchor(const Tanchor& a, bool loaded, const Txset& table, Tsearch& search) {
+  Tdesign& d = search.design;
+  const long double Rupper = table.cells[a.upper % table.count].value;
+  const long double Rlower = table.cells[a.lower % table.count].value;
+  const long double Vin = d.Vin, Rload = d.Rload;
+  const long double Vo = Vin * Rlower / (Rlower + Rupper);
+  const long double Rpar = 1 / (1 / Rlower + 1 / Rload);
+  const long double Voload = Vin * Rpar / (Rpar + Rupper);
+  const long double Ri = 1 / (1 / Rlower + 1 / Rupper);
+  const long double Id = Vin / (Rlower + Rupper);
+  d.Vout = Nudged(loaded ? Voload : Vo, a.steps[0], a.shift[0]);
+  d.Accuracy = Nudged(std::fabs((loaded ? Vo : Voload) / d.Vout - 1), a.steps[1], a.shift[1]);
+  d.RiMax = Nudged(Ri, a.steps[2], a.shift[2]);
+  d.RiMin = Nudged(Ri, a.steps[3], a.shift[3]);
+  search.limits.Pmax =
+      Nudged(Id * Id * std::max(std::fabs(Rupper), std::fabs(Rlower)), a.steps[4], a.shift[4]);
+}
+
 void Compare(const char* engine, const Tresult& expected, const Tresult& got) {
   const char* what = nullptr;
   if (got.fault != expected.fault)
@@ -98,13 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (float* value : design) *value = Take<float>(data, size);
   search.limits.Pmax = Take<float>(data, size);
   search.limits.TolPercent = Take<float>(data, size);
-  for (float* value : design) {
-    if (!Usable(*value)) return 0;
-  }
-  // The catalogue's limits: a power above 0 (0 skips the search), a tolerance
-  // of 0 or more.
-  if (!Usable(search.limits.Pmax) || search.limits.Pmax < 0) return 0;
-  if (!std::isfinite(search.limits.TolPercent) || search.limits.TolPercent < 0) return 0;
+  const bool anchored = (flags & 8) != 0;
+  const auto anchor = anchored ? Take<Tanchor>(data, size) : Tanchor{};
 
   singles->count = 0;
   singles->names = Tnames();
@@ -122,6 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     AppendCells(*MainTable, *pairs);
   }
+  if (anchored && MainTable->count > 0) Anchor(anchor, (flags & 16) != 0, *MainTable, search);
+  for (float* value : design) {
+    if (!Usable(*value)) return 0;
+  }
+  // The catalogue's limits: a power above 0 (0 skips the search), a tolerance
+  // of 0 or more.
+  if (!Usable(search.limits.Pmax) || search.limits.Pmax < 0) return 0;
+  if (!std::isfinite(search.limits.TolPercent) || search.limits.TolPercent < 0) return 0;
 
   const Tresult expected = Run([&](Console& console, OutStream& report) {
     return SearchDividers(*MainTable, search, console, report);
