@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +156,114 @@ TEST(Faults, ClosedStandardInputIsAnInputOutputError) {
   EXPECT_EQ(MaskAddresses(directory.console), Opening(kFiveEchoes, 5) +
                                                   "ENABLE PARALLELING? [y/n]\r\n" +
                                                   Fatal("EInOutError", "I/O error 21."));
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+// A run whose console goes away while the program waits at a question: its
+// standard input is a terminal whose other end is closed once `question` is
+// shown, after the answers before it were typed. Empty when no terminal can
+// be had.
+std::optional<Outcome> RunUntilTheTerminalHangsUp(const std::string& rset,
+                                                  const std::vector<std::string>& typed,
+                                                  const std::string& question) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return std::nullopt;
+  termios settings{};
+  ::tcgetattr(terminal, &settings);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);  // nobody reads the echo
+  ::tcsetattr(terminal, TCSANOW, &settings);
+  const std::string user_end = ::ptsname(terminal);
+
+  char pattern[] = "/tmp/merantok-e2e-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
+  const std::string program = fs::absolute(ProgramPath()).string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A session of its own without a controlling terminal: the hang-up
+    // reaches the program as a failed read, not as a signal.
+    ::setsid();
+    // The program must not hold the other end open itself.
+    ::close(terminal);
+    if (::chdir(dir.c_str()) != 0) _exit(120);
+    const int in = ::open(user_end.c_str(), O_RDONLY | O_NOCTTY);
+    const int out = ::open("stdout.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open("stderr.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(err, 2) < 0) {
+      _exit(121);
+    }
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(123);
+  }
+  // Waits until the console shows `text` as its last line; false after 20 s.
+  const auto shown = [&](const std::string& text) {
+    for (int wait = 0; wait < 20'000; ++wait) {
+      const std::string console = ReadWhole(dir + "/stdout.bin");
+      if (console.size() >= text.size() && console.substr(console.size() - text.size()) == text) {
+        return true;
+      }
+      ::usleep(1000);
+    }
+    return false;
+  };
+  bool asked = shown("ENABLE PARALLELING? [y/n]\r\n");
+  for (const std::string& answer : typed) {
+    const std::string line = answer + "\r";
+    asked =
+        asked && ::write(terminal, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
+  asked = asked && shown(question + "\r\n");
+  ::close(terminal);
+  // A program still waiting 20 s after the hang-up is ended, and the run
+  // counts as failed.
+  int wait_status = 0;
+  bool ended = false;
+  for (int wait = 0; asked && wait < 20'000 && !ended; ++wait) {
+    ended = ::waitpid(child, &wait_status, WNOHANG) == child;
+    if (!ended) ::usleep(1000);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, &wait_status, 0) < 0) {
+    }
+  }
+  Outcome outcome;
+  outcome.status = !ended                   ? -1
+                   : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
+                                            : 128 + WTERMSIG(wait_status);
+  outcome.console = ReadWhole(dir + "/stdout.bin");
+  outcome.errors = ReadWhole(dir + "/stderr.bin");
+  outcome.report = ReadWhole(dir + "/rcon.txt");
+  fs::remove_all(dir);
+  return outcome;
+}
+
+TEST(Faults, TerminalHangingUpAtEachQuestion) {
+  if (SkipWithoutDevices()) GTEST_SKIP() << "terminals are a POSIX matter here";
+  // A read from a hung-up terminal fails with the host's EIO, 5, which is
+  // the code of "File access denied".
+  const std::vector<std::string> answers = {"n", "12", "5", "5", "100", "10"};
+  for (std::size_t typed = 0; typed < answers.size(); ++typed) {
+    const std::string question = typed == 0 ? "ENABLE PARALLELING? [y/n]" : kPrompts[typed - 1];
+    SCOPED_TRACE(question);
+    const std::optional<Outcome> run = RunUntilTheTerminalHangsUp(
+        "#bin 7\r\n" + kFiveSingles,
+        std::vector<std::string>(answers.begin(), answers.begin() + typed), question);
+    if (!run) GTEST_SKIP() << "no pseudo-terminal can be had here";
+    EXPECT_EQ(run->status, 1);
+    const std::string asked = typed == 0 ? "ENABLE PARALLELING? [y/n]\r\n" : Dialogue(5, typed);
+    EXPECT_EQ(MaskAddresses(run->console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:",
+                                                 ">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) +
+                                               asked + Fatal("EInOutError", "File access denied."));
+    EXPECT_EQ(run->report, ">#bin 7\r\n");
+    EXPECT_EQ(run->errors, "");
+  }
 }
 
 TEST(Faults, StandardOutputOnAFullDevice) {
