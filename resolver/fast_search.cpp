@@ -1,6 +1,7 @@
 #include "resolver/fast_search.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -73,6 +74,26 @@ struct Tscreen {
 
 bool Normal(float x) { return std::isfinite(x) && x > 0; }
 
+// Sorts keys by their upper 32 bits, keeping the order of equal ones: three
+// counting passes of 11 bits.
+void SortByHighWord(std::vector<std::uint64_t>& keys) {
+  constexpr int kDigitBits = 11;
+  constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+  std::vector<std::uint64_t> sorted(keys.size());
+  for (int shift = 32; shift < 64; shift += kDigitBits) {
+    std::array<std::size_t, kDigitMask + 1> start{};
+    for (const std::uint64_t key : keys) ++start[(key >> shift) & kDigitMask];
+    std::size_t sum = 0;
+    for (std::size_t& first : start) {
+      const std::size_t count = first;
+      first = sum;
+      sum += count;
+    }
+    for (const std::uint64_t key : keys) sorted[start[(key >> shift) & kDigitMask]++] = key;
+    keys.swap(sorted);
+  }
+}
+
 // Decides what may be skipped. A combination is skipped only when it is
 // certain to be rejected before anything in its evaluation can fault, so
 // wherever a zero, a negative value or an extreme magnitude could make a
@@ -135,7 +156,7 @@ Tscreen PlanScreen(const Txset& MainTable, const Tsearch& search) {
     screen.values[j] = value;
     keys[j] = std::uint64_t{std::bit_cast<std::uint32_t>(value)} << 32 | std::uint32_t(j);
   }
-  std::sort(keys.begin(), keys.end());
+  SortByHighWord(keys);
   screen.sorted_values.resize(keys.size());
   screen.sorted_index.resize(keys.size());
   for (std::size_t p = 0; p < keys.size(); ++p) {
@@ -215,6 +236,9 @@ struct Tblock {
   std::vector<Tline> lines;
 };
 
+// Unwinds a worker out of a chunk that is no longer wanted.
+struct Tabandoned {};
+
 // A run of upper elements evaluated by one worker.
 struct Tchunk {
   std::int64_t id = -1;
@@ -228,54 +252,6 @@ struct Tchunk {
   bool waiting = false;
 };
 
-// Runs body(first, last) over [0, n) cut into one range per thread, on up to
-// `threads` threads (the calling one among them); the first exception thrown
-// is rethrown here.
-template <typename Body>
-void ParallelRanges(unsigned threads, std::int32_t n, const Body& body) {
-  const std::int64_t parts = std::max<std::int64_t>(1, std::min<std::int64_t>(threads, n));
-  const auto range = [&](std::int64_t k) {
-    return std::pair<std::int32_t, std::int32_t>(static_cast<std::int32_t>(n * k / parts),
-                                                 static_cast<std::int32_t>(n * (k + 1) / parts));
-  };
-  std::vector<std::exception_ptr> faults(static_cast<std::size_t>(parts));
-  const auto run = [&](std::int64_t k) {
-    try {
-      const auto [first, last] = range(k);
-      body(first, last);
-    } catch (...) {
-      faults[k] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  std::int64_t started = 1;
-  for (; started < parts; ++started) {
-    try {
-      helpers.emplace_back(run, started);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  run(0);
-  for (std::int64_t k = started; k < parts; ++k) run(k);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& fault : faults) {
-    if (fault) std::rethrow_exception(fault);
-  }
-}
-
-// Every upper element's window, or none when nothing is screened.
-std::vector<Twindow> Windows(const Tscreen& screen, const Txset& MainTable, unsigned threads) {
-  std::vector<Twindow> windows;
-  if (!screen.active) return windows;
-  windows.resize(static_cast<std::size_t>(MainTable.count));
-  ParallelRanges(threads, MainTable.count, [&](std::int32_t first, std::int32_t last) {
-    for (std::int32_t i = first; i < last; ++i)
-      windows[i] = Window(screen, MainTable.cells[i].value);
-  });
-  return windows;
-}
-
 constexpr std::size_t kDefaultBlockBytes = std::size_t{1} << 17;
 // What a report line takes at most, about: chunks are cut for their lines to
 // fill a few blocks even when every combination evaluated is accepted.
@@ -285,6 +261,8 @@ constexpr std::int64_t kChunkBlocks = 2;
 constexpr std::int64_t kUpperCost = 32;
 // Every worker gets at least this many chunks, for balance at the end.
 constexpr std::int64_t kChunksPerWorker = 16;
+// Upper elements whose windows a worker finds at a time, before the chunks.
+constexpr std::int32_t kWindowBatch = 1024;
 // A chunk ahead of the writer stops once it holds this many blocks' worth
 // of text the writer has not taken yet.
 constexpr std::size_t kReadyBlocks = 4;
@@ -319,25 +297,130 @@ std::vector<std::int32_t> ChunkStarts(const std::vector<Twindow>& windows, std::
   return starts;
 }
 
+// Writes the blocks' report lines, a "*" per line and the progress lines
+// to the report and the console with the effect of the exhaustive search's
+// writes: the same bytes, and every buffer flush where its writes flush, so
+// that a failing write fails at the same byte. Runs of lines between flushes
+// are copied whole. A stream's buffer is taken to hold kBufferSize bytes;
+// a buffer can only be larger, and then every flush this predicts is made by
+// the same call the exhaustive search makes, which does what it does there.
+class Treplay {
+ public:
+  Treplay(Console& console, OutStream& report, std::int32_t n)
+      : console_(console),
+        report_(report),
+        n_(n),
+        report_room_(Capacity(report)),
+        console_room_(Capacity(console.Out())) {}
+
+  void Block(const Tblock& block);
+  // The progress lines of every upper element up to this one.
+  void ProgressThrough(std::int32_t upper);
+  std::int64_t Found() const { return Found_; }
+
+ private:
+  static std::size_t Capacity(const OutStream& out) {
+    return out.InMemory() ? std::numeric_limits<std::size_t>::max() : OutStream::kBufferSize;
+  }
+
+  Console& console_;
+  OutStream& report_;
+  const std::int32_t n_;
+  const std::size_t report_room_;
+  const std::size_t console_room_;
+  std::int32_t progress_next_ = 0;  // the next upper element whose progress is due or not
+  float LastProgress_ = 0;
+  std::int64_t Found_ = 0;
+};
+
+void Treplay::ProgressThrough(std::int32_t upper) {
+  for (; progress_next_ <= upper; ++progress_next_) {
+    if (!ProgressDue(progress_next_, n_, LastProgress_)) continue;
+    WriteProgressLine(console_.Out(), progress_next_, n_);
+    console_.Show();
+  }
+}
+
+void Treplay::Block(const Tblock& block) {
+  OutStream& shown = console_.Out();
+  const char* text = block.text.Collected().data();  // the next line's text
+  const char* pending = text;                        // report text not yet copied
+  std::size_t stars = 0;                             // "*" not yet written
+  // What the two buffers hold once everything pending is in.
+  std::size_t report_used = report_.Collected().size();
+  std::size_t shown_used = shown.Collected().size();
+  const auto catch_up = [&] {
+    if (text != pending) {
+      const auto size = static_cast<std::size_t>(text - pending);
+      char* room = report_.Room(size);
+      std::memcpy(room, pending, size);
+      report_.Commit(room + size);
+      pending = text;
+    }
+    if (stars > 0) {
+      char* room = shown.Room(stars);
+      std::memset(room, '*', stars);
+      shown.Commit(room + stars);
+      stars = 0;
+    }
+  };
+  for (const Tline& line : block.lines) {
+    if (line.upper >= progress_next_) {
+      catch_up();
+      ProgressThrough(line.upper);
+      shown_used = shown.Collected().size();
+    }
+    if (line.room > report_room_ - report_used) {
+      // This line's request flushes the report buffer.
+      catch_up();
+      char* room = report_.Room(line.room);
+      std::memcpy(room, text, line.length);
+      report_.Commit(room + line.length);
+      text += line.length;
+      pending = text;
+      report_used = report_.Collected().size();
+    } else {
+      text += line.length;
+      report_used += line.length;
+    }
+    if (shown_used == console_room_) {
+      // This "*" flushes the console buffer.
+      catch_up();
+      shown.Put('*');
+      shown_used = shown.Collected().size();
+    } else {
+      ++stars;
+      ++shown_used;
+    }
+  }
+  catch_up();
+  console_.Show();
+  Found_ += static_cast<std::int64_t>(block.lines.size());
+}
+
 // The workers, the writer and what they share. Workers take chunks in table
 // order, a bounded window of them ahead of the writer; the writer replays
 // each chunk's text as it comes.
 class Tcrew {
  public:
-  Tcrew(const Txset& table, const Tsearch& search, const Tscreen& screen,
-        const std::vector<Twindow>& windows, const std::vector<std::int32_t>& starts,
-        unsigned workers, std::size_t block_bytes)
+  Tcrew(const Txset& table, const Tsearch& search, const Tscreen& screen, unsigned workers,
+        std::int32_t fixed_chunk_uppers, std::size_t block_bytes)
       : table_(table),
         search_(search),
         screen_(screen),
-        windows_(windows),
-        starts_(starts),
         n_(table.count),
-        chunk_count_(static_cast<std::int64_t>(starts.size()) - 1),
+        workers_(workers),
+        fixed_chunk_uppers_(fixed_chunk_uppers),
         block_bytes_(block_bytes),
         ready_cap_(kReadyBlocks * block_bytes),
         window_(4 * std::int64_t{workers} + 4),
-        slots_(static_cast<std::size_t>(window_)) {}
+        slots_(static_cast<std::size_t>(window_)) {
+    if (screen_.active) {
+      windows_.resize(static_cast<std::size_t>(n_));
+    } else {
+      Plan();
+    }
+  }
 
   ~Tcrew() { Stop(); }
 
@@ -369,6 +452,8 @@ class Tcrew {
   void Stop() noexcept;
   void WakeAll();
   void Work();
+  void FindWindows();
+  void Plan();
   bool Claim(Tworker& w);
   void RunChunk(Tworker& w);
   void Upper(Tworker& w, std::int32_t i);
@@ -384,17 +469,26 @@ class Tcrew {
   const Txset& table_;
   const Tsearch& search_;
   const Tscreen& screen_;
-  const std::vector<Twindow>& windows_;
-  const std::vector<std::int32_t>& starts_;
   const std::int32_t n_;
-  const std::int64_t chunk_count_;
+  const unsigned workers_;
+  const std::int32_t fixed_chunk_uppers_;
   const std::size_t block_bytes_;
   const std::size_t ready_cap_;
   const std::int64_t window_;  // chunks in flight ahead of the writer
 
+  // Every upper element's window (none when nothing is screened), found by
+  // the workers first; then the chunks are cut. Both are written before
+  // planned_ is set and only read after.
+  std::vector<Twindow> windows_;
+  std::atomic<std::int32_t> next_window_batch_{0};
+  std::atomic<std::int32_t> windows_found_{0};
+  std::vector<std::int32_t> starts_;
+  std::int64_t chunk_count_ = 0;
+
   // Everything below is guarded by mutex_; stop_ and first_fault_ are also
   // read without it, as hints to give up early.
   std::mutex mutex_;
+  bool planned_ = false;
   std::condition_variable claim_wake_;
   std::condition_variable writer_wake_;
   std::int64_t next_claim_ = 0;
@@ -427,15 +521,52 @@ void Tcrew::WakeAll() {
 
 // Under the lock.
 std::unique_ptr<Tblock> Tcrew::TakeBlock() {
-  if (pool_.empty()) return std::make_unique<Tblock>();
+  if (pool_.empty()) {
+    auto block = std::make_unique<Tblock>();
+    // The whole block at once rather than by doubling.
+    block->text.Room(block_bytes_ + kConfigLineRoom);
+    return block;
+  }
   std::unique_ptr<Tblock> block = std::move(pool_.back());
   pool_.pop_back();
   return block;
 }
 
 void Tcrew::Work() {
+  FindWindows();
   Tworker w;
   while (Claim(w)) RunChunk(w);
+}
+
+// Batches of windows, taken by whoever is free; the worker that finds the
+// last of them cuts the chunks.
+void Tcrew::FindWindows() {
+  if (!screen_.active) return;
+  for (;;) {
+    const std::int64_t first = std::int64_t{next_window_batch_.fetch_add(1)} * kWindowBatch;
+    if (first >= n_) return;
+    const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(n_, first + kWindowBatch));
+    for (auto i = static_cast<std::int32_t>(first); i < last; ++i) {
+      windows_[i] = Window(screen_, table_.cells[i].value);
+    }
+    const auto found = static_cast<std::int32_t>(last - first);
+    if (windows_found_.fetch_add(found) + found == n_) Plan();
+  }
+}
+
+void Tcrew::Plan() {
+  std::vector<std::int32_t> starts =
+      ChunkStarts(windows_, n_, workers_, fixed_chunk_uppers_, block_bytes_);
+  bool wake_writer = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    starts_ = std::move(starts);
+    chunk_count_ = static_cast<std::int64_t>(starts_.size()) - 1;
+    planned_ = true;
+    wake_writer = writer_waiting_;
+  }
+  claim_wake_.notify_all();
+  if (wake_writer) writer_wake_.notify_one();
 }
 
 // Takes the next chunk once it lies within the window ahead of the writer;
@@ -446,7 +577,9 @@ bool Tcrew::Claim(Tworker& w) {
     return stop_ || next_claim_ >= chunk_count_ || next_claim_ > first_fault_;
   };
   ++claimers_waiting_;
-  claim_wake_.wait(lock, [&] { return finished() || next_claim_ < writer_chunk_ + window_; });
+  claim_wake_.wait(lock, [&] {
+    return stop_ || (planned_ && (finished() || next_claim_ < writer_chunk_ + window_));
+  });
   --claimers_waiting_;
   if (finished()) return false;
   w.chunk = next_claim_++;
@@ -472,6 +605,7 @@ void Tcrew::RunChunk(Tworker& w) {
       w.block = TakeBlock();
     }
     for (; i < last && !Abandoned(c); ++i) Upper(w, i);
+  } catch (const Tabandoned&) {
   } catch (...) {
     fault = std::current_exception();
   }
@@ -552,27 +686,27 @@ void Tcrew::Publish(Tworker& w) {
     return stop_ || c > first_fault_ || c == writer_chunk_ || slot.ready_bytes < ready_cap_;
   });
   slot.waiting = false;
+  // A chunk given up stops at once rather than at the end of its element.
+  if (stop_ || c > first_fault_) throw Tabandoned{};
   w.block = TakeBlock();
 }
 
 std::int64_t Tcrew::Write(Console& console, OutStream& report) {
-  std::int64_t Found = 0;
-  std::int32_t progress_next = 0;  // the next upper element whose progress is due or not
-  float LastProgress = 0;
-  const auto progress_through = [&](std::int32_t upper) {
-    for (; progress_next <= upper; ++progress_next) {
-      if (!ProgressDue(progress_next, n_, LastProgress)) continue;
-      WriteProgressLine(console.Out(), progress_next, n_);
-      console.Show();
-    }
-  };
-
+  Treplay replay(console, report, n_);
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    writer_waiting_ = true;
+    writer_wake_.wait(lock, [&] { return planned_; });
+    writer_waiting_ = false;
+  }
+  std::unique_ptr<Tblock> spent;  // replayed; back to the pool at the next lock
   for (std::int64_t c = 0; c < chunk_count_; ++c) {
     Tchunk& slot = Slot(c);
     for (;;) {
       std::unique_ptr<Tblock> block;
       {
         std::unique_lock<std::mutex> lock(mutex_);
+        if (spent) pool_.push_back(std::move(spent));
         writer_waiting_ = true;
         writer_wake_.wait(lock, [&] { return slot.id == c && (!slot.ready.empty() || slot.done); });
         writer_waiting_ = false;
@@ -581,29 +715,16 @@ std::int64_t Tcrew::Write(Console& console, OutStream& report) {
         slot.ready.pop_front();
         slot.ready_bytes -= block->text.Collected().size();
       }
-      // The same writes, in the same order and sizes, as the exhaustive
-      // search makes for these combinations.
-      const char* text = block->text.Collected().data();
-      for (const Tline& line : block->lines) {
-        if (line.upper >= progress_next) progress_through(line.upper);
-        char* room = report.Room(line.room);
-        std::memcpy(room, text, line.length);
-        report.Commit(room + line.length);
-        text += line.length;
-        console.Out().Put('*');
-      }
-      console.Show();
-      Found += static_cast<std::int64_t>(block->lines.size());
+      replay.Block(*block);
       block->text.Clear();
       block->lines.clear();
-      std::lock_guard<std::mutex> lock(mutex_);
-      pool_.push_back(std::move(block));
+      spent = std::move(block);
     }
     if (slot.fault) {
-      progress_through(slot.fault_upper);
+      replay.ProgressThrough(slot.fault_upper);
       std::rethrow_exception(slot.fault);
     }
-    progress_through(starts_[c + 1] - 1);
+    replay.ProgressThrough(starts_[c + 1] - 1);
     // One more chunk may be taken, and the next one's worker may go on.
     bool wake_claimer = false, wake_next = false;
     {
@@ -615,7 +736,7 @@ std::int64_t Tcrew::Write(Console& console, OutStream& report) {
     if (wake_claimer) claim_wake_.notify_one();
     if (wake_next) Slot(c + 1).wake.notify_one();
   }
-  return Found;
+  return replay.Found();
 }
 
 }  // namespace
@@ -634,10 +755,7 @@ std::int64_t SearchDividersFast(const Txset& MainTable, const Tsearch& search, C
   const std::size_t block_bytes = tuning.block_bytes > 0 ? tuning.block_bytes : kDefaultBlockBytes;
 
   const Tscreen screen = PlanScreen(MainTable, search);
-  const std::vector<Twindow> windows = Windows(screen, MainTable, threads);
-  const std::vector<std::int32_t> starts =
-      ChunkStarts(windows, n, threads, tuning.chunk_uppers, block_bytes);
-  Tcrew crew(MainTable, search, screen, windows, starts, threads, block_bytes);
+  Tcrew crew(MainTable, search, screen, threads, std::max(tuning.chunk_uppers, 0), block_bytes);
   // Without a single worker thread the exhaustive search gives the same text.
   if (crew.Start(threads) == 0) return SearchDividers(MainTable, search, console, report);
   return crew.Write(console, report);

@@ -4,12 +4,16 @@
 #include "resolver/fast_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "catalogue/parallel_pairs.h"
@@ -351,13 +355,83 @@ TEST(FastSearch, FaultsAfterEverythingBeforeThem) {
   }
 }
 
-// A failing write stops the fast search where it stops the exhaustive one:
-// the writer asks the streams for the same room in the same order.
-TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
+// Every combination of 400 elements accepted: 20 MB of report and 160,000
+// marks, so both buffers fill and flush many times.
+Tcatalogue Crowded() {
   std::vector<int> values;
   for (int v = 1000; v < 1400; ++v) values.push_back(v);
-  const auto table = Singles(values);
-  const Tsearch search{Typed(10, 5, 20, 1e6f, 1e6f, 0), {1e30f, 1}};
+  return Singles(values);
+}
+const Tsearch kCrowdedSearch{Typed(10, 5, 20, 1e6f, 1e6f, 0), {1e30f, 1}};
+
+// Records each write made to a stream as it is made: a sequenced-packet
+// socket keeps every write a message of its own.
+class TwriteLog {
+ public:
+  TwriteLog() {
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_), 0);
+    const int room = 1 << 20;
+    ::setsockopt(ends_[0], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    reader_ = std::thread([this] {
+      std::vector<char> message(1 << 20);
+      for (;;) {
+        const ssize_t got = ::recv(ends_[1], message.data(), message.size(), 0);
+        if (got <= 0) break;
+        sizes.push_back(static_cast<std::size_t>(got));
+        bytes.append(message.data(), static_cast<std::size_t>(got));
+      }
+    });
+  }
+  // The writing end, for a stream that closes it.
+  os::Handle Handle() const { return ends_[0]; }
+  // After the stream is closed.
+  void Finish() {
+    reader_.join();
+    ::close(ends_[1]);
+  }
+
+  std::vector<std::size_t> sizes;
+  std::string bytes;
+
+ private:
+  int ends_[2] = {-1, -1};
+  std::thread reader_;
+};
+
+// The fast search makes the same writes as the exhaustive one, each of the
+// same size, on both streams.
+TEST(FastSearch, WritesFlushWhereTheExhaustiveSearchFlushes) {
+  const Tcatalogue table = Crowded();
+  const auto run = [&](const Tengine& engine) {
+    TwriteLog report_log, console_log;
+    {
+      InStream typed{""};
+      OutStream report(report_log.Handle(), true);
+      OutStream shown(console_log.Handle(), true);
+      report.Write("header\r\n");
+      Console console{typed, shown};
+      engine(*table, kCrowdedSearch, console, report);
+    }
+    report_log.Finish();
+    console_log.Finish();
+    return std::pair(std::move(report_log), std::move(console_log));
+  };
+  const auto reference = run(Exhaustive);
+  ASSERT_GT(reference.first.sizes.size(), 100u);
+  ASSERT_GT(reference.second.sizes.size(), 1u);
+  for (const TfastTuning& tuning : {kTunings[0], kTunings[2], kTunings[4]}) {
+    const auto fast = run(Fast(tuning));
+    EXPECT_EQ(fast.first.sizes, reference.first.sizes) << tuning.threads << " threads";
+    EXPECT_EQ(fast.second.sizes, reference.second.sizes) << tuning.threads << " threads";
+    EXPECT_TRUE(fast.first.bytes == reference.first.bytes);
+    EXPECT_TRUE(fast.second.bytes == reference.second.bytes);
+  }
+}
+
+// A failing write stops the fast search where it stops the exhaustive one,
+// with the same text in the other stream.
+TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
+  const Tcatalogue table = Crowded();
   for (const bool report_fails : {true, false}) {
     SCOPED_TRACE(report_fails ? "report fails" : "console fails");
     const auto run = [&](const Tengine& engine) {
@@ -372,7 +446,7 @@ TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
       Console console{typed, shown};
       Toutcome out;
       try {
-        out.Found = engine(*table, search, console, report);
+        out.Found = engine(*table, kCrowdedSearch, console, report);
       } catch (const EFatal& error) {
         out.fault = std::string(error.ClassName()) + ": " + error.Message();
       }
