@@ -413,7 +413,7 @@ class Tcrew {
         fixed_chunk_uppers_(fixed_chunk_uppers),
         block_bytes_(block_bytes),
         ready_cap_(kReadyBlocks * block_bytes),
-        window_(4 * std::int64_t{workers} + 4),
+        window_(2 * std::int64_t{workers} + 2),
         slots_(static_cast<std::size_t>(window_)) {
     if (screen_.active) {
       windows_.resize(static_cast<std::size_t>(n_));

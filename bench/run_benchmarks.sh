@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Whole-process timings of merantok (the fast search) against merantok-reference
+# (the exhaustive search) on generated catalogues, then the search benchmark's
+# thread scaling. Every run is timed with /usr/bin/time -v: wall-clock time and
+# peak resident memory.
+#
+#   bench/run_benchmarks.sh [BUILD_DIR]      (default build/release)
+#
+# QUICK=1 skips the exhaustive run on the paralleled E96 set (several minutes);
+# FULL=1 adds it on the 989-value set too (about an hour).
+# WORK_DIR keeps the catalogues and reports there instead of a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="$(realpath "${1:-build/release}")"
+fast="$build/app/merantok"
+reference="$build/app/merantok-reference"
+maker="$build/catalogue_maker/merantok-catalogue"
+search_bench="$build/bench/search_bench"
+for exe in "$fast" "$reference"; do
+  [ -x "$exe" ] || { echo "no $exe: build first (cmake --workflow --preset test)" >&2; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+
+work="${WORK_DIR:-$(mktemp -d /tmp/merantok-bench-XXXXXX)}"
+mkdir -p "$work"
+echo "cores: $(nproc); work directory: $work"
+
+# A catalogue from the catalogue tool, or the same values from awk where the
+# tool is not built: "log N FROM TO" or "e96 FROM TO" (whole ohms).
+catalogue() {
+  local kind=$1
+  shift
+  if [ -x "$maker" ]; then
+    case $kind in
+      log) "$maker" --log "$1" --from "$2" --to "$3" --tolerance 1 2>/dev/null ;;
+      e96) "$maker" --series E96 --from "$1" --to "$2" --tolerance 1 2>/dev/null ;;
+    esac
+    return
+  fi
+  awk -v kind="$kind" -v a="$1" -v b="$2" -v c="${3:-}" 'BEGIN {
+    printf "# generated\r\nP250\r\nT1\r\n"
+    if (kind == "log") {
+      last = 0
+      for (k = 0; k < a; k++) {
+        v = int(b * exp(log(c / b) * k / (a - 1)) + 0.5)
+        if (v <= last) v = last + 1
+        printf "%d\r\n", v; last = v
+      }
+    } else {
+      for (scale = 1; scale * 100 <= b; scale *= 10)
+        for (k = 0; k < 96; k++) {
+          v = int(100 * exp(log(10) * k / 96) + 0.5) * scale
+          if (v >= a && v <= b) printf "%d\r\n", v
+        }
+    }
+  }'
+}
+
+# The paralleling answer and the six design values, CR LF ended.
+answers() {
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line"; done
+}
+
+# Runs one executable in a case's directory with its answers; leaves
+# stdout.<label> and rcon.<label> there and prints "seconds peak-KB". The wall
+# time is taken around /usr/bin/time to the microsecond (its own figure has
+# only hundredths); the peak resident memory is its.
+timed_run() {
+  local dir=$1 exe=$2 label=$3 started ended
+  (
+    cd "$dir"
+    rm -f rcon.txt "rcon.$label"
+    sync
+    started=$(date +%s%N)
+    /usr/bin/time -v "$exe" <answers.txt >"stdout.$label" 2>"time.$label" || true
+    ended=$(date +%s%N)
+    echo "$(( (ended - started) / 1000 ))" >"wall.$label"
+    mv rcon.txt "rcon.$label"
+  )
+  awk -v us="$(cat "$dir/wall.$label")" '/Maximum resident set size/ { rss = $NF }
+       END { printf "%.4f %d\n", us / 1e6, rss }' "$dir/time.$label"
+}
+
+# Best of five for the fast engine (its runs are short), one exhaustive run.
+best_fast() {
+  local dir=$1 best="" k result
+  for k in 1 2 3 4 5; do
+    result=$(timed_run "$dir" "$fast" fast)
+    if [ -z "$best" ] || awk -v a="${result% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
+      best=$result
+    fi
+  done
+  echo "$best"
+}
+
+same() {
+  local dir=$1
+  if cmp -s "$dir/stdout.fast" "$dir/stdout.reference" && cmp -s "$dir/rcon.fast" "$dir/rcon.reference"; then
+    echo "identical"
+  else
+    echo "DIFFERENT"
+  fi
+}
+
+compare_case() {
+  local name=$1
+  local dir="$work/$name"
+  local f r
+  f=$(best_fast "$dir")
+  r=$(timed_run "$dir" "$reference" reference)
+  printf '%-12s %8d elements  fast %8.3f s %7d KB   exhaustive %8.2f s %7d KB   %6.0f x faster   report %s (%s lines)\n' \
+    "$name" "$(elements "$dir")" ${f% *} ${f#* } ${r% *} ${r#* } \
+    "$(awk -v a="${r% *}" -v b="${f% *}" 'BEGIN { print a / (b > 0 ? b : 0.01) }')" \
+    "$(same "$dir")" "$(found "$dir")"
+}
+
+elements() { grep -a "NUMBER OF PARALLELs AND SINGLEs:" "$1/stdout.fast" | tr -dc '0-9'; }
+found() { grep -a "SUCCESSFUL CONFIGURATIONS:" "$1/rcon.fast" | tr -dc '0-9'; }
+
+setup() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  "$@" >"$work/$name/rset.in"
+}
+
+# 20,000 log-spread singles, 12 V to 5 V at 1 %.
+setup singles20k catalogue log 20000 10 10000000
+answers n 12 5 1 100 10 0.1 >"$work/singles20k/answers.txt"
+compare_case singles20k
+
+# 481 E96 values from 100 ohm to 10 Mohm (five decades) with every pair.
+setup e96pairs catalogue e96 100 10000000
+answers y 12 5 1 100 10 0.1 >"$work/e96pairs/answers.txt"
+if [ "${QUICK:-0}" = 1 ]; then
+  f=$(best_fast "$work/e96pairs")
+  printf '%-12s %8d elements  fast %8.3f s %7d KB   (exhaustive skipped)\n' e96pairs \
+    "$(elements "$work/e96pairs")" ${f% *} ${f#* }
+else
+  compare_case e96pairs
+fi
+
+# 989 log-spread values with every pair (the largest table), 0.1 %, an
+# internal-resistance window of 100 ohm to 2 kOhm: the run against a copy of
+# its own report on the same disk.
+setup pairs989 catalogue log 989 10 1000000
+answers y 12 5 0.1 1000 2 0.1 >"$work/pairs989/answers.txt"
+f=$(timed_run "$work/pairs989" "$fast" fast)
+copy=$(
+  cd "$work/pairs989"
+  rm -f copy.txt
+  sync
+  started=$(date +%s%N)
+  cp rcon.fast copy.txt
+  ended=$(date +%s%N)
+  rm -f copy.txt
+  awk -v us="$(( (ended - started) / 1000 ))" 'BEGIN { printf "%.3f", us / 1e6 }'
+)
+printf '%-12s %8d elements  fast %8.3f s %7d KB   cp of its %s-byte report %.3f s   ratio %.2f\n' \
+  pairs989 "$(elements "$work/pairs989")" ${f% *} ${f#* } "$(stat -c %s "$work/pairs989/rcon.fast")" \
+  "$copy" "$(awk -v a="${f% *}" -v b="$copy" 'BEGIN { print a / b }')"
+if [ "${FULL:-0}" = 1 ]; then
+  r=$(timed_run "$work/pairs989" "$reference" reference)
+  printf '%-12s exhaustive %.2f s %d KB   report %s\n' pairs989 ${r% *} ${r#* } "$(same "$work/pairs989")"
+fi
+rm -f "$work"/pairs989/rcon.* "$work"/e96pairs/rcon.*
+
+# The search alone, in memory, from one thread to all cores.
+if [ -x "$search_bench" ]; then
+  "$search_bench" --benchmark_filter=BM_Fast
+fi
