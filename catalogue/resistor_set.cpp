@@ -15,8 +15,6 @@ constexpr int kLF = '\n';
 constexpr std::size_t kLineBufferSize = 200;
 constexpr int kMaxHexDigits = 16;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -27,12 +25,6 @@ int HexDigit(char c) {
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
   while (pos < text.size() && text[pos] == ' ') ++pos;
   return pos;
-}
-
-std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos;
-  return text.substr(start, pos - start);
 }
 
 // A catalogue line ends at CR only (an LF right after it belongs to the line

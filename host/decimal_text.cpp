@@ -5,17 +5,11 @@
 
 namespace merantok {
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
   return text.substr(start, pos - start);
 }
-
-}  // namespace
 
 Ext ToExtended(const Tdecimal& number) {
   // The process never changes its C locale, so strtold reads "." here.

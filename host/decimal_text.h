@@ -16,6 +16,9 @@ struct Tdecimal {
   std::string_view exponent_digits;
 };
 
+// The run of decimal digits at pos, which moves past it.
+std::string_view TakeDigits(std::string_view text, std::size_t& pos);
+
 // The extended value nearest to the decimal number; beyond the extended range
 // it is infinite, which the store to a float then reports as an overflow.
 Ext ToExtended(const Tdecimal& number);
