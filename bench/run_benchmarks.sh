@@ -22,7 +22,7 @@ for exe in "$fast" "$reference"; do
 done
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 
-work="${WORK_DIR:-$(mktemp -d /tmp/merantok-bench-XXXXXX)}"
+work="${WORK_DIR:-$(mktemp -d -t merantok-bench-XXXXXX)}"
 mkdir -p "$work"
 echo "cores: $(nproc); work directory: $work"
 
