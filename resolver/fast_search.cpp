@@ -119,8 +119,7 @@ Tscreen PlanScreen(const Txset& MainTable, const Tsearch& search) {
     max_power = std::max(max_power, cell.powerR);
   }
 
-  // The smallest Vo, Rpar and Voload any combination stores, and the
-  // largest current, dissipation and internal resistance.
+  // The smallest Vo, Rpar and Voload any combination stores.
   const Ext Vin = X(d.Vin), Rload = X(d.Rload);
   const Ext low = X(min_value), high = X(max_value);
   const Ext Vo_min = Vin * low / (low + high);
@@ -135,8 +134,9 @@ Tscreen PlanScreen(const Txset& MainTable, const Tsearch& search) {
   screen.VoLow = X(d.Vout) * (1 - X(d.Accuracy)) * (1 - kMargin);
 
   // The internal-resistance tests come after the current and the two
-  // dissipations, which could overflow; they narrow the window only when no
-  // combination's current or dissipation can come near the float range.
+  // dissipations, which could overflow; they narrow the window only when the
+  // largest current and dissipation any combination stores stay far from the
+  // float range.
   if (powers_positive) {
     const Ext Id_max = Vin / (2 * low);
     const Ext P_max = std::max(Id_max * Id_max * X(max_power), Vin * Vin / X(min_power));
