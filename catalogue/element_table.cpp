@@ -44,7 +44,7 @@ std::string_view Tnames::Keep(std::string_view a, std::string_view b, std::strin
 std::unique_ptr<Txset> CreateTable() {
   std::unique_ptr<Txset> table(new (std::nothrow) Txset);
   if (!table) ThrowOutOfMemory();
-  table->cells.reset(new (std::nothrow) Tcell[kTableSlots]);
+  table->cells.reset(static_cast<Tcell*>(std::calloc(kTableSlots, sizeof(Tcell))));
   if (!table->cells) ThrowOutOfMemory();
   return table;
 }

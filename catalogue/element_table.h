@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace merantok {
@@ -14,6 +16,15 @@ struct Tcell {
   float powerR;  // resistance the dissipation check uses: own value, or a pair's smaller member
   std::uint8_t single;    // 1 for a single resistor, 0 for a parallel pair
   std::string_view name;  // label in the report; the text lives in a table's name store
+};
+
+// A table's cells are allocated as zeroed memory, which the system only
+// backs when a cell is used; all-zero bits are a cell of value 0 with an
+// empty name.
+static_assert(std::is_aggregate_v<Tcell> && std::is_trivially_copyable_v<Tcell>);
+
+struct TcellsRelease {
+  void operator()(Tcell* cells) const noexcept { std::free(cells); }
 };
 
 // Holds the text of cell names; a name's text never moves once stored.
@@ -37,7 +48,7 @@ inline constexpr std::int32_t kTableCapacity = 490700;
 
 struct Txset {
   std::int32_t count = 0;
-  std::unique_ptr<Tcell[]> cells;  // kTableSlots cells, allocated whole
+  std::unique_ptr<Tcell[], TcellsRelease> cells;  // kTableSlots cells, allocated whole
   Tnames names;
 };
 
