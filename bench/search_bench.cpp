@@ -98,37 +98,29 @@ const Tcatalogue& Pairs116k() {
   return *catalogue;
 }
 
-void BM_FastSingles20k(benchmark::State& state) {
+// The fast engine with the thread count the benchmark's argument names (0: all cores).
+void RunFast(benchmark::State& state, const Txset& table, const Tsearch& search) {
   const auto threads = static_cast<unsigned>(state.range(0));
-  RunSearch(state, *Singles20k().MainTable, Design(1, 100, 10, 0.1f),
+  RunSearch(state, table, search,
             [threads](const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
               return SearchDividersFast(t, s, c, r, threads);
             });
 }
-BENCHMARK(BM_FastSingles20k)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  for (int threads : {1, 2, 4, 8, 0}) b->Arg(threads);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_FastSingles20k(benchmark::State& state) {
+  RunFast(state, *Singles20k().MainTable, Design(1, 100, 10, 0.1f));
+}
+BENCHMARK(BM_FastSingles20k)->Apply(ThreadCounts);
 
 void BM_FastPairs116k(benchmark::State& state) {
-  const auto threads = static_cast<unsigned>(state.range(0));
-  RunSearch(state, *Pairs116k().MainTable, Design(0.1f, 1000, 2, 0.1f),
-            [threads](const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
-              return SearchDividersFast(t, s, c, r, threads);
-            });
+  RunFast(state, *Pairs116k().MainTable, Design(0.1f, 1000, 2, 0.1f));
 }
-BENCHMARK(BM_FastPairs116k)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FastPairs116k)->Apply(ThreadCounts);
 
 // The exhaustive engine on the first 2,000 of the 20,000 singles, for scale.
 void BM_ExhaustiveSingles2k(benchmark::State& state) {
