@@ -61,8 +61,8 @@ bool ParseResistorInteger(std::string_view line, std::int64_t& value) {
     ++pos;
   }
   std::uint64_t magnitude = 0;
-  const bool hex = line.substr(pos, 1) == "$" || line.substr(pos, 2) == "0x" ||
-                   line.substr(pos, 2) == "0X";
+  const bool hex =
+      line.substr(pos, 1) == "$" || line.substr(pos, 2) == "0x" || line.substr(pos, 2) == "0X";
   if (hex) {
     pos += line[pos] == '$' ? 1 : 2;
     const std::size_t start = pos;
@@ -78,8 +78,7 @@ bool ParseResistorInteger(std::string_view line, std::int64_t& value) {
   } else {
     const std::string_view digits = TakeDigits(line, pos);
     if (digits.empty() || pos != line.size()) return false;
-    const std::uint64_t limit =
-        negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
     for (char c : digits) {
       const auto digit = static_cast<std::uint64_t>(c - '0');
       if (magnitude > (limit - digit) / 10) return false;

@@ -64,12 +64,12 @@ TEST(CatalogueDecimal, SyntaxTableWithEitherSeparator) {
     Ext value;
   };
   const std::vector<Case> cases = {
-      {"0250", '.', true, 250},   {"0", '.', true, 0},        {"00.5", '.', true, 0.5L},
-      {"00,5", ',', true, 0.5L},  {"00.5", ',', false, 0},    {"00,5", '.', false, 0},
-      {"01e", '.', true, 1},      {"01e+", '.', true, 1},     {"01e3", '.', true, 1000},
+      {"0250", '.', true, 250},      {"0", '.', true, 0},        {"00.5", '.', true, 0.5L},
+      {"00,5", ',', true, 0.5L},     {"00.5", ',', false, 0},    {"00,5", '.', false, 0},
+      {"01e", '.', true, 1},         {"01e+", '.', true, 1},     {"01e3", '.', true, 1000},
       {"02.5E-1", '.', true, 0.25L}, {"0250  ", '.', true, 250}, {"0 250", '.', false, 0},
-      {"0-5", '.', false, 0},     {"05%", '.', false, 0},     {"01,000", '.', false, 0},
-      {"0x10", '.', false, 0},    {"0250.", '.', true, 250},  {"01e3x", '.', false, 0},
+      {"0-5", '.', false, 0},        {"05%", '.', false, 0},     {"01,000", '.', false, 0},
+      {"0x10", '.', false, 0},       {"0250.", '.', true, 250},  {"01e3x", '.', false, 0},
   };
   for (const Case& c : cases) {
     Ext value = -1;

@@ -11,7 +11,8 @@ namespace merantok {
 namespace {
 
 struct Dialogue {
-  explicit Dialogue(std::string typed_text) : typed(std::move(typed_text)), in(typed), console(in, out) {}
+  explicit Dialogue(std::string typed_text)
+      : typed(std::move(typed_text)), in(typed), console(in, out) {}
   std::string typed;
   InStream in;
   OutStream out;
@@ -43,7 +44,9 @@ TEST(Console, NumbersSkipControlCharactersAndTheRestOfTheLine) {
 }
 
 TEST(Console, EndMarkEndsTheInput) {
-  Dialogue d("7\r\n\x1a" "8\r\n");
+  Dialogue d(
+      "7\r\n\x1a"
+      "8\r\n");
   EXPECT_EQ(d.console.ReadNumber(), 7);
   EXPECT_EQ(d.console.ReadNumber(), 0);
 }

@@ -16,13 +16,12 @@ TEST(ConsoleNumber, SyntaxTable) {
     Ext value;
   };
   const std::vector<Case> cases = {
-      {"12", true, 12},        {"+12", true, 12},      {"-12", true, -12},
-      {".5", true, 0.5L},      {"5.", true, 5},        {".", true, 0},
-      {"E5", true, 0},         {"-", true, 0},         {"1e3", true, 1000},
-      {"1E+3", true, 1000},    {"25e-1", true, 2.5L},  {"007", true, 7},
-      {"5e", false, 0},        {"5e+", false, 0},      {"1.2.3", false, 0},
-      {"12,5", false, 0},      {"0x10", false, 0},     {"1e3.5", false, 0},
-      {"+-1", false, 0},       {"12V", false, 0},      {"", true, 0},
+      {"12", true, 12},    {"+12", true, 12},    {"-12", true, -12},    {".5", true, 0.5L},
+      {"5.", true, 5},     {".", true, 0},       {"E5", true, 0},       {"-", true, 0},
+      {"1e3", true, 1000}, {"1E+3", true, 1000}, {"25e-1", true, 2.5L}, {"007", true, 7},
+      {"5e", false, 0},    {"5e+", false, 0},    {"1.2.3", false, 0},   {"12,5", false, 0},
+      {"0x10", false, 0},  {"1e3.5", false, 0},  {"+-1", false, 0},     {"12V", false, 0},
+      {"", true, 0},
   };
   for (const Case& c : cases) {
     Ext value = -1;

@@ -65,8 +65,7 @@ void Halt(std::string_view line) { throw EHalt(line); }
 
 std::string FatalText(const EFatal& error, std::string_view module) {
   char where[16];
-  std::snprintf(where, sizeof where, "%08X",
-                static_cast<unsigned>(error.Where() & 0xFFFFFFFFu));
+  std::snprintf(where, sizeof where, "%08X", static_cast<unsigned>(error.Where() & 0xFFFFFFFFu));
   std::string text = "Exception ";
   text += error.ClassName();
   text += " in module ";

@@ -21,8 +21,7 @@ inline constexpr int kInvalidNumericInput = 106;
 // A fault with a class name, a message and the code location it was raised at.
 class EFatal : public std::exception {
  public:
-  EFatal(std::string message, std::uintptr_t where)
-      : message_(std::move(message)), where_(where) {}
+  EFatal(std::string message, std::uintptr_t where) : message_(std::move(message)), where_(where) {}
   virtual const char* ClassName() const noexcept = 0;
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
@@ -33,11 +32,11 @@ class EFatal : public std::exception {
   std::uintptr_t where_;
 };
 
-#define MERANTOK_FATAL_CLASS(Name)                                       \
-  class Name : public EFatal {                                           \
-   public:                                                               \
-    using EFatal::EFatal;                                                \
-    const char* ClassName() const noexcept override { return #Name; }    \
+#define MERANTOK_FATAL_CLASS(Name)                                    \
+  class Name : public EFatal {                                        \
+   public:                                                            \
+    using EFatal::EFatal;                                             \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 MERANTOK_FATAL_CLASS(EConvertError);

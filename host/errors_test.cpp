@@ -23,8 +23,9 @@ TEST(FatalText, NamesClassModuleAddressAndEndsTheMessage) {
 
 TEST(FatalText, MessageGetsOneFinalPointOnlyWhenNeeded) {
   const EConvertError ends("'1.' is not a valid integer value.", 0x1234);
-  EXPECT_EQ(FatalText(ends, "m"), "Exception EConvertError in module m at 00001234.\n"
-                                  "'1.' is not a valid integer value.\r\n");
+  EXPECT_EQ(FatalText(ends, "m"),
+            "Exception EConvertError in module m at 00001234.\n"
+            "'1.' is not a valid integer value.\r\n");
   const EOverflow empty("", 0xFFFFFFFFABCDEF01u);
   EXPECT_EQ(FatalText(empty, "m"), "Exception EOverflow in module m at ABCDEF01.\n\r\n");
 }

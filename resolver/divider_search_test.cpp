@@ -64,8 +64,8 @@ TEST(DividerSearch, WorkedExampleQuantities) {
   // 3300 over 2200: the unloaded output is in the window, the loaded one 5.25 % low.
   EXPECT_FALSE(EvaluateDivider(table->cells[0], table->cells[2], search, d));
   // With no power limit to speak of, the loaded output is still what rejects it.
-  EXPECT_FALSE(EvaluateDivider(table->cells[0], table->cells[2],
-                               Tsearch{search.design, kGenerous}, d));
+  EXPECT_FALSE(
+      EvaluateDivider(table->cells[0], table->cells[2], Tsearch{search.design, kGenerous}, d));
 }
 
 TEST(DividerSearch, ThresholdsDependOnTheStoredAccuracy) {
@@ -100,10 +100,11 @@ TEST(DividerSearch, PowerAtTheLimitIsRejected) {
 
 TEST(DividerSearch, InternalResistanceWindowExcludesBothEnds) {
   // 1000 || 1000 is 500 ohm.
-  for (const auto& [max_k, min_k, found] :
-       std::vector<std::tuple<float, float, int>>{{0.5f, 0.1f, 0}, {0.6f, 0.5f, 0}, {0.6f, 0.4f, 1}}) {
+  for (const auto& [max_k, min_k, found] : std::vector<std::tuple<float, float, int>>{
+           {0.5f, 0.1f, 0}, {0.6f, 0.5f, 0}, {0.6f, 0.4f, 1}}) {
     Search s({1000});
-    EXPECT_EQ(s.Run(Typed(10, 5, 5, 1e9f, max_k, min_k), kGenerous), found) << max_k << " " << min_k;
+    EXPECT_EQ(s.Run(Typed(10, 5, 5, 1e9f, max_k, min_k), kGenerous), found)
+        << max_k << " " << min_k;
   }
 }
 

@@ -26,8 +26,8 @@ TEST(ResistorSet, EchoesComeInFileOrder) {
 }
 
 TEST(ResistorSet, OnlyLimitsAndCommentsGiveNoDevices) {
-  const Outcome run =
-      RunProgram({.rset = ";a\r\n\r\n;b\r\nP250\r\n", .input = Answers("n", {"12", "5", "5", "100", "10", "0.1"})});
+  const Outcome run = RunProgram({.rset = ";a\r\n\r\n;b\r\nP250\r\n",
+                                  .input = Answers("n", {"12", "5", "5", "100", "10", "0.1"})});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, Opening("", 0) + Dialogue(0, 6) + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(run.report, Header("12.00", "5.00", "100000.00") + Summary(0));
@@ -76,18 +76,19 @@ TEST(ResistorSet, LimitBeyondTheFloatRangeOverflows) {
   EXPECT_EQ(Read("1000\r\nP1e40\r\n").status, 0);
   const Outcome run = Read("1000\r\nP1e42\r\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(MaskAddresses(run.console),
-            CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) + "1000," +
-                Fatal("EOverflow", "Floating point overflow."));
+  EXPECT_EQ(MaskAddresses(run.console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
+                                            "1000," +
+                                            Fatal("EOverflow", "Floating point overflow."));
   EXPECT_EQ(Read("T4e38\r\n").status, 1);
 }
 
 TEST(ResistorSet, LongLinesAreCutAtTwoHundredCharacters) {
   const std::string digits(250, '7');
   const Outcome run = Read(digits + "\r\n");
-  EXPECT_EQ(MaskAddresses(run.console),
-            CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-                Fatal("EConvertError", "'" + digits.substr(0, 200) + "' is not a valid integer value."));
+  EXPECT_EQ(
+      MaskAddresses(run.console),
+      CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
+          Fatal("EConvertError", "'" + digits.substr(0, 200) + "' is not a valid integer value."));
 
   // The rest of a long remark is skipped, not read as a line of its own.
   const Outcome remark = Read("#" + std::string(300, 'r') + "\r\nP250\r\n");
@@ -106,7 +107,9 @@ TEST(ResistorSet, LineEndsAndTheEndMark) {
   EXPECT_EQ(MaskAddresses(lf.console),
             CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
                 Fatal("EConvertError", "'1000\n2200\n' is not a valid integer value."));
-  const Outcome marked = Read("1000\r\n22\x1a" "00\r\nbad\r\n");
+  const Outcome marked = Read(
+      "1000\r\n22\x1a"
+      "00\r\nbad\r\n");
   EXPECT_EQ(marked.status, 0);
   EXPECT_TRUE(starts_with(marked.console,
                           CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,22,"})));
@@ -133,12 +136,13 @@ TEST(ResistorSet, DecimalSeparatorComesFromTheLocale) {
       GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE failed)";
     }
   }
-  const std::vector<std::pair<std::string, std::string>> comma = {
-      {"LOCPATH", locales}, {"LC_ALL", "de_DE.UTF-8"}};
+  const std::vector<std::pair<std::string, std::string>> comma = {{"LOCPATH", locales},
+                                                                  {"LC_ALL", "de_DE.UTF-8"}};
   const std::string answers = Answers("n", {"12", "5", "5", "100", "10", "0.1"});
   const Outcome comma_run =
       RunProgram({.rset = kFiveSingles + "T0,5\r\nP2,5e2\r\n", .input = answers, .env = comma});
-  const Outcome point_run = RunProgram({.rset = kFiveSingles + "T0.5\r\nP2.5e2\r\n", .input = answers});
+  const Outcome point_run =
+      RunProgram({.rset = kFiveSingles + "T0.5\r\nP2.5e2\r\n", .input = answers});
   EXPECT_EQ(comma_run.status, 0);
   // Console numbers and the report keep "." whatever the locale.
   EXPECT_EQ(comma_run.report, point_run.report);

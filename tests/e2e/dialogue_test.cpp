@@ -15,8 +15,8 @@ const std::string kWorkedReportLine =
     "VoutTollerance +1.177%,-1.173%\r\n";
 
 TEST(RunSequence, WorkedExampleWritesEveryConsoleAndReportByte) {
-  const Outcome run = RunProgram({.rset = kFiveSingles,
-                           .input = Answers("n", {"12", "5", "5", "100", "10", "0.1"})});
+  const Outcome run = RunProgram(
+      {.rset = kFiveSingles, .input = Answers("n", {"12", "5", "5", "100", "10", "0.1"})});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, Opening(kFiveEchoes, 5) + Dialogue(5, 6) +
                              "\r\n20.0DONE\r\n\r\n40.0DONE\r\n\r\n60.0DONE\r\n*\r\n80.0DONE\r\n" +
@@ -46,8 +46,8 @@ TEST(RunSequence, ZeroAnswerEndsTheDialogueWithoutHeader) {
       const Outcome run = RunProgram({.rset = kFiveSingles, .input = Answers("n", values)});
       SCOPED_TRACE("question " + std::to_string(question) + " answer " + zero);
       EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.console,
-                Opening(kFiveEchoes, 5) + Dialogue(5, question + 1) + Summary(0) + kCredit + "\r\n");
+      EXPECT_EQ(run.console, Opening(kFiveEchoes, 5) + Dialogue(5, question + 1) + Summary(0) +
+                                 kCredit + "\r\n");
       EXPECT_EQ(run.report, Summary(0));
     }
   }
@@ -55,8 +55,8 @@ TEST(RunSequence, ZeroAnswerEndsTheDialogueWithoutHeader) {
 
 TEST(RunSequence, SmallAccuracyIsNotZero) {
   // 0.001 % is a fraction of 0.00001, not 0: the dialogue goes on.
-  const Outcome run =
-      RunProgram({.rset = kFiveSingles, .input = Answers("n", {"12", "5", "0.001", "100", "10", "0.1"})});
+  const Outcome run = RunProgram(
+      {.rset = kFiveSingles, .input = Answers("n", {"12", "5", "0.001", "100", "10", "0.1"})});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, Header("12.00", "5.00", "100000.00") + Summary(0));
 }
@@ -92,10 +92,18 @@ struct NumberCase {
 
 TEST(RunSequence, ConsoleNumbersFollowTheirSyntax) {
   const std::vector<NumberCase> cases = {
-      {"12", "12.00"},          {"12 volts", "12.00"},   {"+12", "12.00"},
-      {"-3", "-3.00"},          {".5", "0.50"},          {"5.", "5.00"},
-      {"1.5e1", "15.00"},       {"1E+1", "10.00"},       {"25e-1", "2.50"},
-      {"\t \x01 7", "7.00"},    {"\r\n\r\n  8", "8.00"}, {"0012.50", "12.50"},
+      {"12", "12.00"},
+      {"12 volts", "12.00"},
+      {"+12", "12.00"},
+      {"-3", "-3.00"},
+      {".5", "0.50"},
+      {"5.", "5.00"},
+      {"1.5e1", "15.00"},
+      {"1E+1", "10.00"},
+      {"25e-1", "2.50"},
+      {"\t \x01 7", "7.00"},
+      {"\r\n\r\n  8", "8.00"},
+      {"0012.50", "12.50"},
       {"3.4028235e38", "340282346638528860000000000000000000000.00"},
   };
   for (const NumberCase& c : cases) {
@@ -126,7 +134,8 @@ TEST(RunSequence, InvalidOrOverflowingNumberIsFatal) {
       {"1e99999", Fatal("EOverflow", "Floating point overflow.")},
   };
   for (const Case& c : cases) {
-    const Outcome run = RunProgram({.rset = kFiveSingles, .input = "n\r\n12\r\n" + c.typed + "\r\n"});
+    const Outcome run =
+        RunProgram({.rset = kFiveSingles, .input = "n\r\n12\r\n" + c.typed + "\r\n"});
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(MaskAddresses(run.console), Opening(kFiveEchoes, 5) + Dialogue(5, 2) + c.fatal);
@@ -136,7 +145,8 @@ TEST(RunSequence, InvalidOrOverflowingNumberIsFatal) {
 
 TEST(RunSequence, ConversionOverflowIsFatal) {
   // 1e36 kOhms fits a float as typed, but not once multiplied by 1000.
-  const Outcome run = RunProgram({.rset = kFiveSingles, .input = Answers("n", {"12", "5", "5", "1e36"})});
+  const Outcome run =
+      RunProgram({.rset = kFiveSingles, .input = Answers("n", {"12", "5", "5", "1e36"})});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(MaskAddresses(run.console), Opening(kFiveEchoes, 5) + Dialogue(5, 4) +
                                             Fatal("EOverflow", "Floating point overflow."));
@@ -146,8 +156,8 @@ TEST(RunSequence, LongNumberTokenIsCutAtSixtyFourCharacters) {
   // The first 64 characters are the number; the invalid tail is skipped with
   // the rest of the line.
   const std::string token = "0." + std::string(62, '1') + "xyz";
-  const Outcome run =
-      RunProgram({.rset = kFiveSingles, .input = Answers("n", {"12", "5", "5", "100", "10", token})});
+  const Outcome run = RunProgram(
+      {.rset = kFiveSingles, .input = Answers("n", {"12", "5", "5", "100", "10", token})});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, Header("12.00", "5.00", "100000.00") + kWorkedReportLine + Summary(1));
 }
@@ -177,34 +187,33 @@ TEST(RunSequence, MissingCatalogueLeavesAnEmptyReport) {
 }
 
 TEST(RunSequence, ReportThatCannotBeCreatedStopsTheRun) {
-  const Outcome run = RunProgram({.rset = kFiveSingles,
-                           .input = "",
-                           .prepare = [](const std::string& dir) {
-                             std::filesystem::create_directory(dir + "/rcon.txt");
-                           }});
+  const Outcome run =
+      RunProgram({.rset = kFiveSingles, .input = "", .prepare = [](const std::string& dir) {
+                    std::filesystem::create_directory(dir + "/rcon.txt");
+                  }});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.console, "can't create ouput file\r\n");
 }
 
 TEST(RunSequence, CatalogueThatIsADirectoryCannotBeRead) {
-  const Outcome run = RunProgram({.rset = std::nullopt,
-                           .input = "",
-                           .prepare = [](const std::string& dir) {
-                             std::filesystem::create_directory(dir + "/rset.in");
-                           }});
+  const Outcome run =
+      RunProgram({.rset = std::nullopt, .input = "", .prepare = [](const std::string& dir) {
+                    std::filesystem::create_directory(dir + "/rset.in");
+                  }});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.console, "can't read rset\r\n");
   EXPECT_EQ(run.report, "");
 }
 
 TEST(RunSequence, TablesBeyondTheAddressSpaceAreOutOfMemory) {
-  if (UnderWindowsLoader()) GTEST_SKIP() << "address-space limits do not apply to the Windows build";
+  if (UnderWindowsLoader())
+    GTEST_SKIP() << "address-space limits do not apply to the Windows build";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif
   // Room for the program and one element table, not for the second.
-  const Outcome run = RunProgram({.rset = kFiveSingles, .input = "n\r\n0\r\n",
-                           .address_space_limit = 28ul << 20});
+  const Outcome run =
+      RunProgram({.rset = kFiveSingles, .input = "n\r\n0\r\n", .address_space_limit = 28ul << 20});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(MaskAddresses(run.console),
             Opening(kFiveEchoes, 5) + Fatal("EOutOfMemory", "Out of memory."));

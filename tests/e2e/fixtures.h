@@ -46,7 +46,8 @@ inline std::string Summary(long found) {
   return text;
 }
 
-inline std::string Header(const std::string& vin, const std::string& vout, const std::string& load) {
+inline std::string Header(const std::string& vin, const std::string& vout,
+                          const std::string& load) {
   return CrLf({"MERANTOK RESOLVER (divider resistor picker)",
                "input voltage:" + vin + " output voltage:" + vout, "baseline set from rset.in",
                "LOAD:" + load + " Ohms"});

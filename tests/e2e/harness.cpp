@@ -103,8 +103,7 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   }
 
   Outcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                          : 128 + WTERMSIG(wait_status);
+  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   if (scenario.stdout_path.empty()) outcome.console = Slurp(dir / "stdout.bin");
   outcome.errors = Slurp(dir / "stderr.bin");
   std::error_code ignored;

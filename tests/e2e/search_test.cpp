@@ -18,8 +18,8 @@ long CountLines(const std::string& text, const std::string& start) {
 }
 
 TEST(Search, PairedWorkedExampleFindsTwentySix) {
-  const Outcome run = RunProgram({.rset = kFiveSingles,
-                           .input = Answers("y", {"12", "5", "5", "100", "10", "0.1"})});
+  const Outcome run = RunProgram(
+      {.rset = kFiveSingles, .input = Answers("y", {"12", "5", "5", "100", "10", "0.1"})});
   EXPECT_EQ(run.status, 0);
   ASSERT_TRUE(run.report.has_value());
   EXPECT_EQ(CountLines(*run.report, "UpperR"), 26);
@@ -35,21 +35,23 @@ TEST(Search, PairedWorkedExampleFindsTwentySix) {
 TEST(Search, ZeroValueFaultsAfterTheEarlierMarks) {
   // 1000 over 1000 is accepted; 1000 over 0 then divides by zero.
   const Outcome run = RunProgram({.rset = "1000\r\n0\r\nP250\r\n",
-                           .input = Answers("n", {"10", "5", "5", "1e6", "10", "0.1"})});
+                                  .input = Answers("n", {"10", "5", "5", "1e6", "10", "0.1"})});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(MaskAddresses(run.console), Opening("1000,0,", 2) + Dialogue(2, 6) + "*" +
-                                            Fatal("EZeroDivide", "Floating point division by zero."));
+  EXPECT_EQ(MaskAddresses(run.console),
+            Opening("1000,0,", 2) + Dialogue(2, 6) + "*" +
+                Fatal("EZeroDivide", "Floating point division by zero."));
   ASSERT_TRUE(run.report.has_value());
   EXPECT_EQ(CountLines(*run.report, "UpperR1000 LowerR1000 "), 1);
   EXPECT_EQ(run.report->find("SUCCESSFUL"), std::string::npos);
 }
 
 TEST(Search, ZeroOverZeroIsAnInvalidOperation) {
-  const Outcome run =
-      RunProgram({.rset = "0\r\nP250\r\n", .input = Answers("n", {"10", "5", "5", "100", "10", "0.1"})});
+  const Outcome run = RunProgram(
+      {.rset = "0\r\nP250\r\n", .input = Answers("n", {"10", "5", "5", "100", "10", "0.1"})});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(MaskAddresses(run.console), Opening("0,", 1) + Dialogue(1, 6) +
-                                            Fatal("EInvalidOp", "Invalid floating point operation."));
+  EXPECT_EQ(
+      MaskAddresses(run.console),
+      Opening("0,", 1) + Dialogue(1, 6) + Fatal("EInvalidOp", "Invalid floating point operation."));
 }
 
 TEST(Search, PairWithAZeroInnerMemberDividesByZero) {
