@@ -42,9 +42,9 @@ constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 // 5^k for k up to 13, the largest power of 5 below 2^31: a limb times it plus
 // a carry, and a remainder before a limb, fit in 64 bits.
 constexpr int kPow5Step = 13;
-constexpr std::uint32_t kPow5[kPow5Step + 1] = {
-    1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625,
-    1220703125};
+constexpr std::uint32_t kPow5[kPow5Step + 1] = {1,       5,        25,        125,       625,
+                                                3125,    15625,    78125,     390625,    1953125,
+                                                9765625, 48828125, 244140625, 1220703125};
 constexpr int kChunkDigits = 9;
 constexpr std::uint32_t kPow10[kChunkDigits + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
@@ -54,9 +54,9 @@ constexpr std::int64_t Pow5BitsBound(std::int64_t k) { return ((k * 2378) >> 10)
 // Bits of the integers below, with the bound: the kept digits (below
 // 10^11600 < 2^38535), the scaled product (below 10^4933 < 2^16388) and the
 // division's numerator (2^(bound + 66) at most, the digits being fewer then).
-constexpr std::int64_t kMaxBits = std::max(
-    {kKeptDigits * 3322 / 1000 + 1, kMaxMagnitude * 3322 / 1000 + 1,
-     Pow5BitsBound(kKeptDigits - kMinMagnitude) + 66});
+constexpr std::int64_t kMaxBits =
+    std::max({kKeptDigits * 3322 / 1000 + 1, kMaxMagnitude * 3322 / 1000 + 1,
+              Pow5BitsBound(kKeptDigits - kMinMagnitude) + 66});
 static_assert(kKeptDigits * 3322 / 1000 + 1 >= 38535, "bits of 10^kKeptDigits");
 constexpr int kLimbs = static_cast<int>(kMaxBits / 32 + 1);
 

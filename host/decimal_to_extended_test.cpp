@@ -22,8 +22,8 @@ namespace {
 
 std::string Hex(const ExtParts& parts) {
   char text[32];
-  std::snprintf(text, sizeof text, "%s%04X:%016" PRIX64, parts.negative ? "-" : "+",
-                parts.exponent, parts.significand);
+  std::snprintf(text, sizeof text, "%s%04X:%016" PRIX64, parts.negative ? "-" : "+", parts.exponent,
+                parts.significand);
   return text;
 }
 
