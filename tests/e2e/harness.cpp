@@ -38,6 +38,7 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   process::Tcommand command;
   command.argv = Runner();
   command.argv.push_back(fs::absolute(program).string());
+  command.argv.insert(command.argv.end(), scenario.args.begin(), scenario.args.end());
   command.dir = dir.string();
   command.stdin_kind = scenario.converse      ? process::Tstdin::kTerminal
                        : scenario.close_stdin ? process::Tstdin::kClosed
@@ -60,6 +61,7 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   if (fs::is_regular_file(dir / "rcon.txt", ignored)) {
     outcome.report = process::ReadFile(dir / "rcon.txt");
   }
+  if (scenario.inspect) scenario.inspect(dir.string());
   process::RemoveRunDirectory(dir.string());
   return outcome;
 }
