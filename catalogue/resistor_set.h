@@ -15,6 +15,9 @@
 namespace merantok {
 
 inline constexpr std::int32_t kMaxResistorSetLines = 490700;
+// A line adds at most one single, so the line limit is what keeps AddSingle
+// within the table's capacity.
+static_assert(kMaxResistorSetLines <= kTableCapacity);
 
 // Takes each remark line, its "#" included, for the report.
 using Tremarks = std::function<void(std::string_view remark)>;
