@@ -306,9 +306,10 @@ TEST(DecimalToExtended, LongStringsAsStrtold) {
   if (!HaveX87Reference()) GTEST_SKIP() << "long double is not the x87 format here";
   std::mt19937_64 random(7);
   Comparison comparison;
-  // A midpoint with thousands of digits, then a nonzero digit far beyond the
-  // ones read exactly: only that digit says to round up.
-  const Exact tie = ExactDecimal(0x3FFF'FFFF'FFFF'FFFF, true, -16446);
+  // A midpoint that ties down to even, with thousands of digits, then a
+  // nonzero digit far beyond the ones read exactly: only that digit says to
+  // round up.
+  const Exact tie = ExactDecimal(0x3FFF'FFFF'FFFF'FFFE, true, -16446);
   for (const std::size_t zeros : {0, 10, 5000, 20000}) {
     const std::string far = tie.digits + std::string(zeros, '0');
     const int e = tie.exponent - static_cast<int>(zeros);
