@@ -2,6 +2,7 @@
 // remarks, one per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,13 @@
 namespace merantok {
 
 inline constexpr std::int32_t kMaxResistorSetLines = 490700;
+// A catalogue line goes into the same LineBuffer as a console answer; the
+// rest of a longer line is skipped.
+inline constexpr std::size_t kLineBufferSize = Console::kLineBufferSize;
+
+// What a line is, decided by its first character alone (case-sensitive).
+enum class TlineKind { kComment, kBlank, kRemark, kPower, kTolerance, kValue };
+TlineKind KindOfLine(std::string_view line);
 
 struct Tlimits {
   float Pmax = 0;        // watts
