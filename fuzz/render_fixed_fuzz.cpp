@@ -1,6 +1,6 @@
-// The W:P renderer against a slow exact reference: the value's whole decimal
-// expansion, rounded by hand. The text is written into a buffer of exactly the
-// expected length, so a renderer that writes more is caught by the sanitizer.
+// The W:P renderer against the slow exact reference the unit tests and the
+// sweep use: the value's whole decimal expansion, rounded by hand. The text is written into a
+// buffer of exactly the expected length, so a renderer that writes more is caught by the sanitizer.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -21,65 +21,10 @@ namespace {
 using namespace merantok;
 
 constexpr int kMaxPrecision = 10;
-constexpr std::size_t kSignificantDigits = 18;
 
-// Adds one unit at digits[last], carrying to the left; a carry out of the
-// top digit becomes a new leading "1".
-void RoundUpAt(std::string& digits, std::size_t last) {
-  for (std::size_t k = last + 1; k-- > 0;) {
-    if (digits[k] != '9') {
-      ++digits[k];
-      return;
-    }
-    digits[k] = '0';
-  }
-  digits.insert(digits.begin(), '1');
-}
-
-std::string Pad(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
-std::string Reference(Ext value, int width, int precision) {
-  const long double x = LongDoubleOf(value);
-  precision = std::clamp(precision, 0, kMaxPrecision);
-  if (std::isnan(x)) return Pad("nan", width);
-  if (std::isinf(x)) return Pad(std::signbit(x) ? "-inf" : "inf", width);
-
-  // |x| is a multiple of 2^(exponent - 64), so that many fraction digits give
-  // its exact expansion and printf has nothing left to round.
-  int exponent = 0;
-  std::frexp(std::fabs(x), &exponent);
-  const int fraction_digits = std::max(0, 64 - exponent);
-  std::vector<char> text(static_cast<std::size_t>(fraction_digits) + 5000);
-  std::snprintf(text.data(), text.size(), "%.*Lf", fraction_digits, std::fabs(x));
-  const std::string expansion(text.data());
-  const std::size_t point = expansion.find('.');
-  const std::string whole = expansion.substr(0, point);
-  std::string fraction = point == std::string::npos ? "" : expansion.substr(point + 1);
-  fraction.resize(std::max(fraction.size(), static_cast<std::size_t>(precision) + 1), '0');
-
-  // The digits of |x| * 10^P, and the first digit below them.
-  std::string digits = whole + fraction.substr(0, precision);
-  const char next = fraction[precision];
-  const std::size_t lead = digits.find_first_not_of('0');
-  const std::size_t significant = lead == std::string::npos ? 0 : digits.size() - lead;
-  if (significant > kSignificantDigits) {
-    const std::size_t cut = lead + kSignificantDigits;
-    const char dropped = digits[cut];
-    std::fill(digits.begin() + cut, digits.end(), '0');
-    if (dropped >= '5') RoundUpAt(digits, cut - 1);
-  } else if (next >= '5') {
-    RoundUpAt(digits, digits.size() - 1);
-  }
-
-  std::string integer = digits.substr(0, digits.size() - precision);
-  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
-  std::string result = std::signbit(x) ? "-" : "";
-  result += integer;
-  if (precision > 0) result += "." + digits.substr(digits.size() - precision);
-  return Pad(result, width);
+// The renderer clamps the precision; the reference takes it as given.
+std::string Reference(Ext x, int width, int precision) {
+  return ReferenceFixed(x, width, std::clamp(precision, 0, kMaxPrecision));
 }
 
 template <typename T>
