@@ -4,23 +4,11 @@
 
 #include <cstdint>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
-#include "catalogue/resistor_set.h"
 #include "host/float_ops.h"
-#include "resolver/report.h"
 
 namespace merantok {
-
-// Everything a search reads besides the table.
-struct Tsearch {
-  Tdesign design;
-  Tlimits limits;
-};
-
-// The quantities an accepted combination reports.
-struct Tdivider {
-  float Vo, Voload, Id, Ri, SpreadUp, SpreadDown;
-};
 
 // 0.01 in the extended format: 2^70 / 100 rounded to nearest, times 2^-70.
 constexpr Ext kHundredth = ExtConstant(false, 0x3FF8, 0xA3D7'0A3D'70A3'D70A);
