@@ -44,14 +44,25 @@ struct Tcursor {
     const std::size_t end = rest.find(' ');
     return Take(end == std::string_view::npos ? rest.size() : end);
   }
+  // One pass: the blanks of the field width, "-", digits, "." and digits.
   std::string_view Number() {
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] == ' ') ++end;
-    if (end < rest.size() && rest[end] == '-') ++end;
-    while (end < rest.size() && (IsDigit(rest[end]) || rest[end] == '.')) ++end;
-    const std::string_view number = ReportNumber(Take(end));
-    if (number.empty()) ok = false;
-    return number;
+    std::size_t i = 0;
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    const std::size_t start = i;
+    if (i < rest.size() && rest[i] == '-') ++i;
+    const std::size_t integer = i;
+    while (i < rest.size() && IsDigit(rest[i])) ++i;
+    bool good = i > integer;
+    if (good && i < rest.size() && rest[i] == '.') {
+      const std::size_t fraction = ++i;
+      while (i < rest.size() && IsDigit(rest[i])) ++i;
+      good = i > fraction;
+    }
+    good = good && i - start <= kMaxNumberText;
+    const std::string_view number = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    if (!good) ok = false;
+    return good ? number : std::string_view();
   }
   bool AtEnd() const { return ok && rest.empty(); }
 
