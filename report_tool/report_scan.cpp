@@ -447,12 +447,10 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
       outcome.bad = TbadLine{outcome.lines + part.bad->line, part.bad->message};
       return outcome;
     }
-    if (part.cut_line) {
-      outcome.cut_line = outcome.lines + *part.cut_line;
-      return outcome;
-    }
+    if (part.cut_line) outcome.cut_line = outcome.lines + *part.cut_line;
     outcome.lines += part.lines;
     outcome.configs += part.configs;
+    if (part.cut_line) return outcome;
     if (part.lines > 0) s.phase = part.phase;
     if (!part.count.empty()) outcome.count = part.count;
   }

@@ -24,11 +24,13 @@ constexpr std::string_view kPercent = "%";
 constexpr std::string_view kCount = "SUCCESSFUL CONFIGURATIONS:";
 constexpr std::string_view kParallelHint = "TRY TO ENABLE PARALLELs.";
 
+// A single's name is a 32-bit whole number of ohms.
+constexpr std::size_t kMaxNameDigits = 10;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads from the front of `rest`: Literal takes a fixed text, Name an element
-// name (everything up to the next blank), Number a report number up to the
-// next character that cannot belong to one.
+// name, Number a report number; each clears `ok` when the text is not there.
 struct Tcursor {
   std::string_view rest;
   bool ok = true;
@@ -40,9 +42,30 @@ struct Tcursor {
       ok = false;
     }
   }
+  // An element name: a single's whole ohms, or a pair "(a||b)" of them.
   std::string_view Name() {
-    const std::size_t end = rest.find(' ');
-    return Take(end == std::string_view::npos ? rest.size() : end);
+    std::size_t i = 0;
+    const auto integer = [&] {
+      if (i < rest.size() && rest[i] == '-') ++i;
+      const std::size_t first = i;
+      while (i < rest.size() && IsDigit(rest[i])) ++i;
+      return i > first && i - first <= kMaxNameDigits;
+    };
+    bool good;
+    if (rest.substr(0, 1) == "(") {
+      i = 1;
+      good = integer() && rest.substr(i, 2) == "||";
+      i += 2;
+      good = good && integer() && rest.substr(i, 1) == ")";
+      ++i;
+    } else {
+      good = integer();
+    }
+    if (!good) {
+      ok = false;
+      return {};
+    }
+    return Take(i);
   }
   // One pass: the blanks of the field width, "-", digits, "." and digits.
   std::string_view Number() {

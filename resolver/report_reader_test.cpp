@@ -43,7 +43,7 @@ TEST(ReportReader, ConfigLinesReadBackAsTheWriterRenderedThem) {
        -1.164f},
       // Signs the writer keeps on zeros and negative spreads, and a value
       // wide enough to take the whole rendering room.
-      {"1", "2", -0.0f, -1e-7f, 0, 3.4e38f, -0.0004f, 0.0004f},
+      {"-2147483648", "(2147483647||-1)", -0.0f, -1e-7f, 0, 3.4e38f, -0.0004f, 0.0004f},
   };
   for (const Tcase& c : cases) {
     OutStream out;
@@ -129,6 +129,15 @@ TEST(ReportReader, HandWrittenLines) {
        "VoutTollerance +1.177%,-1.173%",
        TlineKind::kOther},
       {"UpperR4700\tLowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+       "VoutTollerance +1.177%,-1.173%",
+       TlineKind::kOther},
+      {"UpperR4k7 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+       "VoutTollerance +1.177%,-1.173%",
+       TlineKind::kOther},
+      {"UpperR(4700|1000) LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+       "VoutTollerance +1.177%,-1.173%",
+       TlineKind::kOther},
+      {"UpperR(4700||1000 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
        "VoutTollerance +1.177%,-1.173%",
        TlineKind::kOther},
       {"input voltage:12.00", TlineKind::kOther},
