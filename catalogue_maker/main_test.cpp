@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue_maker/catalogue_build.h"
+#include "host/version.h"
 
 namespace merantok::maker {
 namespace {
@@ -135,6 +136,13 @@ TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
         "--decades A-B", "--power MW", "--tolerance PERCENT"}) {
     EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
   }
+}
+
+TEST(CatalogueTool, VersionIsTheProjects) {
+  const Toutcome outcome = RunTool({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, std::string("merantok-catalogue ") + kVersion + "\n");
 }
 
 TEST(CatalogueTool, FailedWriteExitsWithStatus1) {

@@ -47,8 +47,8 @@ TEST(ReportReader, ConfigLinesReadBackAsTheWriterRenderedThem) {
   };
   for (const Tcase& c : cases) {
     OutStream out;
-    WriteConfigLine(out, Tcell{1, 1, 1, c.upper}, Tcell{1, 1, 1, c.lower}, c.Vo, c.Voload, c.Id,
-                    c.Ri, c.SpreadUp, c.SpreadDown);
+    WriteConfigLine(out, Tcell{1, 1, 1, c.upper}, Tcell{1, 1, 1, c.lower},
+                    Tdivider{c.Vo, c.Voload, c.Id, c.Ri, c.SpreadUp, c.SpreadDown});
     const std::vector<std::string> lines = Lines(out.Collected());
     ASSERT_EQ(lines.size(), 1u);
     const TreportLine read = ReadReportLine(lines[0]);
