@@ -14,6 +14,31 @@ constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000
 
 }  // namespace
 
+int CompareNumbers(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n == b.size() && n > 0 && (a[0] == '-') == (b[0] == '-')) {
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) return 0;
+    // Equal shapes (the point at the same place, the same sign): the first
+    // differing digit orders the magnitudes.
+    bool same_shape = a[i] != '.' && b[i] != '.';
+    for (std::size_t j = i + 1; same_shape && j < n; ++j) {
+      same_shape = (a[j] == '.') == (b[j] == '.');
+    }
+    const auto zero = [](std::string_view text) {
+      return text.find_first_not_of("-0.") == std::string_view::npos;
+    };
+    if (same_shape) {
+      const int order = a[i] < b[i] ? -1 : 1;
+      if (a[0] != '-') return order;
+      // A negative zero is left to the exact comparison, for which -0 equals 0.
+      if (!zero(a) && !zero(b)) return -order;
+    }
+  }
+  return Compare(Tdecimal::Of(a), Tdecimal::Of(b));
+}
+
 bool Tdecimal::Parse(std::string_view text, Tdecimal& value) {
   value = Tdecimal();
   bool negative = false;
@@ -122,43 +147,54 @@ int Compare(const Tdecimal& a, const Tdecimal& b) {
 }
 
 Tdecimal Tdecimal::Sum(const Tdecimal& a, const Tdecimal& b, bool negate_b) {
-  Tdecimal x = a;
-  Tdecimal y = b;
+  // Both at the finer scale; copies only where a scale must change.
   const int scale = std::max(a.scale_, b.scale_);
-  x.ScaleTo(scale);
-  y.ScaleTo(scale);
-  const bool y_negative = y.negative_ != (negate_b && y.size_ > 0);
-  if (x.negative_ == y_negative) {
+  Tdecimal scaled;
+  const Tdecimal* x = &a;
+  const Tdecimal* y = &b;
+  if (a.scale_ < scale) {
+    scaled = a;
+    scaled.ScaleTo(scale);
+    x = &scaled;
+  } else if (b.scale_ < scale) {
+    scaled = b;
+    scaled.ScaleTo(scale);
+    y = &scaled;
+  }
+  const bool y_negative = y->negative_ != (negate_b && y->size_ > 0);
+  Tdecimal result;
+  result.scale_ = scale;
+  if (x->negative_ == y_negative) {
     std::uint32_t carry = 0;
-    const int size = std::max(x.size_, y.size_);
+    const int size = std::max(x->size_, y->size_);
     for (int i = 0; i < size; ++i) {
-      std::uint32_t cur = x.limb_[i] + y.limb_[i] + carry;
+      const std::uint32_t cur = x->Limb(i) + y->Limb(i) + carry;
       carry = cur >= kBase ? 1 : 0;
-      x.limb_[i] = cur - carry * kBase;
+      result.limb_[i] = cur - carry * kBase;
     }
-    x.size_ = size;
+    result.size_ = size;
     if (carry != 0) {
-      if (x.size_ == kLimbs) TooLong();
-      x.limb_[x.size_++] = carry;
+      if (size == kLimbs) TooLong();
+      result.limb_[result.size_++] = carry;
     }
-    x.negative_ = y_negative && x.size_ > 0;
-    x.Trim();
-    return x;
+    result.negative_ = y_negative;
+    result.Trim();
+    return result;
   }
   // Opposite signs: the smaller magnitude from the larger, with the larger's sign.
-  const bool x_larger = CompareMagnitudes(x, y) >= 0;
-  Tdecimal& big = x_larger ? x : y;
-  const Tdecimal& small = x_larger ? y : x;
-  const bool sign = x_larger ? x.negative_ : y_negative;
+  const bool x_larger = CompareMagnitudes(*x, *y) >= 0;
+  const Tdecimal& big = x_larger ? *x : *y;
+  const Tdecimal& small = x_larger ? *y : *x;
   std::uint32_t borrow = 0;
   for (int i = 0; i < big.size_; ++i) {
-    const std::uint32_t sub = small.limb_[i] + borrow;
+    const std::uint32_t sub = small.Limb(i) + borrow;
     borrow = big.limb_[i] < sub ? 1 : 0;
-    big.limb_[i] = big.limb_[i] + borrow * kBase - sub;
+    result.limb_[i] = big.limb_[i] + borrow * kBase - sub;
   }
-  big.negative_ = sign;
-  big.Trim();
-  return big;
+  result.size_ = big.size_;
+  result.negative_ = x_larger ? x->negative_ : y_negative;
+  result.Trim();
+  return result;
 }
 
 Tdecimal operator+(const Tdecimal& a, const Tdecimal& b) { return Tdecimal::Sum(a, b, false); }
@@ -168,6 +204,7 @@ Tdecimal operator*(const Tdecimal& a, const Tdecimal& b) {
   Tdecimal product;
   if (a.size_ == 0 || b.size_ == 0) return product;
   if (a.size_ + b.size_ > Tdecimal::kLimbs) TooLong();
+  for (int i = 0; i < a.size_ + b.size_; ++i) product.limb_[i] = 0;
   for (int i = 0; i < a.size_; ++i) {
     std::uint64_t carry = 0;
     for (int j = 0; j < b.size_; ++j) {

@@ -9,6 +9,10 @@
 
 namespace merantok::report {
 
+// Compares two report numbers (-1, 0, 1) by their values; numbers printed in
+// the same shape (sign, digits before and after the point) by their text.
+int CompareNumbers(std::string_view a, std::string_view b);
+
 class Tdecimal {
  public:
   // Base-10^9 limbs: the room holds the product of two report numbers
@@ -17,6 +21,15 @@ class Tdecimal {
   static constexpr std::uint32_t kBase = 1000000000;
 
   Tdecimal() = default;
+  // Only the limbs in use are copied: most numbers take one or two.
+  Tdecimal(const Tdecimal& other) { *this = other; }
+  Tdecimal& operator=(const Tdecimal& other) {
+    negative_ = other.negative_;
+    scale_ = other.scale_;
+    size_ = other.size_;
+    for (int i = 0; i < size_; ++i) limb_[i] = other.limb_[i];
+    return *this;
+  }
 
   // A report number ("-", digits, "." digits; see ReportNumber); false for
   // anything else.
@@ -33,6 +46,7 @@ class Tdecimal {
   friend bool operator==(const Tdecimal& a, const Tdecimal& b) { return Compare(a, b) == 0; }
 
   Tdecimal Abs() const;
+  void DropSign() { negative_ = false; }
   // This value divided by 10^places, exactly.
   Tdecimal Divided(int places) const;
   bool IsNegative() const { return negative_; }
@@ -43,12 +57,14 @@ class Tdecimal {
   double Approximate() const;
 
  private:
-  // The value is (negative_ ? -1 : 1) * limbs / 10^scale_; zero has no limbs
-  // and is never negative.
+  // The value is (negative_ ? -1 : 1) * limbs / 10^scale_, of which only
+  // the first size_ limbs are set; zero has no limbs and is never negative.
   bool negative_ = false;
   int scale_ = 0;
   int size_ = 0;
-  std::uint32_t limb_[kLimbs] = {};
+  std::uint32_t limb_[kLimbs];
+
+  std::uint32_t Limb(int i) const { return i < size_ ? limb_[i] : 0; }
 
   void MultiplySmall(std::uint32_t factor);
   std::uint32_t DivideSmall(std::uint32_t divisor);

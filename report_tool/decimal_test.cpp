@@ -29,7 +29,16 @@ TEST(Decimal, ComparesAcrossScalesAndSigns) {
   for (const Tcase& c : cases) {
     EXPECT_EQ(Compare(D(c.a), D(c.b)), c.order) << c.a << " vs " << c.b;
     EXPECT_EQ(Compare(D(c.b), D(c.a)), -c.order) << c.b << " vs " << c.a;
+    EXPECT_EQ(CompareNumbers(c.a, c.b), c.order) << c.a << " vs " << c.b;
+    EXPECT_EQ(CompareNumbers(c.b, c.a), -c.order) << c.b << " vs " << c.a;
   }
+  // The same shapes, compared by their text.
+  EXPECT_EQ(CompareNumbers("-1.165", "-1.164"), -1);
+  EXPECT_EQ(CompareNumbers("-0.000", "-0.001"), 1);
+  EXPECT_EQ(CompareNumbers("-0.000", "0.000"), 0);
+  EXPECT_EQ(CompareNumbers("-0.000", "-0.000"), 0);
+  EXPECT_EQ(CompareNumbers("4.85586", "4.85586"), 0);
+  EXPECT_EQ(CompareNumbers("29.168118", "07.299752"), 1);
 }
 
 TEST(Decimal, ArithmeticIsExact) {

@@ -193,16 +193,13 @@ std::string RankTable(const std::vector<Tranked>& ranked, const Tdecimal& Vout) 
 
 void TrangeSink::Take(int quantity, std::string_view text) {
   Trange& range = ranges_[quantity];
-  const Tdecimal value = Tdecimal::Of(text);
-  if (!range.any || value < range.min) {
-    range.min = value;
-    range.min_text = text;
+  if (!range.any) {
+    range.min_text = range.max_text = text;
+    range.any = true;
+    return;
   }
-  if (!range.any || range.max < value) {
-    range.max = value;
-    range.max_text = text;
-  }
-  range.any = true;
+  if (CompareNumbers(text, range.min_text) < 0) range.min_text = text;
+  if (CompareNumbers(range.max_text, text) < 0) range.max_text = text;
 }
 
 void TrangeSink::Config(const TconfigFields& fields, std::string_view, std::uint64_t) {
@@ -219,12 +216,10 @@ void TrangeSink::Merge(const TrangeSink& other) {
     if (!theirs.any) continue;
     Trange& mine = ranges_[k];
     // Parts come in report order: on equal values the earlier text stays.
-    if (!mine.any || theirs.min < mine.min) {
-      mine.min = theirs.min;
+    if (!mine.any || CompareNumbers(theirs.min_text, mine.min_text) < 0) {
       mine.min_text = theirs.min_text;
     }
-    if (!mine.any || mine.max < theirs.max) {
-      mine.max = theirs.max;
+    if (!mine.any || CompareNumbers(mine.max_text, theirs.max_text) < 0) {
       mine.max_text = theirs.max_text;
     }
     mine.any = true;

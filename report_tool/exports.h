@@ -43,8 +43,7 @@ class TrangeSink : public TconfigSink {
   static constexpr int kQuantities = 6;
   struct Trange {
     bool any = false;
-    Tdecimal min, max;
-    std::string min_text, max_text;
+    std::string min_text, max_text;  // as printed
   };
   void Config(const TconfigFields& fields, std::string_view line, std::uint64_t order) override;
   void Merge(const TrangeSink& other);

@@ -1,6 +1,7 @@
 // merantok-report: the best configurations out of a merantok report, and the
 // report as CSV, JSON lines or a summary.
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
     Complain(error.what());
   } catch (const EFatal& error) {
     Complain("can't write the output: " + error.Message());
+  } catch (const std::length_error&) {
+    // Only hand-made lines carry numbers this long.
+    Complain(options.file + ": numbers too long to compare exactly");
+    return kNotAReport;
   }
   return kCantRead;
 }

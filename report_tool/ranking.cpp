@@ -54,21 +54,25 @@ TrankKey KeyOf(const Tcriteria& criteria, const TconfigFields& fields) {
       key.parts = ResistorsIn(fields.upper) + ResistorsIn(fields.lower);
       [[fallthrough]];
     case Tkey::kError:
-      key.value = (Voload - criteria.Vout).Abs();
+      key.value = Voload - criteria.Vout;
+      key.value.DropSign();
       break;
     case Tkey::kWorst: {
       // Both distances times 100, which keeps the order and every digit.
       const Tdecimal target = criteria.Vout * Hundred();
-      const Tdecimal up = (Voload * (Hundred() + Tdecimal::Of(fields.SpreadUp)) - target).Abs();
-      const Tdecimal down = (Voload * (Hundred() + Tdecimal::Of(fields.SpreadDown)) - target).Abs();
-      key.value = std::max(up, down);
+      Tdecimal up = Voload * (Hundred() + Tdecimal::Of(fields.SpreadUp)) - target;
+      Tdecimal down = Voload * (Hundred() + Tdecimal::Of(fields.SpreadDown)) - target;
+      up.DropSign();
+      down.DropSign();
+      key.value = down < up ? up : down;
       break;
     }
     case Tkey::kCurrent:
       key.value = Tdecimal::Of(fields.Id);
       break;
     case Tkey::kRi:
-      key.value = (Tdecimal::Of(fields.Ri) - criteria.Ri).Abs();
+      key.value = Tdecimal::Of(fields.Ri) - criteria.Ri;
+      key.value.DropSign();
       break;
   }
   return key;

@@ -16,8 +16,9 @@ constexpr std::string_view kExitStatuses =
     "  2  bad arguments\n"
     "  3  done, but the report is unfinished: no closing summary, a last line cut\n"
     "     short, or a count that disagrees with its lines (a warning says which)\n"
-    "  4  the file holds a line that is no report line where it stands (the\n"
-    "     message names its number); nothing is written\n";
+    "  4  a line is no report line where it stands (the message names its\n"
+    "     number); best and summary print nothing, csv and json have written\n"
+    "     the lines before it\n";
 
 constexpr std::string_view kToolHelp =
     "Usage: merantok-report COMMAND [OPTIONS] [FILE]\n"

@@ -1,28 +1,15 @@
 #include "resolver/report_reader.h"
 
+#include "resolver/report_format.h"
+
 namespace merantok {
 
 namespace {
 
-// The report's literal pieces, in the order they appear on their lines.
-constexpr std::string_view kTitle = "MERANTOK RESOLVER";
-constexpr std::string_view kInputVoltage = "input voltage:";
-constexpr std::string_view kOutputVoltage = " output voltage:";
-constexpr std::string_view kBaseline = "baseline set from rset.in";
-constexpr std::string_view kLoad = "LOAD:";
-constexpr std::string_view kOhms = " Ohms";
-constexpr std::string_view kRemark = ">";
-constexpr std::string_view kUpper = "UpperR";
-constexpr std::string_view kLower = " LowerR";
-constexpr std::string_view kVo = " Vo=";
-constexpr std::string_view kVoload = "V  Voload=";
-constexpr std::string_view kId = "V  Id=";
-constexpr std::string_view kRi = " Ri:";
-constexpr std::string_view kSpreadUp = " VoutTollerance +";
-constexpr std::string_view kSpreadDown = "%,";
-constexpr std::string_view kPercent = "%";
-constexpr std::string_view kCount = "SUCCESSFUL CONFIGURATIONS:";
-constexpr std::string_view kParallelHint = "TRY TO ENABLE PARALLELs.";
+using namespace report_format;
+
+// The title's rest after these words is a credit that may change.
+constexpr std::string_view kTitle = kTitleLine.substr(0, kTitleLine.find(" ("));
 
 // A single's name is a 32-bit whole number of ohms.
 constexpr std::size_t kMaxNameDigits = 10;
@@ -122,7 +109,7 @@ TreportLine ReadConfig(std::string_view line) {
   f.SpreadUp = in.Number();
   in.Literal(kSpreadDown);
   f.SpreadDown = in.Number();
-  in.Literal(kPercent);
+  in.Literal(kConfigEnd);
   if (in.AtEnd()) read.kind = TlineKind::kConfig;
   return read;
 }
@@ -143,14 +130,14 @@ TreportLine ReadLoad(std::string_view line) {
   TreportLine read;
   in.Literal(kLoad);
   read.Rload = in.Number();
-  in.Literal(kOhms);
+  in.Literal(kLoadUnit);
   if (in.AtEnd()) read.kind = TlineKind::kLoad;
   return read;
 }
 
 TreportLine ReadCount(std::string_view line) {
   TreportLine read;
-  const std::string_view count = line.substr(kCount.size());
+  const std::string_view count = line.substr(kFound.size());
   std::size_t digits = count.substr(0, 1) == "-" ? 1 : 0;
   const std::size_t first = digits;
   while (digits < count.size() && IsDigit(count[digits])) ++digits;
@@ -192,11 +179,11 @@ TreportLine ReadReportLine(std::string_view line) {
   // The configuration lines come first: they are nearly all of a report.
   if (StartsWith(line, kUpper)) return ReadConfig(line);
   if (StartsWith(line, kRemark)) return Kind(TlineKind::kRemark, line.substr(kRemark.size()));
-  if (StartsWith(line, kCount)) return ReadCount(line);
-  if (line == kParallelHint) return Kind(TlineKind::kParallelHint);
+  if (StartsWith(line, kFound)) return ReadCount(line);
+  if (line == kNoneFoundHint) return Kind(TlineKind::kParallelHint);
   if (StartsWith(line, kTitle)) return Kind(TlineKind::kTitle, line);
   if (StartsWith(line, kInputVoltage)) return ReadVoltages(line);
-  if (line == kBaseline) return Kind(TlineKind::kBaseline);
+  if (line == kBaselineLine) return Kind(TlineKind::kBaseline);
   if (StartsWith(line, kLoad)) return ReadLoad(line);
   return {};
 }
