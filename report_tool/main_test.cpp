@@ -59,10 +59,10 @@ class Tdir {
 };
 
 // Runs the tool in `dir` with these arguments, standard input from `stdin_path`
-// (empty: /dev/null).
-Toutcome RunTool(const Tdir& dir, std::vector<std::string> args,
-                 const std::string& stdin_path = "") {
-  const std::string out_file = (dir.Path() / "stdout").string();
+// (empty: /dev/null), standard output to `stdout_path` (empty: a capture file).
+Toutcome RunTool(const Tdir& dir, std::vector<std::string> args, const std::string& stdin_path = "",
+                 const std::string& stdout_path = "") {
+  const std::string out_file = stdout_path.empty() ? (dir.Path() / "stdout").string() : stdout_path;
   const std::string err_file = (dir.Path() / "stderr").string();
   args.insert(args.begin(), MERANTOK_REPORT_TOOL);
   std::vector<char*> pointers;
@@ -86,7 +86,7 @@ Toutcome RunTool(const Tdir& dir, std::vector<std::string> args,
   }
   Toutcome outcome;
   outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  outcome.out = Slurp(out_file);
+  if (stdout_path.empty()) outcome.out = Slurp(out_file);
   outcome.err = Slurp(err_file);
   return outcome;
 }
@@ -471,6 +471,17 @@ TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, message);
+  }
+}
+
+TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
+  Tdir dir;
+  const std::string file = dir.Write("big.txt", LargeReport(100000));
+  for (const char* command : {"csv", "best"}) {
+    const Toutcome outcome = RunTool(dir, {command, file}, "", "/dev/full");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: "))
+        << outcome.err;
   }
 }
 

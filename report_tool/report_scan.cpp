@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <thread>
 
@@ -157,7 +158,7 @@ struct Tpart {
   std::string count;
   std::optional<TbadLine> bad;  // line counted within the part
   std::optional<std::uint64_t> cut_line;
-  std::string failure;  // a read error
+  std::exception_ptr failure;  // a read error, or one of the sink's
 };
 
 }  // namespace
@@ -345,8 +346,8 @@ void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done
         part.count = read.count;
       }
     }
-  } catch (const TinputError& error) {
-    part.failure = error.what();
+  } catch (...) {
+    part.failure = std::current_exception();
   }
 }
 
@@ -434,7 +435,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
   if (show) std::fputs("\r\033[K", stderr);
 
   for (const Tpart& part : parts) {
-    if (!part.failure.empty()) throw TinputError(part.failure);
+    if (part.failure) std::rethrow_exception(part.failure);
   }
   // The parts in order: the first fault ends the report, and one part's
   // summary may not be followed by another part's lines.
