@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "resolver/number_format.h"
+#include "resolver/number_format_reference.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ std::string Pad(std::string text, int width) {
   return text;
 }
 
-std::string Reference(long double x, int width, int precision) {
+std::string Reference(Ext value, int width, int precision) {
+  const long double x = LongDoubleOf(value);
   precision = std::clamp(precision, 0, kMaxPrecision);
   if (std::isnan(x)) return Pad("nan", width);
   if (std::isinf(x)) return Pad(std::signbit(x) ? "-inf" : "inf", width);
@@ -92,36 +94,36 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
 
 // The value as the program meets it: a stored float, a float times 1000 in
 // extended precision (the report's milliamperes), or any extended value.
-long double TakeValue(std::uint8_t kind, const std::uint8_t*& data, std::size_t& size) {
+Ext TakeValue(std::uint8_t kind, const std::uint8_t*& data, std::size_t& size) {
   switch (kind % 3) {
     case 0:
-      return Take<float>(data, size);
+      return X(Take<float>(data, size));
     case 1:
-      return static_cast<long double>(Take<float>(data, size)) * 1000;
+      return X(Take<float>(data, size)) * 1000;
     default: {
       // Sign and exponent, then the significand with its explicit leading
       // bit set exactly when the value is normal, as arithmetic leaves it.
       const auto sign_exponent = Take<std::uint16_t>(data, size);
-      auto significand = Take<std::uint64_t>(data, size);
+      ExtParts parts;
+      parts.negative = (sign_exponent & 0x8000) != 0;
+      parts.exponent = sign_exponent & 0x7FFF;
+      parts.significand = Take<std::uint64_t>(data, size);
       const std::uint64_t leading = std::uint64_t{1} << 63;
-      significand = (sign_exponent & 0x7FFF) != 0 ? significand | leading : significand & ~leading;
-      long double x = 0;
-      unsigned char bytes[sizeof x] = {};
-      std::memcpy(bytes, &significand, sizeof significand);
-      std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
-      std::memcpy(&x, bytes, sizeof x);
-      return x;
+      parts.significand =
+          parts.exponent != 0 ? parts.significand | leading : parts.significand & ~leading;
+      return FromParts(parts);
     }
   }
 }
 
-[[noreturn]] void Fail(long double x, int width, int precision, const std::string& expected,
+[[noreturn]] void Fail(Ext x, int width, int precision, const std::string& expected,
                        const std::string& got) {
-  unsigned char bytes[sizeof x] = {};
-  std::memcpy(bytes, &x, sizeof x);
-  std::fprintf(stderr, "render_fixed_fuzz: value bytes");
-  for (int k = 9; k >= 0; --k) std::fprintf(stderr, " %02X", bytes[k]);
-  std::fprintf(stderr, " (%.21Lg) rendered %d:%d\n  expected \"%s\"\n  got      \"%s\"\n", x, width,
+  const ExtParts parts = PartsOf(x);
+  std::fprintf(stderr,
+               "render_fixed_fuzz: value %s%04X:%016llX (%.21Lg) rendered %d:%d\n"
+               "  expected \"%s\"\n  got      \"%s\"\n",
+               parts.negative ? "-" : "+", parts.exponent,
+               static_cast<unsigned long long>(parts.significand), LongDoubleOf(x), width,
                precision, expected.c_str(), got.c_str());
   std::abort();
 }
@@ -135,11 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int precision = static_cast<std::int8_t>(data[2]);
   data += 3;
   size -= 3;
-  const long double x = TakeValue(kind, data, size);
+  const Ext x = TakeValue(kind, data, size);
 
   const std::string expected = Reference(x, width, precision);
   // The promised room for the report's quantities.
-  if (std::fabs(x) < 0x1p140L && width <= 64 && expected.size() > kFixedRoom) {
+  if (std::fabs(LongDoubleOf(x)) < 0x1p140L && width <= 64 && expected.size() > kFixedRoom) {
     Fail(x, width, precision, expected, "(longer than kFixedRoom)");
   }
   const std::unique_ptr<char[]> out(new char[expected.size()]);
