@@ -12,7 +12,7 @@
 namespace merantok {
 namespace {
 
-std::string Rendered(long double x, int width, int precision) {
+std::string Rendered(Ext x, int width, int precision) {
   char text[kFixedRoom];
   return std::string(text, RenderFixed(text, x, width, precision));
 }
