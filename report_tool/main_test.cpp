@@ -1,56 +1,33 @@
 // The built merantok-report as a whole process: what it prints, its
 // messages and its exit status, on small reports whose rankings are worked
 // out by hand, and on one large enough to be read in several parts.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "resolver/report_reader.h"
+#include "tests/support/process.h"
 
 namespace merantok::report {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Toutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Toutcome = process::Tresult;
 
 // A scratch directory for one test, removed with it.
 class Tdir {
  public:
-  Tdir() {
-    std::string pattern = (fs::temp_directory_path() / "merantok-report-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
-    path_ = pattern;
-  }
-  ~Tdir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
+  Tdir() : path_(process::MakeRunDirectory("merantok-report")) {}
+  ~Tdir() { process::RemoveRunDirectory(path_.string()); }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
+    const std::string file = (path_ / name).string();
+    process::WriteFile(file, bytes);
+    return file;
   }
   const fs::path& Path() const { return path_; }
 
@@ -59,36 +36,22 @@ class Tdir {
 };
 
 // Runs the tool in `dir` with these arguments, standard input from `stdin_path`
-// (empty: /dev/null), standard output to `stdout_path` (empty: a capture file).
+// (empty: nothing), standard output to `stdout_path` (empty: captured).
 Toutcome RunTool(const Tdir& dir, std::vector<std::string> args, const std::string& stdin_path = "",
                  const std::string& stdout_path = "") {
-  const std::string out_file = stdout_path.empty() ? (dir.Path() / "stdout").string() : stdout_path;
-  const std::string err_file = (dir.Path() / "stderr").string();
-  args.insert(args.begin(), MERANTOK_REPORT_TOOL);
-  std::vector<char*> pointers;
-  for (std::string& arg : args) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("cannot start the tool");
-  if (child == 0) {
-    const int in = ::open(stdin_path.empty() ? "/dev/null" : stdin_path.c_str(), O_RDONLY);
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0 || ::chdir(dir.Path().c_str()) != 0) {
-      _exit(122);
-    }
-    ::execv(pointers[0], pointers.data());
-    _exit(123);
+  process::Tcommand command;
+  command.argv = std::move(args);
+  command.argv.insert(command.argv.begin(), MERANTOK_REPORT_TOOL);
+  command.dir = dir.Path().string();
+  if (!stdin_path.empty()) {
+    command.stdin_kind = process::Tstdin::kPath;
+    command.stdin_path = stdin_path;
   }
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
+  if (!stdout_path.empty()) {
+    command.stdout_kind = process::Tstdout::kPath;
+    command.stdout_path = stdout_path;
   }
-  Toutcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  if (stdout_path.empty()) outcome.out = Slurp(out_file);
-  outcome.err = Slurp(err_file);
-  return outcome;
+  return process::Run(command);
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {
@@ -483,6 +446,13 @@ TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
     EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: "))
         << outcome.err;
   }
+  // A reader that has gone: a message and status 1, not a signal.
+  process::Tcommand command;
+  command.argv = {MERANTOK_REPORT_TOOL, "json", file};
+  command.stdout_kind = process::Tstdout::kBrokenPipe;
+  const Toutcome outcome = process::Run(command);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: ")) << outcome.err;
 }
 
 TEST(ReportTool, HelpVersionAndBadArguments) {
