@@ -128,7 +128,7 @@ bool ParseCatalogueDecimal(std::string_view line, char decimal_separator, Ext& v
 }
 
 void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char decimal_separator,
-                     Console& console, OutStream& report) {
+                     Console& console, const Tremarks& remarks) {
   std::string line;
   line.reserve(kLineBufferSize);
   for (std::int32_t lines = 0; lines < kMaxResistorSetLines && !rset.AtEnd(); ++lines) {
@@ -138,9 +138,7 @@ void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char dec
       case TlineKind::kBlank:
         break;
       case TlineKind::kRemark:
-        report.Write(">");
-        report.Write(line);
-        report.Write("\r\n");
+        remarks(line);
         console.Write(">");
         console.Line(line);
         break;

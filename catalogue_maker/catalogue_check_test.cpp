@@ -274,12 +274,12 @@ TEST(CatalogueFix, TheProgramReadsTheFixedCatalogue) {
     InStream rset(fixed.text);
     InStream keyboard("");
     OutStream screen;
-    OutStream report;
     Console console(keyboard, screen);
     Tlimits limits;
     MainTable->count = 0;
     MainTable->names = Tnames();
-    EXPECT_NO_THROW(ReadResistorSet(rset, *MainTable, limits, separator, console, report));
+    EXPECT_NO_THROW(
+        ReadResistorSet(rset, *MainTable, limits, separator, console, [](std::string_view) {}));
     // The distinct whole values of the table, and its last P line.
     EXPECT_EQ(MainTable->count, 8);
     EXPECT_FLOAT_EQ(limits.Pmax, 0.0625f);

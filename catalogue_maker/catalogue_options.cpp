@@ -67,6 +67,8 @@ Checking a catalogue:
                    on standard error like --check lists it. It changes no file:
                      merantok-catalogue --fix rset.in > fixed.in
 
+-h, --help shows this text, --version the tool's version.
+
 Exit status: 0 written, 1 the output could not be written, 2 bad arguments.
 With --check: 0 reads as meant, 1 problems listed. With --fix: 0 all put
 right, 1 something could not be. For both, 2 bad arguments or a file that

@@ -21,7 +21,7 @@ inline constexpr std::string_view kDefaultCatalogue = "rset.in";
 
 struct Toptions {
   bool help = false;
-  bool version = false;
+  bool version = false;  // --version
   Taction action = Taction::kMake;
   std::string_view file = kDefaultCatalogue;    // --check FILE, --fix FILE
   const Eseries* series = nullptr;              // --series

@@ -162,6 +162,13 @@ TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
   }
 }
 
+TEST(CatalogueTool, VersionIsTheProjects) {
+  const Toutcome outcome = RunTool({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, std::string("merantok-catalogue ") + kVersion + "\n");
+}
+
 TEST(CatalogueTool, FailedWriteExitsWithStatus1) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const Toutcome outcome = RunTool({"--series", "E12", "--decades", "1"}, "/dev/full");
@@ -194,13 +201,6 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
     EXPECT_TRUE(listed.contains(entry.path().filename().string()))
         << entry.path().filename() << " has no generating command here";
   }
-}
-
-TEST(CatalogueTool, VersionNamesTheRelease) {
-  const Toutcome outcome = RunTool({"--version"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, std::string("merantok-catalogue ") + kVersion + "\n");
-  EXPECT_EQ(outcome.err, "");
 }
 
 // A directory of catalogues for --check and --fix, removed afterwards.

@@ -94,6 +94,7 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
 
   std::vector<std::string> argv = Runner();
   argv.push_back(fs::absolute(program).string());
+  argv.insert(argv.end(), scenario.args.begin(), scenario.args.end());
 
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("cannot start the program");
@@ -108,6 +109,7 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   outcome.errors = Slurp(dir / "stderr.bin");
   std::error_code ignored;
   if (fs::is_regular_file(dir / "rcon.txt", ignored)) outcome.report = Slurp(dir / "rcon.txt");
+  if (scenario.inspect) scenario.inspect(dir.string());
   fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(dir, ignored);
   return outcome;

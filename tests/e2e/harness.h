@@ -22,6 +22,10 @@ struct Scenario {
   unsigned long address_space_limit = 0;  // bytes; 0 for none
   // Environment settings for the run (LC_ALL and friends are cleared first).
   std::vector<std::pair<std::string, std::string>> env;
+  // Command-line arguments after the program's name.
+  std::vector<std::string> args;
+  // A look at the run directory after the program has ended, before it goes.
+  std::function<void(const std::string& dir)> inspect;
 };
 
 struct Outcome {
