@@ -219,11 +219,12 @@ class TlineChecker {
     }
     if (text[0] == ';' || text[0] == '#') {
       Tverdict verdict = Check(TrimStart(line));
-      verdict.findings.insert(verdict.findings.begin(),
-                              {0,
-                               std::string("a blank before '") + text[0] +
-                                   "': merantok reads the line as a value and stops; remove it",
-                               true});
+      verdict.findings.insert(
+          verdict.findings.begin(),
+          {0,
+           std::string("a blank before '") + text[0] +
+               "': merantok reads the line as a value and stops; remove the blanks before it",
+           true});
       return verdict;
     }
     if (Upper(text[0]) == 'P' || Upper(text[0]) == 'T') {
@@ -370,6 +371,7 @@ class TlineChecker {
     std::vector<std::string> reasons;
     if (ohms.suffix) reasons.push_back("a unit or multiplier");
     if (ohms.point) reasons.push_back("a decimal point");
+    if (ohms.exponent) reasons.push_back("an exponent");
     if (!line.empty() && line.back() == ' ') reasons.push_back("a trailing blank");
     if (line.find('\t') != std::string_view::npos) reasons.push_back("a tab");
     if (line.size() > kLineBufferSize) {

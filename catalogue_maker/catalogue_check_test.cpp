@@ -48,6 +48,7 @@ const std::vector<Tmessy>& MessyLines() {
       {"1.5k", '.', "has a unit or multiplier and a decimal point", true, "1500"},
       {"10 kOhm", '.', "unit or multiplier", true, "10000"},
       {"4700.0", '.', "'4700.0' has a decimal point", true, "4700"},
+      {"4.7e3", '.', "'4.7e3' has a decimal point and an exponent", true, "4700"},
       {"4700 ", '.',
        "has a trailing blank: merantok stops here (not a valid integer value); "
        "write 4700",
