@@ -72,6 +72,16 @@ foreach(program IN LISTS programs)
   endif()
 endforeach()
 
+# The installed catalogues read as meant.
+foreach(catalogue IN LISTS catalogues)
+  execute_process(COMMAND ${PREFIX}/bin/merantok-catalogue --check
+    ${PREFIX}/share/merantok/catalogues/${catalogue}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output)
+  if(NOT status EQUAL 0)
+    fail("merantok-catalogue --check ${catalogue}: status ${status}:\n${output}")
+  endif()
+endforeach()
+
 # The installed program on an installed catalogue, with the sample answers.
 set(run ${PREFIX}/run)
 file(MAKE_DIRECTORY ${run})
