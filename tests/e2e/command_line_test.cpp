@@ -63,7 +63,9 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
   const std::string version = std::string("merantok ") + kVersion + "\n";
   const std::vector<std::vector<std::string>> cases = {
       {"--help"}, {"-h"}, {"--version"}, {"run", "--help", "--version"}, {"-x", "--version"}};
-  for (const std::string& program : {ProgramPath(), ReferencePath()}) {
+  std::vector<std::string> programs = {ProgramPath()};
+  if (!UnderWindowsLoader()) programs.push_back(ReferencePath());  // a build for this host only
+  for (const std::string& program : programs) {
     for (const std::vector<std::string>& args : cases) {
       SCOPED_TRACE(program + " " + args.back());
       std::set<std::string> entries_before;
