@@ -34,10 +34,6 @@ failed=0
 for source in fuzz/*_fuzz.cpp; do
   target="$(basename "$source" .cpp)"
   binary="build/fuzz/fuzz/$target"
-  if [ ! -x "$binary" ]; then
-    echo "== $target: not built (its engine is not in the library yet)"
-    continue
-  fi
   echo "== $target: ${seconds}s"
   mkdir -p "$runs/$target/corpus"
   # New inputs go to the run's own corpus; the committed one is only read.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
 #include "catalogue/parallel_pairs.h"
 #include "catalogue/resistor_set.h"
@@ -97,7 +98,8 @@ int RunSequence(Console& console, char decimal_separator, SearchEngine search_en
   console.Line(">");
   console.Line("--- MERANTOK RESOLVER ---");
   console.Line("READING:");
-  ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console, *report);
+  ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console,
+                  [&report](std::string_view remark) { WriteRemarkLine(*report, remark); });
   rset.reset();
   ShowCount(console, "NUMBER OF DEVICES:", run.MainTable->count);
 

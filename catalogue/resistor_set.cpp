@@ -113,7 +113,7 @@ bool ParseCatalogueDecimal(std::string_view line, char decimal_separator, Ext& v
 }
 
 void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char decimal_separator,
-                     Console& console, OutStream& report) {
+                     Console& console, const Tremarks& remarks) {
   std::string line;
   line.reserve(kLineBufferSize);
   for (std::int32_t lines = 0; lines < kMaxResistorSetLines && !rset.AtEnd(); ++lines) {
@@ -121,9 +121,7 @@ void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char dec
     if (line.empty() || line[0] == ';') continue;
     switch (line[0]) {
       case '#':
-        report.Write(">");
-        report.Write(line);
-        report.Write("\r\n");
+        remarks(line);
         console.Write(">");
         console.Line(line);
         break;

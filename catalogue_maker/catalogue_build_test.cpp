@@ -159,7 +159,7 @@ struct Tread {
   std::unique_ptr<Txset> table = CreateTable();
   Tlimits limits;
   std::string console;
-  std::string report;
+  std::vector<std::string> remarks;
 };
 
 Tread ReadBack(const std::string& text, char separator) {
@@ -167,11 +167,10 @@ Tread ReadBack(const std::string& text, char separator) {
   InStream rset(text);
   InStream keyboard("");
   OutStream screen;
-  OutStream report;
   Console console(keyboard, screen);
-  ReadResistorSet(rset, *read.table, read.limits, separator, console, report);
+  ReadResistorSet(rset, *read.table, read.limits, separator, console,
+                  [&read](std::string_view remark) { read.remarks.emplace_back(remark); });
   read.console = std::string(screen.Collected());
-  read.report = std::string(report.Collected());
   return read;
 }
 
@@ -201,7 +200,7 @@ TEST(RenderCatalogue, ReadsBackThroughTheProgramsReader) {
       EXPECT_EQ(read.limits.Pmax, Store(static_cast<Ext>(catalogue.power_milli) / 1000000));
       EXPECT_EQ(read.limits.TolPercent, Store(static_cast<Ext>(catalogue.tolerance_milli) / 1000));
       EXPECT_GT(read.limits.Pmax, 0);
-      EXPECT_EQ(read.report, ">" + catalogue.remark + "\r\n");
+      EXPECT_EQ(read.remarks, std::vector<std::string>{catalogue.remark});
       EXPECT_TRUE(read.console.starts_with(">" + catalogue.remark + "\r\n"));
     }
   }

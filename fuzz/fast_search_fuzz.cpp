@@ -126,7 +126,7 @@ void Compare(const char* engine, const Tresult& expected, const Tresult& got) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Tables are made once: creating one touches all its slots.
+  // Tables are made once: creating one costs a large mapping each time.
   static const std::unique_ptr<Txset> singles = CreateTable();
   static const std::unique_ptr<Txset> pairs = CreateTable();
   static const std::unique_ptr<Txset> MainTable = CreateTable();
