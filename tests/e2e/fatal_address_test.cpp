@@ -41,18 +41,25 @@ long AddressIn(const std::string& console) {
   return std::stol(found[1].str(), nullptr, 16);
 }
 
-// The function addr2line names for an address of the program file, "" when
-// the tool is not there.
+// The function addr2line names for an address of the program file: with
+// inlining, the outermost one, the function the code belongs to. "" when the
+// tool is not there.
 std::string FunctionAt(const std::string& program, unsigned long address) {
   if (std::system("command -v addr2line >/dev/null 2>&1") != 0) return "";
   char command[4096];
-  std::snprintf(command, sizeof command, "addr2line -C -f -e '%s' 0x%lx", program.c_str(), address);
+  std::snprintf(command, sizeof command, "addr2line -C -f -i -e '%s' 0x%lx", program.c_str(),
+                address);
   FILE* pipe = ::popen(command, "r");
   if (pipe == nullptr) return "";
+  // Function and source line alternate, innermost first.
+  std::string function;
   char line[4096] = {};
-  const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+  for (bool is_function = true; std::fgets(line, sizeof line, pipe) != nullptr;
+       is_function = !is_function) {
+    if (is_function) function = line;
+  }
   ::pclose(pipe);
-  return got ? std::string(line) : "";
+  return function;
 }
 
 TEST(FatalAddress, SameOnEveryRunAndDistinctPerFault) {
