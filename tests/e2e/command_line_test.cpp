@@ -113,6 +113,17 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
   }
 }
 
+TEST(CommandLine, UnwritableOutputFailsHelpAndVersion) {
+  if (UnderWindowsLoader()) GTEST_SKIP() << "/dev/full is a Linux matter";
+  for (const char* arg : {"--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const Outcome run =
+        RunProgram({.rset = kFiveSingles, .stdout_path = "/dev/full", .args = {arg}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.report.has_value());
+  }
+}
+
 TEST(CommandLine, OtherArgumentsAreIgnored) {
   const Scenario plain{.rset = kFiveSingles,
                        .input = Answers("n", {"12", "5", "5", "100", "10", "0.1"})};
