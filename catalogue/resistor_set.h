@@ -2,6 +2,7 @@
 // remarks, one per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -15,6 +16,16 @@
 namespace merantok {
 
 inline constexpr std::int32_t kMaxResistorSetLines = 490700;
+// A line adds at most one single, so the line limit is what keeps AddSingle
+// within the table's capacity.
+static_assert(kMaxResistorSetLines <= kTableCapacity);
+// A catalogue line goes into the same LineBuffer as a console answer; the
+// rest of a longer line is skipped.
+inline constexpr std::size_t kLineBufferSize = Console::kLineBufferSize;
+
+// What a line is, decided by its first character alone (case-sensitive).
+enum class TlineKind { kComment, kBlank, kRemark, kPower, kTolerance, kValue };
+TlineKind KindOfLine(std::string_view line);
 
 // Takes each remark line, its "#" included, for the report.
 using Tremarks = std::function<void(std::string_view remark)>;
