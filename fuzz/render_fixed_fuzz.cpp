@@ -44,6 +44,12 @@ std::string Reference(long double x, int width, int precision) {
   precision = std::clamp(precision, 0, kMaxPrecision);
   if (std::isnan(x)) return Pad("nan", width);
   if (std::isinf(x)) return Pad(std::signbit(x) ? "-inf" : "inf", width);
+  // Below 2^-64 even the digit after the tenth decimal is 0: the value rounds
+  // to zero, and its expansion of up to 16445 digits need not be printed.
+  if (std::fabs(x) < 0x1p-64L) {
+    const std::string zeros = precision > 0 ? "0." + std::string(precision, '0') : "0";
+    return Pad((std::signbit(x) ? "-" : "") + zeros, width);
+  }
 
   // |x| is a multiple of 2^(exponent - 64), so that many fraction digits give
   // its exact expansion and printf has nothing left to round.
@@ -115,6 +121,20 @@ long double TakeValue(std::uint8_t kind, const std::uint8_t*& data, std::size_t&
   }
 }
 
+// Binary exponents from 2^-96 to 2^160 hold every path of the renderer; far
+// above, the exact path and the reference take a millisecond a value, so an
+// extended value keeps its whole range only when the kind's top three bits
+// are set, and has its exponent folded into that span otherwise.
+long double Folded(long double x) {
+  constexpr int kLowest = -96;
+  constexpr int kSpan = 256;
+  if (!std::isfinite(x) || x == 0) return x;
+  int exponent = 0;
+  const long double fraction = std::frexp(x, &exponent);
+  const int folded = kLowest + ((exponent - kLowest) % kSpan + kSpan) % kSpan;
+  return std::ldexp(fraction, folded);
+}
+
 [[noreturn]] void Fail(long double x, int width, int precision, const std::string& expected,
                        const std::string& got) {
   unsigned char bytes[sizeof x] = {};
@@ -135,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int precision = static_cast<std::int8_t>(data[2]);
   data += 3;
   size -= 3;
-  const long double x = TakeValue(kind, data, size);
+  long double x = TakeValue(kind, data, size);
+  if (kind % 3 == 2 && (kind & 0xE0) != 0xE0) x = Folded(x);
 
   const std::string expected = Reference(x, width, precision);
   // The promised room for the report's quantities.
