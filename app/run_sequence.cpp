@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
 #include "catalogue/parallel_pairs.h"
 #include "catalogue/resistor_set.h"
@@ -68,6 +69,8 @@ bool WantsParalleling(const std::string& answer) {
 }
 
 void OfferParalleling(Console& console, Trun& run) {
+  // Created before the question, whatever the answer: when its memory cannot
+  // be had, "Out of memory" ends the run before the question is shown.
   run.PairTable = &Fresh(run.tables.PairTable);
   console.Line("ENABLE PARALLELING? [y/n]");
   if (WantsParalleling(console.ReadAnswerLine())) {
@@ -119,7 +122,8 @@ int RunSequence(Console& console, char decimal_separator, SearchEngine search_en
   console.Line(">");
   console.Line("--- MERANTOK RESOLVER ---");
   console.Line("READING:");
-  ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console, *report);
+  ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console,
+                  [&report](std::string_view remark) { WriteRemarkLine(*report, remark); });
   rset.reset();
   ShowCount(console, "NUMBER OF DEVICES:", run.MainTable->count);
 

@@ -84,12 +84,13 @@ TEST(CatalogueDecimal, SyntaxTableWithEitherSeparator) {
 struct Reading {
   explicit Reading(std::string_view rset) : file(rset), typed(""), console(typed, shown) {}
   void Read(char separator = '.') {
-    ReadResistorSet(file, *table, limits, separator, console, report);
+    ReadResistorSet(file, *table, limits, separator, console,
+                    [this](std::string_view remark) { remarks.emplace_back(remark); });
   }
   InStream file;
   InStream typed;
   OutStream shown;
-  OutStream report;
+  std::vector<std::string> remarks;
   Console console;
   std::unique_ptr<Txset> table = CreateTable();
   Tlimits limits;

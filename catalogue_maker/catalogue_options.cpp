@@ -48,6 +48,8 @@ all its values are whole: at 10 ohms for E3 to E24 (--decades 1-...), at
 merantok reads at most 490700 lines of a catalogue, and with paralleling it
 can hold the pairs of at most 989 values: a longer catalogue gets a warning.
 
+-h, --help shows this text, --version the tool's version.
+
 Exit status: 0 written, 1 the output could not be written, 2 bad arguments.
 )";
 
@@ -138,6 +140,10 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
   for (std::string_view arg : args) {
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      return options;
+    }
+    if (arg == "--version") {
+      options.version = true;
       return options;
     }
   }

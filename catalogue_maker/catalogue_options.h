@@ -15,6 +15,7 @@ inline constexpr int kHighestDecade = 8;
 
 struct Toptions {
   bool help = false;
+  bool version = false;                         // --version
   const Eseries* series = nullptr;              // --series
   std::optional<std::int64_t> log;              // --log N
   std::optional<std::int64_t> from;             // --from, ohms

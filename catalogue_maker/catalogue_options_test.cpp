@@ -57,6 +57,7 @@ TEST(ParseArguments, HelpWinsWherePlaced) {
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_TRUE(Parse({"--series", "E99", "--help"}).help);
+  EXPECT_TRUE(Parse({"--bogus", "--version"}).version);
 }
 
 TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {

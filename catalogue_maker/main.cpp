@@ -12,6 +12,7 @@
 #include "host/errors.h"
 #include "host/os_file.h"
 #include "host/out_stream.h"
+#include "host/version.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     const Toptions options = ParseArguments(args);
     if (options.help) {
       std::fputs(std::string(HelpText()).c_str(), stdout);
+      return 0;
+    }
+    if (options.version) {
+      std::fputs((std::string("merantok-catalogue ") + kVersion + "\n").c_str(), stdout);
       return 0;
     }
     catalogue = BuildCatalogue(options);

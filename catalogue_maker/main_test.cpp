@@ -1,74 +1,35 @@
 // The built merantok-catalogue as a whole process: exit status, standard
 // output and standard error, and the committed catalogues it made.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue_maker/catalogue_build.h"
+#include "host/version.h"
+#include "tests/support/process.h"
 
 namespace merantok::maker {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Toutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using process::ReadFile;
+using Toutcome = process::Tresult;
 
 // Runs the tool with these arguments; standard output goes to `out_path`
 // when given, to a capture file otherwise.
 Toutcome RunTool(const std::vector<std::string>& args, const std::string& out_path = "") {
-  std::string pattern = (fs::temp_directory_path() / "merantok-catalogue-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("cannot make a run directory");
-  const fs::path dir(made);
-  const std::string out_file = out_path.empty() ? (dir / "out").string() : out_path;
-  const std::string err_file = (dir / "err").string();
-
-  std::vector<std::string> argv = {MERANTOK_CATALOGUE_TOOL};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("cannot start the tool");
-  if (child == 0) {
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(122);
-    ::execv(pointers[0], pointers.data());
-    _exit(123);
+  process::Tcommand command;
+  command.argv = {MERANTOK_CATALOGUE_TOOL};
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  if (!out_path.empty()) {
+    command.stdout_kind = process::Tstdout::kPath;
+    command.stdout_path = out_path;
   }
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
-  }
-  Toutcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  if (out_path.empty()) outcome.out = Slurp(out_file);
-  outcome.err = Slurp(err_file);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  return outcome;
+  return process::Run(command);
 }
 
 std::string Generated(const std::vector<std::string>& args) {
@@ -137,6 +98,13 @@ TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
   }
 }
 
+TEST(CatalogueTool, VersionIsTheProjects) {
+  const Toutcome outcome = RunTool({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, std::string("merantok-catalogue ") + kVersion + "\n");
+}
+
 TEST(CatalogueTool, FailedWriteExitsWithStatus1) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const Toutcome outcome = RunTool({"--series", "E12", "--decades", "1"}, "/dev/full");
@@ -162,7 +130,7 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
     const Toutcome outcome = RunTool(args);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(Slurp(path), outcome.out);
+    EXPECT_EQ(ReadFile(path), outcome.out);
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(MERANTOK_CATALOGUES_DIR)) {
     if (entry.path().extension() != ".in") continue;

@@ -42,14 +42,10 @@ void CheckConversionMessage(std::string_view message) {
   }
 }
 
-// Every remark echo is ">" and a line that starts with "#".
-void CheckReport(std::string_view report) {
-  while (!report.empty()) {
-    const std::size_t end = report.find("\r\n");
-    if (end == std::string_view::npos) Fail("report line without its line end");
-    if (report.substr(0, 2) != ">#") Fail("report line that is no remark echo");
-    report.remove_prefix(end + 2);
-  }
+// Every remark is one line that starts with "#".
+void CheckRemark(std::string_view remark) {
+  if (remark.empty() || remark.front() != '#') Fail("remark that does not start with #");
+  if (remark.find('\r') != std::string_view::npos) Fail("remark across a line end");
 }
 
 void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) {
@@ -58,11 +54,10 @@ void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) 
   InStream rset(bytes);
   InStream keyboard("");
   OutStream screen;
-  OutStream report;
   Console console(keyboard, screen);
   Tlimits limits;
   try {
-    ReadResistorSet(rset, MainTable, limits, decimal_separator, console, report);
+    ReadResistorSet(rset, MainTable, limits, decimal_separator, console, CheckRemark);
     if (!EndsWith(screen.Collected(), "\r\n")) Fail("echo line not ended");
     if (!std::isfinite(limits.Pmax) || !std::isfinite(limits.TolPercent)) Fail("limit not finite");
     if (limits.Pmax < 0 || limits.TolPercent < 0) Fail("negative limit");
@@ -75,7 +70,6 @@ void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) 
     Fail(halt.Line());
   }
   if (MainTable.count < 0 || MainTable.count > kMaxResistorSetLines) Fail("count out of range");
-  CheckReport(report.Collected());
 }
 
 }  // namespace

@@ -4,23 +4,11 @@
 
 #include <cstdint>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
-#include "catalogue/resistor_set.h"
 #include "host/float_ops.h"
-#include "resolver/report.h"
 
 namespace merantok {
-
-// Everything a search reads besides the table.
-struct Tsearch {
-  Tdesign design;
-  Tlimits limits;
-};
-
-// The quantities an accepted combination reports.
-struct Tdivider {
-  float Vo, Voload, Id, Ri, SpreadUp, SpreadDown;
-};
 
 // Each formula is evaluated in extended precision from its operands and
 // rounded where it is stored under its name; the two relative deviations stay

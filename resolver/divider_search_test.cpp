@@ -9,20 +9,12 @@
 
 #include "catalogue/parallel_pairs.h"
 #include "host/errors.h"
+#include "resolver/test_support.h"
 
 namespace merantok {
 namespace {
 
-// Design values as the dialogue stores them from typed answers.
-Tdesign Typed(float Vin, float Vout, float accuracy_percent, float Rload_k, float RiMax_k,
-              float RiMin_k) {
-  return {Vin,
-          Vout,
-          Store(X(accuracy_percent) / 100),
-          Store(X(Rload_k) * 1000),
-          Store(X(RiMax_k) * 1000),
-          Store(X(RiMin_k) * 1000)};
-}
+using test_support::Typed;
 
 struct Search {
   explicit Search(const std::vector<int>& values) {

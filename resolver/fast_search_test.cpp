@@ -20,62 +20,12 @@
 #include "host/errors.h"
 #include "host/os_file.h"
 #include "resolver/divider_search.h"
+#include "resolver/test_support.h"
 
 namespace merantok {
 namespace {
 
-// Design values as the dialogue stores them from typed answers.
-Tdesign Typed(float Vin, float Vout, float accuracy_percent, float Rload_k, float RiMax_k,
-              float RiMin_k) {
-  return {Store(X(Vin)),
-          Store(X(Vout)),
-          Store(X(accuracy_percent) / 100),
-          Store(X(Rload_k) * 1000),
-          Store(X(RiMax_k) * 1000),
-          Store(X(RiMin_k) * 1000)};
-}
-
-// MainTable, and PairTable, which holds the names of the pairs. Filling it
-// again reuses both tables.
-struct Tcatalogue {
-  std::unique_ptr<Txset> MainTable = CreateTable();
-  std::unique_ptr<Txset> PairTable;
-
-  const Txset& operator*() const { return *MainTable; }
-  const Txset* operator->() const { return MainTable.get(); }
-
-  // The singles, followed by every parallel pair of them as the run builds
-  // it when `paralleled`.
-  Tcatalogue& Fill(const std::vector<int>& values, bool paralleled) {
-    MainTable->count = 0;
-    for (int v : values) AddSingle(*MainTable, v);
-    if (paralleled) {
-      if (!PairTable) PairTable = CreateTable();
-      DeriveParallels(*MainTable, *PairTable);
-      AppendCells(*MainTable, *PairTable);
-    }
-    return *this;
-  }
-};
-
-Tcatalogue Singles(const std::vector<int>& values) {
-  Tcatalogue catalogue;
-  catalogue.Fill(values, false);
-  return catalogue;
-}
-
-Tcatalogue Paralleled(const std::vector<int>& values) {
-  Tcatalogue catalogue;
-  catalogue.Fill(values, true);
-  return catalogue;
-}
-
-// A cell of any float value, named after its position.
-void AddCell(Txset& table, float value, float powerR, std::uint8_t single) {
-  const std::string number = std::to_string(table.count);
-  table.cells[table.count] = {value, powerR, single, table.names.Keep("c", number, {}, {}, {})};
-  ++table.count;
-}
+using namespace test_support;
 
 struct Toutcome {
   std::string console, report, fault;
@@ -179,56 +129,21 @@ TEST(FastSearch, OutputExactlyOnTheAccuracyLimit) {
 // window edges: the float nearest to the edge and a few ulps either side,
 // where the stored arithmetic decides.
 TEST(FastSearch, ElementsOnEveryWindowEdge) {
-  // The edges, in this order: unloaded output high, loaded output low,
-  // internal resistance high, internal resistance low.
-  struct Tcase {
-    Tdesign design;
-    std::vector<int> binding;  // the edges that bound upper 1000's window
-    const char* label;
-  };
-  const std::vector<Tcase> cases = {
-      {Typed(12, 5, 1, 100, 1, 0.3f), {0, 1}, "voltage window"},
-      {Typed(12, 5, 1, 100, 0.419f, 0.416f), {2, 3}, "internal-resistance window"},
-      {Typed(12, 5, 1, 100, 0.418f, 0.3f), {1, 2}, "loaded output and maximum"},
-      {Typed(12, 5, 1, 100, 1, 0.417f), {0, 3}, "unloaded output and minimum"},
-      // The unloaded output of 1000 over 1000 is exactly 5 % high.
-      {Typed(10.5f, 5, 5, 1000, 0.9f, 0.3f), {0, 1}, "exactly 5 % high"},
-  };
-  for (const Tcase& c : cases) {
-    const Tdesign& d = c.design;
-    const Ext Ru = 1000, Vin = X(d.Vin), Rload = X(d.Rload);
-    const Ext high = X(d.Vout) * (1 + X(d.Accuracy));
-    const Ext low = X(d.Vout) * (1 - X(d.Accuracy));
-    // Vin R / (R + Ru) = high; Vin Rpar / (Rpar + Ru) = low with Rpar = R || Rload;
-    // Ru R / (Ru + R) = RiMax and RiMin.
-    const Ext Rpar = low * Ru / (Vin - low);
-    std::vector<Ext> edges = {high * Ru / (Vin - high), Rpar * Rload / (Rload - Rpar),
-                              X(d.RiMax) * Ru / (Ru - X(d.RiMax)),
-                              X(d.RiMin) * Ru / (Ru - X(d.RiMin))};
-    auto table = CreateTable();
-    AddCell(*table, 1000, 1000, 1);
-    for (Ext edge : edges) {
-      ASSERT_GT(edge, 0) << c.label;
-      float value = static_cast<float>(edge);
-      for (int step = 0; step < 6; ++step) value = std::nextafter(value, 0.0f);
-      for (int step = 0; step <= 12; ++step) {
-        AddCell(*table, value, value, 1);
-        value = std::nextafter(value, 1e30f);
-      }
-    }
-    const Tsearch search{d, {1e30f, 1}};
+  for (const TedgeCase& c : WindowEdgeCases()) {
+    const auto table = EdgeTable(c.design);
+    const Tsearch search{c.design, {1e30f, 1}};
     ExpectSame(*table, search, c.label);
     // Upper 1000 accepts some elements of each bounding edge's group and
     // rejects others, so the edge is really crossed.
     for (const int group : c.binding) {
       int accepted = 0;
-      for (std::int32_t k = 0; k <= 12; ++k) {
+      for (std::int32_t k = 0; k < kEdgeGroup; ++k) {
         Tdivider divider;
-        accepted +=
-            EvaluateDivider(table->cells[0], table->cells[1 + 13 * group + k], search, divider);
+        accepted += EvaluateDivider(table->cells[0], table->cells[1 + kEdgeGroup * group + k],
+                                    search, divider);
       }
       EXPECT_GT(accepted, 0) << c.label << ", edge " << group;
-      EXPECT_LT(accepted, 13) << c.label << ", edge " << group;
+      EXPECT_LT(accepted, kEdgeGroup) << c.label << ", edge " << group;
     }
   }
 }

@@ -4,17 +4,9 @@
 // text and exit status, and keeps what was already written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,90 +150,23 @@ TEST(Faults, ClosedStandardInputIsAnInputOutputError) {
                                                   Fatal("EInOutError", "I/O error 21."));
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 // A run whose console goes away while the program waits at a question: its
-// standard input is a terminal whose other end is closed once `question` is
-// shown, after the answers before it were typed. Empty when no terminal can
-// be had.
+// standard input is a terminal that hangs up once `question` is shown, after
+// the answers before it were typed. Empty when no terminal can be had.
 std::optional<Outcome> RunUntilTheTerminalHangsUp(const std::string& rset,
                                                   const std::vector<std::string>& typed,
                                                   const std::string& question) {
-  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return std::nullopt;
-  termios settings{};
-  ::tcgetattr(terminal, &settings);
-  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);  // nobody reads the echo
-  ::tcsetattr(terminal, TCSANOW, &settings);
-  const std::string user_end = ::ptsname(terminal);
-
-  char pattern[] = "/tmp/merantok-e2e-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
-  std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
-  const std::string program = fs::absolute(ProgramPath()).string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // A session of its own without a controlling terminal: the hang-up
-    // reaches the program as a failed read, not as a signal.
-    ::setsid();
-    // The program must not hold the other end open itself.
-    ::close(terminal);
-    if (::chdir(dir.c_str()) != 0) _exit(120);
-    const int in = ::open(user_end.c_str(), O_RDONLY | O_NOCTTY);
-    const int out = ::open("stdout.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open("stderr.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0) {
-      _exit(121);
-    }
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(123);
-  }
-  // Waits until the console shows `text` as its last line; false after 20 s.
-  const auto shown = [&](const std::string& text) {
-    for (int wait = 0; wait < 20'000; ++wait) {
-      const std::string console = ReadWhole(dir + "/stdout.bin");
-      if (console.size() >= text.size() && console.substr(console.size() - text.size()) == text) {
-        return true;
-      }
-      ::usleep(1000);
-    }
-    return false;
+  Scenario scenario{.rset = rset};
+  scenario.converse = [&](process::Tterminal& terminal) {
+    bool asked = terminal.Shown("ENABLE PARALLELING? [y/n]\r\n");
+    for (const std::string& answer : typed) asked = asked && terminal.Type(answer + "\r");
+    return asked && terminal.Shown(question + "\r\n");
   };
-  bool asked = shown("ENABLE PARALLELING? [y/n]\r\n");
-  for (const std::string& answer : typed) {
-    const std::string line = answer + "\r";
-    asked =
-        asked && ::write(terminal, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  try {
+    return RunProgram(scenario);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
   }
-  asked = asked && shown(question + "\r\n");
-  ::close(terminal);
-  // A program still waiting 20 s after the hang-up is ended, and the run
-  // counts as failed.
-  int wait_status = 0;
-  bool ended = false;
-  for (int wait = 0; asked && wait < 20'000 && !ended; ++wait) {
-    ended = ::waitpid(child, &wait_status, WNOHANG) == child;
-    if (!ended) ::usleep(1000);
-  }
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    while (::waitpid(child, &wait_status, 0) < 0) {
-    }
-  }
-  Outcome outcome;
-  outcome.status = !ended                   ? -1
-                   : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                            : 128 + WTERMSIG(wait_status);
-  outcome.console = ReadWhole(dir + "/stdout.bin");
-  outcome.errors = ReadWhole(dir + "/stderr.bin");
-  outcome.report = ReadWhole(dir + "/rcon.txt");
-  fs::remove_all(dir);
-  return outcome;
 }
 
 TEST(Faults, TerminalHangingUpAtEachQuestion) {
@@ -284,61 +209,14 @@ TEST(Faults, StandardOutputOnAFullDevice) {
   EXPECT_EQ(unasked.report, ">#bin 7\r\n" + Summary(0));
 }
 
-// A run whose standard output is closed, or a pipe whose reader has gone,
-// which the harness's capture file cannot stand for.
-enum class Tstdout { kClosed, kBrokenPipe };
-
-Outcome RunWithoutStandardOutput(const std::string& rset, const std::string& input, Tstdout kind) {
-  char pattern[] = "/tmp/merantok-e2e-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
-  std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
-  std::ofstream(dir + "/stdin.bin", std::ios::binary) << input;
-  const std::string program = fs::absolute(ProgramPath()).string();
-  int pipe_ends[2] = {-1, -1};
-  if (kind == Tstdout::kBrokenPipe && ::pipe(pipe_ends) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) _exit(120);
-    const int in = ::open("stdin.bin", O_RDONLY);
-    const int err = ::open("stderr.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0) _exit(121);
-    if (kind == Tstdout::kClosed) {
-      ::close(1);
-    } else {
-      ::close(pipe_ends[0]);
-      if (::dup2(pipe_ends[1], 1) < 0) _exit(122);
-      // As a shell starts it: the default action for SIGPIPE.
-      ::signal(SIGPIPE, SIG_DFL);
-    }
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(123);
-  }
-  if (kind == Tstdout::kBrokenPipe) {
-    ::close(pipe_ends[0]);
-    ::close(pipe_ends[1]);
-  }
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
-  }
-  Outcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  std::ostringstream report;
-  report << std::ifstream(dir + "/rcon.txt", std::ios::binary).rdbuf();
-  outcome.report = report.str();
-  std::ostringstream errors;
-  errors << std::ifstream(dir + "/stderr.bin", std::ios::binary).rdbuf();
-  outcome.errors = errors.str();
-  fs::remove_all(dir);
-  return outcome;
-}
-
 TEST(Faults, ClosedOrBrokenStandardOutput) {
   if (SkipWithoutDevices()) GTEST_SKIP() << "descriptors and pipes are a POSIX matter here";
-  for (const Tstdout kind : {Tstdout::kClosed, Tstdout::kBrokenPipe}) {
-    SCOPED_TRACE(kind == Tstdout::kClosed ? "closed" : "broken pipe");
+  for (const process::Tstdout kind : {process::Tstdout::kClosed, process::Tstdout::kBrokenPipe}) {
+    SCOPED_TRACE(kind == process::Tstdout::kClosed ? "closed" : "broken pipe");
     // The console's text never ends up in the report, and a broken pipe is
     // a failed write, not the end of the process by a signal.
-    const Outcome run = RunWithoutStandardOutput("#bin 7\r\n" + kFiveSingles, kWorkedAnswers, kind);
+    const Outcome run = RunProgram(
+        {.rset = "#bin 7\r\n" + kFiveSingles, .input = kWorkedAnswers, .stdout_kind = kind});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.report, ">#bin 7\r\n");
     EXPECT_EQ(run.errors, "");
