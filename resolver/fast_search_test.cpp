@@ -230,43 +230,45 @@ TEST(FastSearch, ParalleledCatalogue) {
 
 TEST(FastSearch, FaultsAfterEverythingBeforeThem) {
   const Tlimits generous{3e38f, 1};
-  {
-    // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
-    SCOPED_TRACE("zero element");
-    ExpectSame(*Singles({1000, 0}), {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, "zero");
-  }
-  {
-    // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
-    // Every earlier upper element is evaluated in full first.
-    SCOPED_TRACE("late zero sum");
-    std::mt19937_64 random(7);
-    std::vector<int> values = RandomValues(random, 300, false);
-    values[280] = -5000;
-    values[290] = 5000;
-    const Toutcome reference =
-        ExpectSame(*Singles(values), {Typed(12, 6, 10, 33, 1e6f, 0), generous}, "zero sum");
-    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
-    EXPECT_GT(reference.report.size(), 1000u);
-  }
-  {
-    // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
-    // elements do not. Only the 5 ohm element, late in the table, faults.
-    SCOPED_TRACE("late overflow");
+  // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
+  // Every earlier upper element is evaluated in full first.
+  std::mt19937_64 random(7);
+  std::vector<int> zero_sum = RandomValues(random, 300, false);
+  zero_sum[280] = -5000;
+  zero_sum[290] = 5000;
+  // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
+  // elements do not. Only the 5 ohm element, late in the table, faults.
+  std::vector<int> overflow;
+  for (int k = 0; k < 400; ++k) overflow.push_back(10 + 7 * k);
+  overflow[333] = 5;
+  struct Tcase {
+    const char* label;
     std::vector<int> values;
-    for (int k = 0; k < 400; ++k) values.push_back(10 + 7 * k);
-    values[333] = 5;
-    const Toutcome reference =
-        ExpectSame(*Singles(values), {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous}, "overflow");
-    EXPECT_EQ(reference.fault, "EOverflow: Floating point overflow");
-    EXPECT_GT(reference.report.size(), 1000u);
-  }
-  {
-    // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
-    SCOPED_TRACE("tolerance");
-    const Toutcome reference =
-        ExpectSame(*Singles({1000, 1200, 3000, 2000}),
-                   {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}}, "tolerance");
-    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
+    Tsearch search;
+    std::string fault;
+    std::size_t report_before;  // report bytes written before the fault, at least
+  };
+  const std::string zero_divide = "EZeroDivide: Floating point division by zero";
+  const std::vector<Tcase> cases = {
+      // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
+      {"zero element", {1000, 0}, {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, zero_divide, 100},
+      {"late zero sum", zero_sum, {Typed(12, 6, 10, 33, 1e6f, 0), generous}, zero_divide, 1000},
+      {"late overflow",
+       overflow,
+       {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous},
+       "EOverflow: Floating point overflow",
+       1000},
+      // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
+      {"tolerance",
+       {1000, 1200, 3000, 2000},
+       {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}},
+       zero_divide,
+       0},
+  };
+  for (const Tcase& c : cases) {
+    const Toutcome reference = ExpectSame(*Singles(c.values), c.search, c.label);
+    EXPECT_EQ(reference.fault, c.fault) << c.label;
+    EXPECT_GE(reference.report.size(), c.report_before) << c.label;
   }
 }
 

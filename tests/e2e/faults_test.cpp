@@ -77,9 +77,8 @@ TEST(Faults, ReportOnAFullDisk) {
       {"worked example", kFiveSingles, kWorkedAnswers,
        Opening(kFiveEchoes, 5) + Dialogue(5, 6) + kWorkedProgress + Summary(1), disk_full},
       {"remarks and a 0 answer", "#bin 7\r\n" + kFiveSingles, "n\r\n0\r\n",
-       CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">#bin 7", kFiveEchoes,
-             "NUMBER OF DEVICES:5"}) +
-           Dialogue(5, 1) + Summary(0),
+       Banner() + CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) + Dialogue(5, 1) +
+           Summary(0),
        disk_full},
       // The first fault is the one shown; the report's is never reached.
       {"earlier fault", kFiveSingles, "n\r\n12\r\n5,\r\n", Opening(kFiveEchoes, 5) + Dialogue(5, 2),
@@ -128,8 +127,8 @@ TEST(Faults, ClosedStandardInputIsAnInputOutputError) {
   const Outcome asked = RunProgram({.rset = "#bin 7\r\n" + kFiveSingles, .close_stdin = true});
   EXPECT_EQ(asked.status, 1);
   EXPECT_EQ(MaskAddresses(asked.console),
-            CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">#bin 7", kFiveEchoes,
-                  "NUMBER OF DEVICES:5", "ENABLE PARALLELING? [y/n]"}) +
+            Banner() +
+                CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5", "ENABLE PARALLELING? [y/n]"}) +
                 Fatal("EInOutError", "I/O error 9."));
   EXPECT_EQ(asked.report, ">#bin 7\r\n");
 
@@ -183,9 +182,9 @@ TEST(Faults, TerminalHangingUpAtEachQuestion) {
     if (!run) GTEST_SKIP() << "no pseudo-terminal can be had here";
     EXPECT_EQ(run->status, 1);
     const std::string asked = typed == 0 ? "ENABLE PARALLELING? [y/n]\r\n" : Dialogue(5, typed);
-    EXPECT_EQ(MaskAddresses(run->console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:",
-                                                 ">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) +
-                                               asked + Fatal("EInOutError", "File access denied."));
+    EXPECT_EQ(MaskAddresses(run->console),
+              Banner() + CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) + asked +
+                  Fatal("EInOutError", "File access denied."));
     EXPECT_EQ(run->report, ">#bin 7\r\n");
     EXPECT_EQ(run->errors, "");
   }
@@ -262,10 +261,9 @@ TEST(Faults, MillionCharacterLines) {
   const std::string million(1'000'000, '7');
   const Outcome value = RunProgram({.rset = million + "\r\n", .input = ""});
   EXPECT_EQ(value.status, 1);
-  EXPECT_EQ(
-      MaskAddresses(value.console),
-      CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-          Fatal("EConvertError", "'" + million.substr(0, 200) + "' is not a valid integer value."));
+  EXPECT_EQ(MaskAddresses(value.console),
+            Banner() + Fatal("EConvertError",
+                             "'" + million.substr(0, 200) + "' is not a valid integer value."));
 
   // The rest of a long line is skipped across every read of the file and the
   // console; the lines after it are read as usual.
@@ -275,8 +273,7 @@ TEST(Faults, MillionCharacterLines) {
                            "x\r\n" + CrLf({"5", "5", "100", "10", "0.1"})});
   EXPECT_EQ(remark.status, 0);
   const std::string echo = ">#" + std::string(199, 'r');
-  EXPECT_EQ(remark.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", echo, kFiveEchoes,
-                                  "NUMBER OF DEVICES:5"}) +
+  EXPECT_EQ(remark.console, Banner() + CrLf({echo, kFiveEchoes, "NUMBER OF DEVICES:5"}) +
                                 Dialogue(5, 6) + kWorkedProgress + Summary(1) + kCredit + "\r\n");
   EXPECT_EQ(remark.report, echo + "\r\n" + kWorkedHeader + kWorkedLine + Summary(1));
 }
@@ -287,8 +284,7 @@ TEST(Faults, NulBytesAndBinaryGarbage) {
   const std::string remark = "#\0\x01\x7f\x80\xfe\xff bin"s;
   const Outcome kept = RunProgram({.rset = remark + "\r\n" + kFiveSingles, .input = "n\r\n0\r\n"});
   EXPECT_EQ(kept.status, 0);
-  EXPECT_EQ(kept.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">" + remark,
-                                kFiveEchoes, "NUMBER OF DEVICES:5"}) +
+  EXPECT_EQ(kept.console, Banner() + CrLf({">" + remark, kFiveEchoes, "NUMBER OF DEVICES:5"}) +
                               Dialogue(5, 1) + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(kept.report, ">" + remark + "\r\n" + Summary(0));
 
@@ -298,7 +294,7 @@ TEST(Faults, NulBytesAndBinaryGarbage) {
     SCOPED_TRACE(testing::PrintToString(line));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(MaskAddresses(run.console),
-              CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) + "1000," +
+              Banner() + "1000," +
                   Fatal("EConvertError", "'" + line + "' is not a valid integer value."));
   }
 
@@ -322,8 +318,7 @@ TEST(Faults, EndMarkInsideALine) {
                                              "cd\r\nP250\r\n",
                                      .input = ""});
   EXPECT_EQ(remark.status, 0);
-  EXPECT_EQ(remark.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,>#ab", "",
-                                  "NUMBER OF DEVICES:1"}) +
+  EXPECT_EQ(remark.console, Banner() + CrLf({"1000,>#ab", "", "NUMBER OF DEVICES:1"}) +
                                 kNoPowerLimit + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(remark.report, ">#ab\r\n" + Summary(0));
 
@@ -349,8 +344,8 @@ TEST(Faults, MixedLineEnds) {
   const Outcome read =
       RunProgram({.rset = "1000\r\n2200\r3300\r\r\n#x\ny\r\n4700", .input = "0\r\n"});
   EXPECT_EQ(read.status, 0);
-  EXPECT_EQ(read.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:",
-                                "1000,2200,3300,>#x\ny", "4700,", "NUMBER OF DEVICES:4"}) +
+  EXPECT_EQ(read.console, Banner() +
+                              CrLf({"1000,2200,3300,>#x\ny", "4700,", "NUMBER OF DEVICES:4"}) +
                               kNoPowerLimit + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(read.report, ">#x\ny\r\n" + Summary(0));
 
@@ -468,9 +463,8 @@ TEST(Faults, FloatRangeEdgesInTheCatalogue) {
   // Beyond the float range once stored.
   const Outcome over = RunProgram({.rset = kFiveSingles + "T3.5e38\r\n", .input = kWorkedAnswers});
   EXPECT_EQ(over.status, 1);
-  EXPECT_EQ(MaskAddresses(over.console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-                                             kFiveEchoes +
-                                             Fatal("EOverflow", "Floating point overflow."));
+  EXPECT_EQ(MaskAddresses(over.console),
+            Banner() + kFiveEchoes + Fatal("EOverflow", "Floating point overflow."));
 }
 
 TEST(Faults, OutOfMemoryAtEachAllocation) {

@@ -77,9 +77,10 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string Banner() { return CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}); }
+
 std::string Opening(const std::string& echoes, int devices) {
-  return CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", echoes,
-               "NUMBER OF DEVICES:" + std::to_string(devices)});
+  return Banner() + CrLf({echoes, "NUMBER OF DEVICES:" + std::to_string(devices)});
 }
 
 }  // namespace merantok::e2e

@@ -64,6 +64,9 @@ std::string MaskAddresses(const std::string& text);
 // Lines joined with CR LF, each line ended.
 std::string CrLf(const std::vector<std::string>& lines);
 
+// The console text of a run before the catalogue's echoes.
+std::string Banner();
+
 // The console text of a run up to the dialogue: banner, echoes and count.
 std::string Opening(const std::string& echoes, int devices);
 
