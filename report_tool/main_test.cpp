@@ -25,9 +25,9 @@ class Tdir {
   Tdir() : path_(process::MakeRunDirectory("merantok-report")) {}
   ~Tdir() { process::RemoveRunDirectory(path_.string()); }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    process::WriteFile(file.string(), bytes);
-    return file.string();
+    const std::string file = (path_ / name).string();
+    process::WriteFile(file, bytes);
+    return file;
   }
   const fs::path& Path() const { return path_; }
 
@@ -36,15 +36,17 @@ class Tdir {
 };
 
 // Runs the tool in `dir` with these arguments, standard input from `stdin_path`
-// (empty: /dev/null), standard output to `stdout_path` (empty: a capture file).
-Toutcome RunTool(const Tdir& dir, const std::vector<std::string>& args,
-                 const std::string& stdin_path = "", const std::string& stdout_path = "") {
+// (empty: nothing), standard output to `stdout_path` (empty: captured).
+Toutcome RunTool(const Tdir& dir, std::vector<std::string> args, const std::string& stdin_path = "",
+                 const std::string& stdout_path = "") {
   process::Tcommand command;
-  command.argv = {MERANTOK_REPORT_TOOL};
-  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  command.argv = std::move(args);
+  command.argv.insert(command.argv.begin(), MERANTOK_REPORT_TOOL);
   command.dir = dir.Path().string();
-  command.stdin_kind = process::Tstdin::kPath;
-  command.stdin_path = stdin_path.empty() ? "/dev/null" : stdin_path;
+  if (!stdin_path.empty()) {
+    command.stdin_kind = process::Tstdin::kPath;
+    command.stdin_path = stdin_path;
+  }
   if (!stdout_path.empty()) {
     command.stdout_kind = process::Tstdout::kPath;
     command.stdout_path = stdout_path;
@@ -444,6 +446,13 @@ TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
     EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: "))
         << outcome.err;
   }
+  // A reader that has gone: a message and status 1, not a signal.
+  process::Tcommand command;
+  command.argv = {MERANTOK_REPORT_TOOL, "json", file};
+  command.stdout_kind = process::Tstdout::kBrokenPipe;
+  const Toutcome outcome = process::Run(command);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: ")) << outcome.err;
 }
 
 TEST(ReportTool, HelpVersionAndBadArguments) {

@@ -1,6 +1,7 @@
 #include "report_tool/ranking.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace merantok::report {
 
@@ -16,7 +17,74 @@ const Tdecimal& Hundred() {
   return hundred;
 }
 
+// Relative error allowed for an estimate: far above the few roundings of a
+// double (each 2^-53) that make one.
+constexpr double kEstimateError = 1e-12;
+
+// A double near a report number: its digits as an integer (at most 19, so
+// that they fit 64 bits) over a power of ten; a few roundings of 2^-53 each.
+bool Near(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = !text.empty() && text[0] == '-';
+  std::uint64_t digits = 0;
+  int count = 0;
+  int scale = -1;
+  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    if (text[i] == '.') {
+      scale = 0;
+      continue;
+    }
+    if (++count > 19) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (scale >= 0) ++scale;
+  }
+  value = static_cast<double>(digits) / kPowers[scale < 0 ? 0 : scale];
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
+
+bool ApproximateKey(const Tcriteria& criteria, const TconfigFields& fields, Tapprox& approx) {
+  double a = 0;
+  double b = 0;
+  double c = 0;
+  double target = 0;
+  switch (criteria.key) {
+    case Tkey::kError:
+    case Tkey::kParts:
+      if (!Near(fields.Voload, a)) return false;
+      target = criteria.Vout.Approximate();
+      approx.value = std::fabs(a - target);
+      approx.margin = kEstimateError * (std::fabs(a) + std::fabs(target));
+      return true;
+    case Tkey::kWorst: {
+      if (!Near(fields.Voload, a) || !Near(fields.SpreadUp, b) || !Near(fields.SpreadDown, c)) {
+        return false;
+      }
+      target = criteria.Vout.Approximate() * 100;
+      approx.value = std::max(std::fabs(a * (100 + b) - target), std::fabs(a * (100 + c) - target));
+      approx.margin =
+          kEstimateError *
+          (std::fabs(a) * (100 + std::max(std::fabs(b), std::fabs(c))) + std::fabs(target));
+      return true;
+    }
+    case Tkey::kCurrent:
+      if (!Near(fields.Id, a)) return false;
+      approx.value = a;
+      approx.margin = kEstimateError * std::fabs(a);
+      return true;
+    case Tkey::kRi:
+      if (!Near(fields.Ri, a)) return false;
+      target = criteria.Ri.Approximate();
+      approx.value = std::fabs(a - target);
+      approx.margin = kEstimateError * (std::fabs(a) + std::fabs(target));
+      return true;
+  }
+  return false;
+}
 
 Tconfig ConfigOf(const TconfigFields& fields) {
   return Tconfig{Tdecimal::Of(fields.Vo),       Tdecimal::Of(fields.Voload),
@@ -85,6 +153,23 @@ bool RanksBefore(const Tranked& a, const Tranked& b) {
 
 void TtopList::Config(const TconfigFields& fields, std::string_view line, std::uint64_t order) {
   if (top_ == 0) return;
+  const bool full = heap_.size() == top_;
+  if (full && estimate_) {
+    // Plainly worse than the worst kept line: even at the estimate's lowest
+    // its key is above the kept one's highest.
+    Tapprox approx;
+    const bool more_parts =
+        criteria_.key == Tkey::kParts &&
+        ResistorsIn(fields.upper) + ResistorsIn(fields.lower) > heap_.front().key.parts;
+    if (more_parts) return;
+    const bool same_parts =
+        criteria_.key != Tkey::kParts ||
+        ResistorsIn(fields.upper) + ResistorsIn(fields.lower) == heap_.front().key.parts;
+    if (same_parts && ApproximateKey(criteria_, fields, approx) &&
+        approx.value - approx.margin > worst_kept_ + kEstimateError * std::fabs(worst_kept_)) {
+      return;
+    }
+  }
   TrankKey key = KeyOf(criteria_, fields);
   // Lines come in report order, so an equal key never displaces a kept line;
   // most lines end here, before the filters are read.
@@ -96,6 +181,7 @@ void TtopList::Config(const TconfigFields& fields, std::string_view line, std::u
   }
   heap_.push_back(Tranked{std::move(key), order, std::string(line)});
   std::push_heap(heap_.begin(), heap_.end(), RanksBefore);
+  worst_kept_ = heap_.front().key.value.Approximate();
 }
 
 std::vector<Tranked> TtopList::Merge(std::vector<TtopList>& lists, std::size_t top) {

@@ -64,6 +64,15 @@ struct Tranked {
   std::string line;
 };
 
+// A double within `margin` of a key's value, to pass over lines that are
+// plainly worse than every kept one without working out their exact key.
+struct Tapprox {
+  double value = 0;
+  double margin = 0;
+};
+// False when a number has too many digits for the estimate to hold.
+bool ApproximateKey(const Tcriteria& criteria, const TconfigFields& fields, Tapprox& approx);
+
 // a ranks before b: the smaller key, on equal keys the earlier line.
 bool RanksBefore(const Tranked& a, const Tranked& b);
 
@@ -71,6 +80,8 @@ bool RanksBefore(const Tranked& a, const Tranked& b);
 class TtopList : public TconfigSink {
  public:
   TtopList(const Tcriteria& criteria, std::size_t top) : criteria_(criteria), top_(top) {}
+  // Without the estimate: every line's exact key is compared (for tests).
+  void Exact() { estimate_ = false; }
   void Config(const TconfigFields& fields, std::string_view line, std::uint64_t order) override;
 
   // Every list's lines together, best first, at most `top`.
@@ -80,6 +91,8 @@ class TtopList : public TconfigSink {
   const Tcriteria& criteria_;
   std::size_t top_;
   std::vector<Tranked> heap_;  // the worst kept line on top
+  bool estimate_ = true;
+  double worst_kept_ = 0;  // near the top line's key value, once the list is full
 };
 
 }  // namespace merantok::report

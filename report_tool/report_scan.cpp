@@ -17,6 +17,9 @@ namespace {
 
 // Parts smaller than this are not worth a thread.
 constexpr std::uint64_t kMinPart = std::uint64_t{4} << 20;
+// Enough to keep the page cache's copying busy; with one read buffer each,
+// the parts' memory stays at 16 MiB on any machine.
+constexpr unsigned kMaxParts = 16;
 // Progress is shown for files at least this large.
 constexpr std::uint64_t kProgressSize = std::uint64_t{64} << 20;
 // The summary is at most two short lines at the very end.
@@ -297,7 +300,7 @@ TreportScan::~TreportScan() = default;
 bool TreportScan::Stopped() const { return state_->outcome.bad || state_->outcome.cut_line; }
 
 int TreportScan::Parallelism() {
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxParts));
 }
 
 const Theader& TreportScan::ReadHead() {

@@ -57,6 +57,7 @@ inline std::string Header(const std::string& vin, const std::string& vout,
 // nullptr when it can.
 inline const char* AddressLimitsUntestable() {
   if (UnderWindowsLoader()) return "address-space limits do not apply to the Windows build";
+  if (UnderEmulator()) return "the emulator needs more address space than the limit leaves";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   return "the sanitized program needs more address space than the limit leaves";
 #else
