@@ -219,11 +219,12 @@ class TlineChecker {
     }
     if (text[0] == ';' || text[0] == '#') {
       Tverdict verdict = Check(TrimStart(line));
-      verdict.findings.insert(verdict.findings.begin(),
-                              {0,
-                               std::string("a blank before '") + text[0] +
-                                   "': merantok reads the line as a value and stops; remove it",
-                               true});
+      verdict.findings.insert(
+          verdict.findings.begin(),
+          {0,
+           std::string("a blank before '") + text[0] +
+               "': merantok reads the line as a value and stops; remove the blanks before it",
+           true});
       return verdict;
     }
     if (Upper(text[0]) == 'P' || Upper(text[0]) == 'T') {
@@ -269,7 +270,8 @@ class TlineChecker {
     // Written without a separator, the line reads alike in every locale.
     if (zeroed.find(separator_) != std::string::npos) {
       const Tlimit portable = maker::IntendedLimit(letter, Trim(zeroed), separator_);
-      if (portable.meaning == Tmeaning::kNumber) verdict.fixed = letter + portable.number;
+      const bool fits = portable.number.size() < kLineBufferSize;
+      if (portable.meaning == Tmeaning::kNumber && fits) verdict.fixed = letter + portable.number;
     }
     return verdict;
   }
@@ -309,6 +311,12 @@ class TlineChecker {
     }
     const std::optional<float> stored = Stored(letter, limit.number);
     if (!stored) return TooLargeLimit(line);
+    if (limit.number.size() >= kLineBufferSize) {
+      return NotFixed(Shown(text) + " has more digits than merantok reads in a line of " +
+                          std::to_string(kLineBufferSize) +
+                          " characters: it stops here; write the number shorter",
+                      "too many digits", line);
+    }
 
     std::vector<std::string> reasons;
     if (lower) reasons.push_back(std::string("a lower-case ") + text[0]);
@@ -370,6 +378,7 @@ class TlineChecker {
     std::vector<std::string> reasons;
     if (ohms.suffix) reasons.push_back("a unit or multiplier");
     if (ohms.point) reasons.push_back("a decimal point");
+    if (ohms.exponent) reasons.push_back("an exponent");
     if (!line.empty() && line.back() == ' ') reasons.push_back("a trailing blank");
     if (line.find('\t') != std::string_view::npos) reasons.push_back("a tab");
     if (line.size() > kLineBufferSize) {
@@ -419,18 +428,18 @@ void CheckReading(std::string_view bytes, const std::vector<TeditorLine>& lines,
            lines[last + 1].begin < mark) {
       ++last;
     }
-    if (last > first) {
-      const bool lf_after = lines[last].line_end == TlineEnd::kLF;
-      const std::size_t end = std::min(lines[last].end + (lf_after ? 1 : 0), mark);
-      findings.push_back(
-          {static_cast<std::int64_t>(first + 1),
-           LineRange(first, last) +
-               " are one line for merantok, which ends a line at CR only and not at LF alone: "
-               "it " +
-               ProgramReads(bytes.substr(lines[first].begin, end - lines[first].begin),
-                            decimal_separator) +
-               "; save the file with CR LF line ends",
-           true});
+    const bool lf_after = lines[last].line_end == TlineEnd::kLF;
+    const std::size_t end = std::min(lines[last].end + (lf_after ? 1 : 0), mark);
+    const std::string_view read_as_one = bytes.substr(lines[first].begin, end - lines[first].begin);
+    if (read_as_one.find('\n') != std::string_view::npos) {
+      const std::string what =
+          last > first ? LineRange(first, last) + " are one line for merantok"
+                       : LineRange(first, last) + " ends with LF alone, which merantok keeps in it";
+      findings.push_back({static_cast<std::int64_t>(first + 1),
+                          what + ", as it ends a line at CR only and not at LF alone: it " +
+                              ProgramReads(read_as_one, decimal_separator) +
+                              "; save the file with CR LF line ends",
+                          true});
     }
     first = last + 1;
   }

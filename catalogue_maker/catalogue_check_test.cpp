@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "catalogue/element_table.h"
 #include "catalogue/resistor_set.h"
 #include "host/console.h"
+#include "host/errors.h"
 #include "host/in_stream.h"
 #include "host/out_stream.h"
 
@@ -48,13 +50,14 @@ const std::vector<Tmessy>& MessyLines() {
       {"1.5k", '.', "has a unit or multiplier and a decimal point", true, "1500"},
       {"10 kOhm", '.', "unit or multiplier", true, "10000"},
       {"4700.0", '.', "'4700.0' has a decimal point", true, "4700"},
+      {"4.7e3", '.', "'4.7e3' has a decimal point and an exponent", true, "4700"},
       {"4700 ", '.',
        "has a trailing blank: merantok stops here (not a valid integer value); "
        "write 4700",
        true, "4700"},
       {"4700\t", '.', "'4700' has a tab", true, "4700"},
       {"\t4700", '.', "a tab", true, "4700"},
-      {std::string(250, '0') + "4700", '.', "has more than 200 characters", true, "4700"},
+      {std::string(250, '0').append("4700"), '.', "has more than 200 characters", true, "4700"},
       {"   ", '.', "a line of only blanks or tabs", true, ""},
       {" ; comment", '.', "a blank before ';'", true, "; comment"},
       // Values that are not whole ohms, or mean nothing.
@@ -96,8 +99,8 @@ const std::vector<Tmessy>& MessyLines() {
        "; not fixed, not a P line: Power: 250 mW"},
       {"T1e39", '.', "beyond the range of numbers", false,
        "; not fixed, beyond the range of numbers: T1e39"},
-      {"#" + std::string(250, 'x'), '.', "a remark of 251 characters", false,
-       "; not fixed, remark over 200 characters: #" + std::string(250, 'x')},
+      {std::string("#").append(250, 'x'), '.', "a remark of 251 characters", false,
+       std::string("; not fixed, remark over 200 characters: #").append(250, 'x')},
   };
   return cases;
 }
@@ -152,17 +155,22 @@ void ExpectFiles(const std::vector<Tfile>& cases) {
 TEST(CatalogueCheck, LineEndsAsTheProgramReadsThem) {
   const std::vector<Tfile> cases = {
       {"1000\n2200\nP250\n",
-       "1: lines 1 to 3 are one line for merantok, which ends a line at CR only and not at LF "
+       "1: lines 1 to 3 are one line for merantok, as it ends a line at CR only and not at LF "
        "alone: it stops: '1000\\x0A2200\\x0AP250\\x0A' is not a valid integer value; save the "
        "file with CR LF line ends\n",
        "1000\r\n2200\r\nP250\r\n"},
       {"; drawer\n1000\nP250",
-       "1: lines 1 to 3 are one line for merantok, which ends a line at CR only and not at LF "
+       "1: lines 1 to 3 are one line for merantok, as it ends a line at CR only and not at LF "
        "alone: it ignores it as a comment; save the file with CR LF line ends\n",
        "; drawer\r\n1000\r\nP250\r\n"},
       {"1000\r\n2200\n3300\r\nP250\r\n", "2: lines 2 to 3 are one line",
        "1000\r\n2200\r\n3300\r\nP250\r\n"},
       {"1000\r2200\rP250\r", "", "1000\r\n2200\r\nP250\r\n"},
+      {"P250\r\n\n",
+       "2: line 2 ends with LF alone, which merantok keeps in it, as it ends a line at CR only "
+       "and not at LF alone: it stops: '\\x0A' is not a valid integer value; save the file with "
+       "CR LF line ends\n",
+       "P250\r\n\r\n"},
       {"1000\r\r\nP250", "", "1000\r\n\r\nP250\r\n"},
       {"\xEF\xBB\xBF; drawer\r\nP250\r\n",
        "1: the file starts with a byte-order mark (EF BB BF): merantok reads it as part of line 1 "
@@ -265,24 +273,86 @@ TEST(CatalogueFix, FixedChecksCleanButForWhatItCouldNotFixAndFixAgainChangesNoth
   }
 }
 
-// The program itself reads the fixed catalogue to its end.
+// What the program makes of the bytes: empty when it reads them to the end
+// and has a power limit, otherwise what stopped it.
+std::string ProgramOutcome(Txset& MainTable, const std::string& bytes, char separator,
+                           Tlimits& limits) {
+  MainTable.count = 0;
+  MainTable.names = Tnames();
+  InStream rset(bytes);
+  InStream keyboard("");
+  OutStream screen;
+  Console console(keyboard, screen);
+  limits = Tlimits();
+  try {
+    ReadResistorSet(rset, MainTable, limits, separator, console, [](std::string_view) {});
+  } catch (const EFatal& error) {
+    return error.Message();
+  }
+  return limits.Pmax > 0 ? "" : "no power limit";
+}
+
+std::string ProgramOutcome(Txset& MainTable, const std::string& bytes, char separator) {
+  Tlimits limits;
+  return ProgramOutcome(MainTable, bytes, separator, limits);
+}
+
 TEST(CatalogueFix, TheProgramReadsTheFixedCatalogue) {
   const std::unique_ptr<Txset> MainTable = CreateTable();
   for (char separator : {'.', ','}) {
     SCOPED_TRACE(separator);
-    const Tfixed fixed = FixCatalogue(MessyCatalogue(), separator);
-    InStream rset(fixed.text);
-    InStream keyboard("");
-    OutStream screen;
-    Console console(keyboard, screen);
     Tlimits limits;
-    MainTable->count = 0;
-    MainTable->names = Tnames();
-    EXPECT_NO_THROW(
-        ReadResistorSet(rset, *MainTable, limits, separator, console, [](std::string_view) {}));
+    const Tfixed fixed = FixCatalogue(MessyCatalogue(), separator);
+    EXPECT_EQ(ProgramOutcome(*MainTable, fixed.text, separator, limits), "");
     // The distinct whole values of the table, and its last P line.
     EXPECT_EQ(MainTable->count, 8);
     EXPECT_FLOAT_EQ(limits.Pmax, 0.0625f);
+  }
+}
+
+// Generated catalogues of messy pieces: a catalogue that checks clean is one
+// the program reads, fixing twice changes nothing, and what the fixed one
+// still has is what the fix said it could not put right.
+TEST(CatalogueCheck, AgreesWithTheProgramOnGeneratedCatalogues) {
+  const std::unique_ptr<Txset> MainTable = CreateTable();
+  const std::string bytes = "P0123456789kKMGRr.,eE+-$x ;#PTpt\t\r\n\x1A\xEF\xBB\xBFohmW%";
+  const std::vector<std::string> pieces = {"4k7",
+                                           "1e3",
+                                           "P250",
+                                           "T0,5",
+                                           "\r\n",
+                                           "\n",
+                                           "\r",
+                                           "1,000",
+                                           "0",
+                                           "4R7",
+                                           "\x1A",
+                                           "\xEF\xBB\xBF",
+                                           " ",
+                                           "\t",
+                                           "$FFFFFFFFFFFFFFFFF",
+                                           "1e999999999",
+                                           std::string(210, '1')};
+  std::mt19937 random(15);
+  for (int round = 0; round < 10000; ++round) {
+    std::string file = random() % 2 == 0 ? "P250\r\n" : "";
+    for (unsigned n = random() % 60; n > 0; --n) {
+      file += random() % 3 == 0 ? pieces[random() % pieces.size()]
+                                : std::string(1, bytes[random() % bytes.size()]);
+    }
+    for (char separator : {'.', ','}) {
+      SCOPED_TRACE(::testing::PrintToString(file) + " with " + separator);
+      if (CheckCatalogue(file, separator).empty()) {
+        ASSERT_EQ(ProgramOutcome(*MainTable, file, separator), "");
+      }
+      const Tfixed fixed = FixCatalogue(file, separator);
+      const std::vector<Tfinding> left = CheckCatalogue(fixed.text, separator);
+      if (left.empty()) {
+        ASSERT_EQ(ProgramOutcome(*MainTable, fixed.text, separator), "");
+      }
+      ExpectAmong(left, fixed.unfixed);
+      ASSERT_EQ(FixCatalogue(fixed.text, separator).text, fixed.text);
+    }
   }
 }
 

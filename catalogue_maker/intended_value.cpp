@@ -1,6 +1,7 @@
 #include "catalogue_maker/intended_value.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "catalogue_maker/quantities.h"
 #include "host/decimal_text.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr std::size_t kThousandsGroup = 3;
 // An exponent with more digits than this is beyond every float either way.
 constexpr std::size_t kMaxExponentDigits = 6;
+// A value smaller than this many decimals is shown with its exponent.
+constexpr std::int64_t kMaxWrittenDecimals = 12;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -87,6 +90,19 @@ std::string DecimalText(std::string_view digits, std::int64_t exponent) {
   return text.substr(0, point) + "." + text.substr(point);
 }
 
+// "e3", "E-2", "e" (as 0) at pos, which moves past it.
+std::optional<std::int64_t> TakeExponent(std::string_view text, std::size_t& pos) {
+  if (pos == text.size() || (text[pos] != 'E' && text[pos] != 'e')) return std::nullopt;
+  ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  std::string_view digits = WithoutLeadingZeros(TakeDigits(text, pos));
+  if (digits.size() > kMaxExponentDigits) digits = "9999999";
+  std::int64_t exponent = 0;
+  for (char c : digits) exponent = exponent * 10 + (c - '0');
+  return negative ? -exponent : exponent;
+}
+
 }  // namespace
 
 Tohms IntendedOhms(std::string_view text) {
@@ -103,43 +119,53 @@ Tohms IntendedOhms(std::string_view text) {
     ++pos;
     fraction = TakeDigits(text, pos);
   }
+  // A power of ten: an exponent ("1e3") or a multiplier ("4k7", "1.5k").
+  std::optional<std::int64_t> power = TakeExponent(text, pos);
+  result.exponent = power.has_value();
   const std::size_t before_suffix = pos;
   pos = SkipBlanks(text, pos);
-  int multiplier = TakeMultiplier(text, pos);
-  if (multiplier >= 0 && !result.point) {
+  if (!power) {
+    const int multiplier = TakeMultiplier(text, pos);
+    if (multiplier >= 0) power = multiplier;
     // "4k7", "4R7": the multiplier stands where the point would.
-    fraction = TakeDigits(text, pos);
+    if (multiplier >= 0 && !result.point) fraction = TakeDigits(text, pos);
   }
   pos = TakeOhmUnit(text, SkipBlanks(text, pos));
   result.suffix = pos != before_suffix && SkipBlanks(text, before_suffix) != pos;
   result.inner_blank = SkipBlanks(text, before_suffix) != before_suffix && result.suffix;
   if ((integer.empty() && fraction.empty()) || pos != text.size()) return result;
-  if (result.point && multiplier < 0 && LooksGrouped(integer, fraction)) {
+  if (result.point && !power && LooksGrouped(integer, fraction)) {
     result.meaning = Tmeaning::kAmbiguous;
     return result;
   }
-  if (multiplier < 0) multiplier = 0;
 
   std::string all(WithoutLeadingZeros(std::string(integer) + std::string(fraction)));
-  std::int64_t exponent = multiplier - static_cast<std::int64_t>(fraction.size());
+  std::int64_t exponent = power.value_or(0) - static_cast<std::int64_t>(fraction.size());
   while (!all.empty() && all.back() == '0') {
     all.pop_back();
     ++exponent;
   }
+  if (all.empty()) {
+    result.meaning = Tmeaning::kNumber;
+    return result;
+  }
   if (exponent < 0) {
     result.meaning = Tmeaning::kNotWhole;
-    result.exact = DecimalText(all, exponent);
+    result.exact = exponent < -kMaxWrittenDecimals ? all + "e" + std::to_string(exponent)
+                                                   : DecimalText(all, exponent);
     if (negative) result.exact.insert(result.exact.begin(), '-');
     return result;
   }
-  const std::string whole = all.empty() ? "0" : DecimalText(all, exponent);
-  // Longer than kMaxOhms can be only larger.
-  if (whole.size() > std::to_string(kMaxOhms).size() || std::stoll(whole) > kMaxOhms) {
+  // More digits than kMaxOhms has can be only larger.
+  const std::size_t max_digits = std::to_string(kMaxOhms).size();
+  if (all.size() + static_cast<std::size_t>(std::min<std::int64_t>(exponent, 99)) > max_digits ||
+      std::stoll(DecimalText(all, exponent)) > kMaxOhms) {
     result.meaning = Tmeaning::kTooLarge;
     return result;
   }
+  const std::int64_t whole = std::stoll(DecimalText(all, exponent));
   result.meaning = Tmeaning::kNumber;
-  result.ohms = negative ? -std::stoll(whole) : std::stoll(whole);
+  result.ohms = negative ? -whole : whole;
   return result;
 }
 
@@ -162,20 +188,9 @@ Tlimit IntendedLimit(char letter, std::string_view text, char separator) {
     fraction = TakeDigits(text, pos);
   }
   if (integer.empty() && fraction.empty()) return result;
-  std::int64_t exponent = 0;
-  bool has_exponent = false;
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
-    has_exponent = true;
-    ++pos;
-    bool exponent_negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-      exponent_negative = text[pos++] == '-';
-    }
-    std::string_view digits = WithoutLeadingZeros(TakeDigits(text, pos));
-    if (digits.size() > kMaxExponentDigits) digits = "9999999";
-    for (char c : digits) exponent = exponent * 10 + (c - '0');
-    if (exponent_negative) exponent = -exponent;
-  }
+  const std::optional<std::int64_t> power = TakeExponent(text, pos);
+  const bool has_exponent = power.has_value();
+  std::int64_t exponent = power.value_or(0);
   const std::size_t before_unit = pos;
   pos = SkipBlanks(text, pos);
   if (letter == 'P' && StartsWithWord(text, pos, "mw")) {

@@ -24,12 +24,13 @@ struct Tohms {
   std::string exact;         // kNotWhole: the value in ohms, "4.7"
   bool suffix = false;       // a multiplier or a unit: k, M, G, R, ohm
   bool point = false;        // a decimal point or comma
+  bool exponent = false;     // "1e3"
   bool inner_blank = false;  // a blank or tab between number and suffix
 };
 
 // A value line's text without its leading and trailing blanks and tabs:
 // "4k7", "47k", "1M", "100R", "4R7", "R47", "1.5k", "10 kOhm", "4700.0",
-// "4,7k", "2M2 Ω". Whole ohms from -kMaxOhms to kMaxOhms.
+// "4,7k", "2M2 Ω", "1e3". Whole ohms from -kMaxOhms to kMaxOhms.
 Tohms IntendedOhms(std::string_view text);
 
 struct Tlimit {

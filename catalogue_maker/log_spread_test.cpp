@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace merantok::maker {
@@ -36,6 +39,68 @@ TEST(LogValues, CrowdedLowEndStillGivesDistinctWholeOhms) {
                 return a >= b;
               }) == dense.end());
 }
+
+// The values the tests and benchmarks name by count and range, pinned by a
+// digest: every platform and either extended type must give them.
+std::uint64_t Digest(const std::vector<std::int32_t>& values) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const std::int32_t v : values)
+    hash = (hash ^ static_cast<std::uint32_t>(v)) * 1099511628211u;
+  return hash;
+}
+
+TEST(LogValues, SameValuesOnEveryPlatform) {
+  const std::vector<std::int32_t> singles = LogValues(20000, 10, 10000000);
+  EXPECT_EQ(singles[1000], 1010);
+  EXPECT_EQ(singles[12345], 50546);
+  EXPECT_EQ(Digest(singles), 1870966182200111264u);
+  EXPECT_EQ(Digest(LogValues(989, 10, 10000000)), 12598133962025428299u);
+  EXPECT_EQ(Digest(LogValues(3000, 10, 10000000)), 6497902570867605867u);
+}
+
+#if LDBL_MANT_DIG == 64
+// The values the C library's logl and expl gave before: on the x87 the
+// catalogues it made stay what they were.
+std::vector<std::int32_t> LibraryLogValues(std::int64_t count, std::int64_t from, std::int64_t to) {
+  std::vector<std::int64_t> spread(static_cast<std::size_t>(count));
+  const long double low = std::log(static_cast<long double>(from));
+  const long double span = std::log(static_cast<long double>(to)) - low;
+  const long double steps = static_cast<long double>(count - 1);
+  for (std::size_t i = 0; i < spread.size(); ++i) {
+    spread[i] = std::llround(std::exp(low + span * (static_cast<long double>(i) / steps)));
+  }
+  spread.front() = from;
+  for (std::size_t i = 1; i < spread.size(); ++i)
+    spread[i] = std::max(spread[i], spread[i - 1] + 1);
+  spread.back() = to;
+  for (std::size_t i = spread.size() - 1; i-- > 0;) {
+    spread[i] = std::min(spread[i], spread[i + 1] - 1);
+  }
+  return {spread.begin(), spread.end()};
+}
+
+TEST(LogValues, AsTheLibraryGaveThemOnTheX87) {
+  struct Tspread {
+    std::int64_t count, from, to;
+  };
+  std::vector<Tspread> spreads = {
+      {20000, 10, 10000000}, {989, 10, 10000000}, {100000, 1, 2147483647}, {5000, 100, 1000000}};
+  for (std::int64_t count = 2; count < 400; count += 7) {
+    for (const std::int64_t from : {1, 3, 10, 47, 1000}) {
+      for (const std::int64_t to : {100000, 1000000, 10000000, 2147483647}) {
+        spreads.push_back({count, from, to});
+      }
+    }
+  }
+  std::size_t compared = 0;
+  for (const Tspread& s : spreads) {
+    ASSERT_EQ(LogValues(s.count, s.from, s.to), LibraryLogValues(s.count, s.from, s.to))
+        << s.count << " values from " << s.from << " to " << s.to;
+    compared += static_cast<std::size_t>(s.count);
+  }
+  std::printf("log-spread values compared with the library's: %zu\n", compared);
+}
+#endif
 
 }  // namespace
 }  // namespace merantok::maker

@@ -165,6 +165,10 @@ std::string ExpansionNumber(const std::uint8_t*& data, std::size_t& size) {
   ExtParts p = TakeParts(data, size);
   if (p.exponent == 0x7FFF) p.exponent = 0x7FFE;
   const auto how = Take<std::uint8_t>(data, size);
+  if ((how & 0x80) == 0 && p.exponent > 0) {
+    // Near 1 unless asked otherwise: far exponents cost thousands of digits.
+    p.exponent = static_cast<std::uint16_t>(0x3FFF - 100 + p.exponent % 200);
+  }
   // Bit 0 of the significand stands for 2^(exponent - 16383 - 63), 2^-16445 for denormals.
   const int unit = (p.exponent == 0 ? 1 : p.exponent) - 16383 - 63;
   DecimalExpansion x = (how & 1) != 0 ? ExactDecimal(p.significand, true, unit - 1)

@@ -34,10 +34,12 @@ struct Toutcome {
 
 using Tengine = std::function<std::int64_t(const Txset&, const Tsearch&, Console&, OutStream&)>;
 
-Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+// One search into the given streams: its count or fault, and what the
+// streams still hold.
+Toutcome RunInto(const Tengine& engine, const Txset& table, const Tsearch& search, OutStream& shown,
+                 OutStream& report) {
   Toutcome out;
   InStream typed{""};
-  OutStream shown, report;
   Console console{typed, shown};
   try {
     out.Found = engine(table, search, console, report);
@@ -47,6 +49,11 @@ Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
   out.console = std::string(shown.Collected());
   out.report = std::string(report.Collected());
   return out;
+}
+
+Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+  OutStream shown, report;
+  return RunInto(engine, table, search, shown, report);
 }
 
 std::int64_t Exhaustive(const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
@@ -354,22 +361,12 @@ TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
     const auto run = [&](const Tengine& engine) {
       os::Handle full = os::kNoHandle;
       EXPECT_EQ(os::CreateForWriting("/dev/full", full), 0);
-      InStream typed{""};
       OutStream memory;
       OutStream device(full, true);
       OutStream& report = report_fails ? device : memory;
       OutStream& shown = report_fails ? memory : device;
       report.Write("header\r\n");
-      Console console{typed, shown};
-      Toutcome out;
-      try {
-        out.Found = engine(*table, kCrowdedSearch, console, report);
-      } catch (const EFatal& error) {
-        out.fault = std::string(error.ClassName()) + ": " + error.Message();
-      }
-      out.console = std::string(shown.Collected());
-      out.report = std::string(report.Collected());
-      return out;
+      return RunInto(engine, *table, kCrowdedSearch, shown, report);
     };
     const Toutcome reference = run(Exhaustive);
     EXPECT_EQ(reference.fault, "EInOutError: Disk full");

@@ -13,7 +13,7 @@
 namespace merantok {
 namespace {
 
-std::string Rendered(long double x, report_format::Tfixed format) {
+std::string Rendered(Ext x, report_format::Tfixed format) {
   char text[kFixedRoom];
   return std::string(text, RenderFixed(text, x, format.width, format.precision));
 }

@@ -209,6 +209,8 @@ TEST(RunSequence, CatalogueThatIsADirectoryCannotBeRead) {
 TEST(RunSequence, TablesBeyondTheAddressSpaceAreOutOfMemory) {
   if (UnderWindowsLoader())
     GTEST_SKIP() << "address-space limits do not apply to the Windows build";
+  if (UnderEmulator())
+    GTEST_SKIP() << "the emulator needs more address space than the limit leaves";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif

@@ -470,6 +470,8 @@ TEST(Faults, FloatRangeEdgesInTheCatalogue) {
 TEST(Faults, OutOfMemoryAtEachAllocation) {
   if (UnderWindowsLoader())
     GTEST_SKIP() << "address-space limits do not apply to the Windows build";
+  if (UnderEmulator())
+    GTEST_SKIP() << "the emulator needs more address space than the limit leaves";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif

@@ -25,7 +25,12 @@ std::string ProgramPath() {
 
 std::string ReferencePath() { return MERANTOK_REFERENCE; }
 
-bool UnderWindowsLoader() { return std::getenv("MERANTOK_RUNNER") != nullptr; }
+bool UnderWindowsLoader() {
+  const std::vector<std::string> runner = Runner();
+  return !runner.empty() && fs::path(runner.front()).filename().string().starts_with("wine");
+}
+
+bool UnderEmulator() { return !Runner().empty() && !UnderWindowsLoader(); }
 
 std::string ModuleName() { return fs::path(ProgramPath()).filename().string(); }
 
@@ -36,7 +41,8 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   if (scenario.prepare) scenario.prepare(dir.string());
 
   process::Tcommand command;
-  command.argv = Runner();
+  // The reference build is this host's own program.
+  if (program != ReferencePath()) command.argv = Runner();
   command.argv.push_back(fs::absolute(program).string());
   command.argv.insert(command.argv.end(), scenario.args.begin(), scenario.args.end());
   command.dir = dir.string();

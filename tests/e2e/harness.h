@@ -52,9 +52,12 @@ std::string ReferencePath();
 
 Outcome RunProgram(const Scenario& scenario, const std::string& program = ProgramPath());
 
-// Whether the program under test runs through MERANTOK_RUNNER (the Windows
-// build under its loader, another platform's build under an emulator).
+// Whether the program under test runs through MERANTOK_RUNNER: the Windows
+// build under its loader (a runner named wine...), or another processor's
+// build under an emulator such as qemu-user, which passes this host's files,
+// devices and terminals through. The reference build always runs directly.
 bool UnderWindowsLoader();
+bool UnderEmulator();
 // The module name the fatal messages carry.
 std::string ModuleName();
 

@@ -64,11 +64,33 @@ foreach(page IN LISTS pages)
   endif()
 endforeach()
 
+# The pages format without a warning, where groff is at hand.
+find_program(GROFF groff)
+if(GROFF)
+  foreach(page IN LISTS pages)
+    execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${PREFIX}/share/man/man1/${page}
+      RESULT_VARIABLE status ERROR_VARIABLE warnings)
+    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+      fail("${page} does not format cleanly:\n${warnings}")
+    endif()
+  endforeach()
+endif()
+
 foreach(program IN LISTS programs)
   execute_process(COMMAND ${PREFIX}/bin/${program} --version
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR NOT output STREQUAL "${program} ${VERSION}\n" OR NOT errors STREQUAL "")
     fail("${program} --version: status ${status}, output '${output}', errors '${errors}'")
+  endif()
+endforeach()
+
+# The installed catalogues read as meant.
+foreach(catalogue IN LISTS catalogues)
+  execute_process(COMMAND ${PREFIX}/bin/merantok-catalogue --check
+    ${PREFIX}/share/merantok/catalogues/${catalogue}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output)
+  if(NOT status EQUAL 0)
+    fail("merantok-catalogue --check ${catalogue}: status ${status}:\n${output}")
   endif()
 endforeach()
 
