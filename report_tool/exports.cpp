@@ -273,7 +273,10 @@ std::string SummaryText(const std::string& name, const Theader& header, const Ts
     if (!range.any) continue;
     text += "  " + Pad(kNames[k], 14, false) + range.min_text + " .. " + range.max_text + "\n";
   }
-  if (outcome.complete) {
+  if (outcome.complete && outcome.count != std::to_string(outcome.configs)) {
+    text += "complete: no (SUCCESSFUL CONFIGURATIONS:" + outcome.count + " for " +
+            std::to_string(outcome.configs) + " lines)\n";
+  } else if (outcome.complete) {
     text += "complete: yes (SUCCESSFUL CONFIGURATIONS:" + outcome.count + ")\n";
   } else {
     text += "complete: no (no closing summary)\n";
