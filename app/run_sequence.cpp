@@ -54,6 +54,8 @@ bool WantsParalleling(const std::string& answer) {
 }
 
 void OfferParalleling(Console& console, Trun& run) {
+  // Created before the question, whatever the answer: when its memory cannot
+  // be had, "Out of memory" ends the run before the question is shown.
   run.PairTable = CreateTable();
   console.Line("ENABLE PARALLELING? [y/n]");
   if (WantsParalleling(console.ReadAnswerLine())) {

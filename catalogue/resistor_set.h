@@ -16,6 +16,9 @@
 namespace merantok {
 
 inline constexpr std::int32_t kMaxResistorSetLines = 490700;
+// A line adds at most one single, so the line limit is what keeps AddSingle
+// within the table's capacity.
+static_assert(kMaxResistorSetLines <= kTableCapacity);
 // A catalogue line goes into the same LineBuffer as a console answer; the
 // rest of a longer line is skipped.
 inline constexpr std::size_t kLineBufferSize = Console::kLineBufferSize;

@@ -1,47 +1,24 @@
 // The built merantok-catalogue as a whole process: exit status, standard
 // output and standard error, and the committed catalogues it made.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue_maker/catalogue_build.h"
 #include "catalogue_maker/catalogue_check.h"
 #include "host/version.h"
+#include "tests/support/process.h"
 
 namespace merantok::maker {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Toutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-fs::path MakeTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "merantok-catalogue-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("cannot make a run directory");
-  return fs::path(made);
-}
+using process::ReadFile;
+using Toutcome = process::Tresult;
 
 // Where the tool runs, and what it finds there.
 struct Tplace {
@@ -53,37 +30,16 @@ struct Tplace {
 // when given, to a capture file otherwise.
 Toutcome RunTool(const std::vector<std::string>& args, const std::string& out_path = "",
                  const Tplace& place = {}) {
-  const fs::path dir = MakeTempDir();
-  const std::string out_file = out_path.empty() ? (dir / "out").string() : out_path;
-  const std::string err_file = (dir / "err").string();
-
-  std::vector<std::string> argv = {MERANTOK_CATALOGUE_TOOL};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("cannot start the tool");
-  if (child == 0) {
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(122);
-    if (!place.cwd.empty() && ::chdir(place.cwd.c_str()) != 0) _exit(124);
-    for (const auto& [name, value] : place.env) ::setenv(name.c_str(), value.c_str(), 1);
-    ::execv(pointers[0], pointers.data());
-    _exit(123);
+  process::Tcommand command;
+  command.argv = {MERANTOK_CATALOGUE_TOOL};
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  command.dir = place.cwd;
+  command.env = place.env;
+  if (!out_path.empty()) {
+    command.stdout_kind = process::Tstdout::kPath;
+    command.stdout_path = out_path;
   }
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
-  }
-  Toutcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  if (out_path.empty()) outcome.out = Slurp(out_file);
-  outcome.err = Slurp(err_file);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  return outcome;
+  return process::Run(command);
 }
 
 std::string Generated(const std::vector<std::string>& args) {
@@ -194,7 +150,7 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
     const Toutcome outcome = RunTool(args);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(Slurp(path), outcome.out);
+    EXPECT_EQ(ReadFile(path), outcome.out);
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(MERANTOK_CATALOGUES_DIR)) {
     if (entry.path().extension() != ".in") continue;
@@ -206,13 +162,10 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
 // A directory of catalogues for --check and --fix, removed afterwards.
 class CheckedFiles : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { dir_ = process::MakeRunDirectory("merantok-catalogue"); }
+  void TearDown() override { process::RemoveRunDirectory(dir_.string()); }
   std::string Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    process::WriteFile((dir_ / name).string(), bytes);
     return (dir_ / name).string();
   }
   std::string Listed(const std::string& name, const std::vector<Tfinding>& findings) {

@@ -71,8 +71,8 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
 bool Usable(float v) { return std::isfinite(v) && v != 0; }
 
 // A quantity times 1 + steps * 2^-shift, as a float; 0 when that is no float.
-float Nudged(long double quantity, std::int8_t steps, std::uint8_t shift) {
-  const long double nudged = quantity * (1 + steps * std::ldexp(1.0L, -(shift % 32)));
+float Nudged(Ext quantity, std::int8_t steps, std::uint8_t shift) {
+  const Ext nudged = quantity * (1 + steps * Pow2(-(shift % 32)));
   const float stored = static_cast<float>(nudged);
   return std::isfinite(stored) ? stored : 0;
 }
@@ -88,20 +88,19 @@ struct Tanchor {
 // and the power limit at its larger dissipation.
 void Anchor(const Tanchor& a, bool loaded, const Txset& table, Tsearch& search) {
   Tdesign& d = search.design;
-  const long double Rupper = table.cells[a.upper % table.count].value;
-  const long double Rlower = table.cells[a.lower % table.count].value;
-  const long double Vin = d.Vin, Rload = d.Rload;
-  const long double Vo = Vin * Rlower / (Rlower + Rupper);
-  const long double Rpar = 1 / (1 / Rlower + 1 / Rload);
-  const long double Voload = Vin * Rpar / (Rpar + Rupper);
-  const long double Ri = 1 / (1 / Rlower + 1 / Rupper);
-  const long double Id = Vin / (Rlower + Rupper);
+  const Ext Rupper = X(table.cells[a.upper % table.count].value);
+  const Ext Rlower = X(table.cells[a.lower % table.count].value);
+  const Ext Vin = X(d.Vin), Rload = X(d.Rload);
+  const Ext Vo = Vin * Rlower / (Rlower + Rupper);
+  const Ext Rpar = 1 / (1 / Rlower + 1 / Rload);
+  const Ext Voload = Vin * Rpar / (Rpar + Rupper);
+  const Ext Ri = 1 / (1 / Rlower + 1 / Rupper);
+  const Ext Id = Vin / (Rlower + Rupper);
   d.Vout = Nudged(loaded ? Voload : Vo, a.steps[0], a.shift[0]);
-  d.Accuracy = Nudged(std::fabs((loaded ? Vo : Voload) / d.Vout - 1), a.steps[1], a.shift[1]);
+  d.Accuracy = Nudged(Abs((loaded ? Vo : Voload) / X(d.Vout) - 1), a.steps[1], a.shift[1]);
   d.RiMax = Nudged(Ri, a.steps[2], a.shift[2]);
   d.RiMin = Nudged(Ri, a.steps[3], a.shift[3]);
-  search.limits.Pmax =
-      Nudged(Id * Id * std::max(std::fabs(Rupper), std::fabs(Rlower)), a.steps[4], a.shift[4]);
+  search.limits.Pmax = Nudged(Id * Id * std::max(Abs(Rupper), Abs(Rlower)), a.steps[4], a.shift[4]);
 }
 
 void Compare(const char* engine, const Tresult& expected, const Tresult& got) {

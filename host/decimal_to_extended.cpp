@@ -82,8 +82,88 @@ class Magnitude {
       limbs_[k] = static_cast<std::uint32_t>(current / divisor);
       remainder = current % divisor;
     }
-    while (count_ > 0 && limbs_[count_ - 1] == 0) --count_;
+    Trim();
     return static_cast<std::uint32_t>(remainder);
+  }
+
+  // *this = *this * other.
+  void Multiply(const Magnitude& other) {
+    std::uint32_t product[kLimbs];
+    const int count = count_ + other.count_;
+    std::fill(product, product + count, 0);
+    for (int a = 0; a < count_; ++a) {
+      std::uint64_t carry = 0;
+      for (int b = 0; b < other.count_; ++b) {
+        const std::uint64_t sum =
+            std::uint64_t{limbs_[a]} * other.limbs_[b] + product[a + b] + carry;
+        product[a + b] = static_cast<std::uint32_t>(sum);
+        carry = sum >> 32;
+      }
+      product[a + other.count_] = static_cast<std::uint32_t>(carry);
+    }
+    std::copy(product, product + count, limbs_);
+    count_ = count;
+    Trim();
+  }
+
+  // *this = *this / divisor, divisor not 0; returns whether a remainder was
+  // left. Long division with 32-bit digits, each quotient digit estimated from
+  // the top two digits and corrected (at most by one after the estimate's
+  // own check).
+  bool Divide(const Magnitude& divisor) {
+    const int n = divisor.count_;
+    if (n == 1) return Divide(divisor.limbs_[0]) != 0;
+    if (count_ < n) {
+      const bool remainder = count_ != 0;
+      count_ = 0;
+      return remainder;
+    }
+    // Normalised so that the divisor's top digit has its top bit set.
+    const int shift = std::countl_zero(divisor.limbs_[n - 1]);
+    std::uint32_t v[kLimbs];
+    std::uint32_t u[kLimbs + 1];
+    Shifted(divisor.limbs_, n, shift, v);
+    u[count_] = shift == 0 ? 0 : limbs_[count_ - 1] >> (32 - shift);
+    Shifted(limbs_, count_, shift, u);
+    constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+    for (int j = count_ - n; j >= 0; --j) {
+      const std::uint64_t top = (std::uint64_t{u[j + n]} << 32) | u[j + n - 1];
+      std::uint64_t estimate = top / v[n - 1];
+      std::uint64_t rest = top % v[n - 1];
+      while (estimate >= kDigit || estimate * v[n - 2] > ((rest << 32) | u[j + n - 2])) {
+        --estimate;
+        rest += v[n - 1];
+        if (rest >= kDigit) break;
+      }
+      std::uint64_t carry = 0;
+      std::int64_t borrow = 0;
+      for (int i = 0; i < n; ++i) {
+        const std::uint64_t product = estimate * v[i] + carry;
+        carry = product >> 32;
+        const std::int64_t difference =
+            std::int64_t{u[i + j]} - borrow - static_cast<std::int64_t>(product & 0xFFFF'FFFF);
+        u[i + j] = static_cast<std::uint32_t>(difference);
+        borrow = difference < 0 ? 1 : 0;
+      }
+      const std::int64_t top_difference =
+          std::int64_t{u[j + n]} - borrow - static_cast<std::int64_t>(carry);
+      u[j + n] = static_cast<std::uint32_t>(top_difference);
+      if (top_difference < 0) {
+        // The estimate was one too large: add the divisor back.
+        --estimate;
+        carry = 0;
+        for (int i = 0; i < n; ++i) {
+          const std::uint64_t sum = std::uint64_t{u[i + j]} + v[i] + carry;
+          u[i + j] = static_cast<std::uint32_t>(sum);
+          carry = sum >> 32;
+        }
+        u[j + n] = static_cast<std::uint32_t>(u[j + n] + carry);
+      }
+      limbs_[j] = static_cast<std::uint32_t>(estimate);
+    }
+    count_ = count_ - n + 1;
+    Trim();
+    return std::any_of(u, u + n, [](std::uint32_t digit) { return digit != 0; });
   }
 
   void ShiftLeft(std::int64_t bits) {
@@ -133,9 +213,51 @@ class Magnitude {
  private:
   std::uint32_t Limb(std::int64_t k) const { return k >= 0 && k < count_ ? limbs_[k] : 0; }
 
+  void Trim() {
+    while (count_ > 0 && limbs_[count_ - 1] == 0) --count_;
+  }
+
+  // The low `count` digits of from, shifted left by 0..31 bits, into to.
+  static void Shifted(const std::uint32_t* from, int count, int shift, std::uint32_t* to) {
+    for (int k = count - 1; k > 0; --k) {
+      to[k] = shift == 0 ? from[k] : (from[k] << shift) | (from[k - 1] >> (32 - shift));
+    }
+    to[0] = from[0] << shift;
+  }
+
   std::uint32_t limbs_[kLimbs];
   int count_ = 0;
 };
+
+// Scales up to this many powers of 5 go by small factors; larger ones build
+// 5^k from the squares below and use one big multiplication or division.
+constexpr std::int64_t kSmallScale = 3 * kPow5Step;
+
+// 5^(2^i): enough squares for any scale, which is below
+// kKeptDigits - kMinMagnitude < 2^15.
+constexpr int kPow5Squares = 15;
+static_assert(kKeptDigits - kMinMagnitude < std::int64_t{1} << kPow5Squares);
+
+const Magnitude& Pow5Square(int i) {
+  static const auto* const squares = [] {
+    auto* table = new Magnitude[kPow5Squares];
+    table[0].MultiplyAdd(1, 5);
+    for (int k = 1; k < kPow5Squares; ++k) {
+      table[k] = table[k - 1];
+      table[k].Multiply(table[k - 1]);
+    }
+    return table;
+  }();
+  return squares[i];
+}
+
+// power = 5^k.
+void Pow5(std::int64_t k, Magnitude& power) {
+  power.MultiplyAdd(1, 1);
+  for (int i = 0; k != 0; ++i, k >>= 1) {
+    if ((k & 1) != 0) power.Multiply(Pow5Square(i));
+  }
+}
 
 // Shifts hi:lo right by `bits`, folding what falls out into sticky.
 void ShiftRightSticky(std::uint64_t& hi, std::uint64_t& lo, bool& sticky, std::int64_t bits) {
@@ -230,18 +352,34 @@ ExtParts NearestParts(const Tdecimal& number) {
 
   std::int64_t binary_exponent = 0;
   if (scale >= 0) {
-    for (std::int64_t left = scale; left > 0; left -= kPow5Step) {
-      d.MultiplyAdd(kPow5[std::min<std::int64_t>(left, kPow5Step)], 0);
+    if (scale <= kSmallScale) {
+      for (std::int64_t left = scale; left > 0; left -= kPow5Step) {
+        d.MultiplyAdd(kPow5[std::min<std::int64_t>(left, kPow5Step)], 0);
+      }
+    } else {
+      Magnitude power;
+      Pow5(scale, power);
+      d.Multiply(power);
     }
     binary_exponent = scale;
   } else {
     const std::int64_t fives = -scale;
-    const std::int64_t shift = std::max<std::int64_t>(0, Pow5BitsBound(fives) + 66 - d.BitLength());
-    d.ShiftLeft(shift);
-    for (std::int64_t left = fives; left > 0; left -= kPow5Step) {
-      sticky = d.Divide(kPow5[std::min<std::int64_t>(left, kPow5Step)]) != 0 || sticky;
+    if (fives <= kSmallScale) {
+      const std::int64_t shift =
+          std::max<std::int64_t>(0, Pow5BitsBound(fives) + 66 - d.BitLength());
+      d.ShiftLeft(shift);
+      for (std::int64_t left = fives; left > 0; left -= kPow5Step) {
+        sticky = d.Divide(kPow5[std::min<std::int64_t>(left, kPow5Step)]) != 0 || sticky;
+      }
+      binary_exponent = -shift - fives;
+    } else {
+      Magnitude power;
+      Pow5(fives, power);
+      const std::int64_t shift = std::max<std::int64_t>(0, power.BitLength() + 66 - d.BitLength());
+      d.ShiftLeft(shift);
+      sticky = d.Divide(power) || sticky;
+      binary_exponent = -shift - fives;
     }
-    binary_exponent = -shift - fives;
   }
   const std::int64_t bits = d.BitLength();
   sticky = sticky || d.AnyBelow(bits - 128);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/decimal_text.h"
+#include "host/exact_decimal.h"
 
 namespace merantok {
 namespace {
@@ -126,63 +127,6 @@ int Rounds(int base) {
   return scale == nullptr ? base : base * std::max(1, std::atoi(scale));
 }
 
-// Decimal integers in base 10^9, least significant limb first.
-using Limbs = std::vector<std::uint32_t>;
-
-void MultiplyLimbs(Limbs& limbs, std::uint32_t factor, std::uint32_t addend = 0) {
-  std::uint64_t carry = addend;
-  for (std::uint32_t& limb : limbs) {
-    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(product % 1'000'000'000);
-    carry = product / 1'000'000'000;
-  }
-  for (; carry != 0; carry /= 1'000'000'000) {
-    limbs.push_back(static_cast<std::uint32_t>(carry % 1'000'000'000));
-  }
-}
-
-std::string DigitsOf(const Limbs& limbs) {
-  std::string digits = std::to_string(limbs.back());
-  char group[16];
-  for (std::size_t k = limbs.size() - 1; k-- > 0;) {
-    std::snprintf(group, sizeof group, "%09u", static_cast<unsigned>(limbs[k]));
-    digits += group;
-  }
-  return digits;
-}
-
-// The exact decimal digits D and exponent e of (2m + odd) * 2^q, as D * 10^e.
-struct Exact {
-  std::string digits;
-  int exponent;
-};
-
-Exact ExactDecimal(std::uint64_t m, bool odd, int q) {
-  Limbs limbs{0};
-  MultiplyLimbs(limbs, 1, static_cast<std::uint32_t>(m >> 32));
-  MultiplyLimbs(limbs, 1u << 16);
-  MultiplyLimbs(limbs, 1u << 16, static_cast<std::uint32_t>(m));
-  MultiplyLimbs(limbs, 2, odd ? 1 : 0);
-  if (q >= 0) {
-    for (int left = q; left > 0; left -= 16) MultiplyLimbs(limbs, 1u << std::min(left, 16));
-    return {DigitsOf(limbs), 0};
-  }
-  for (int left = -q; left > 0; left -= 13) {
-    std::uint32_t power = 1;
-    for (int k = 0; k < std::min(left, 13); ++k) power *= 5;
-    MultiplyLimbs(limbs, power);
-  }
-  return {DigitsOf(limbs), q};
-}
-
-// digits - 1 as a decimal string; digits is not 0.
-std::string Decremented(std::string digits) {
-  std::size_t k = digits.size();
-  while (digits[--k] == '0') digits[k] = '9';
-  --digits[k];
-  return digits;
-}
-
 std::string Text(bool negative, std::string_view before_point, std::string_view digits,
                  int exponent) {
   std::string text = negative ? "-" : "";
@@ -216,8 +160,8 @@ TEST(DecimalToExtended, MidpointsAndTheirNeighboursAsStrtold) {
   auto compare_around = [&](std::uint16_t biased, std::uint64_t significand, bool negative) {
     // Bit 0 of the significand stands for 2^(biased - 16383 - 63), 2^-16445 for denormals.
     const int unit = (biased == 0 ? 1 : biased) - 16383 - 63;
-    const Exact value = ExactDecimal(significand >> 1, significand & 1, unit);
-    const Exact midpoint = ExactDecimal(significand, true, unit - 1);
+    const DecimalExpansion value = ExactDecimal(significand >> 1, significand & 1, unit);
+    const DecimalExpansion midpoint = ExactDecimal(significand, true, unit - 1);
     const std::string& d = midpoint.digits;
     const int e = midpoint.exponent;
     return comparison.Check(Text(negative, value.digits, value.exponent)) &&
@@ -306,9 +250,10 @@ TEST(DecimalToExtended, LongStringsAsStrtold) {
   if (!HaveX87Reference()) GTEST_SKIP() << "long double is not the x87 format here";
   std::mt19937_64 random(7);
   Comparison comparison;
-  // A midpoint with thousands of digits, then a nonzero digit far beyond the
-  // ones read exactly: only that digit says to round up.
-  const Exact tie = ExactDecimal(0x3FFF'FFFF'FFFF'FFFF, true, -16446);
+  // A midpoint that ties down to even, with thousands of digits, then a
+  // nonzero digit far beyond the ones read exactly: only that digit says to
+  // round up.
+  const DecimalExpansion tie = ExactDecimal(0x3FFF'FFFF'FFFF'FFFE, true, -16446);
   for (const std::size_t zeros : {0, 10, 5000, 20000}) {
     const std::string far = tie.digits + std::string(zeros, '0');
     const int e = tie.exponent - static_cast<int>(zeros);

@@ -45,12 +45,12 @@ TEST(FloatOps, FaultsAreDetectedExplicitly) {
   EXPECT_THROW(Quot(1, 0), EZeroDivide);
   EXPECT_THROW(Quot(-1, 0), EZeroDivide);
   EXPECT_THROW(Quot(0, 0), EInvalidOp);
-  EXPECT_THROW(Store(3.5e38L), EOverflow);
-  EXPECT_THROW(Store(-1e39L), EOverflow);
+  EXPECT_THROW(Store(3.5e38), EOverflow);
+  EXPECT_THROW(Store(-1e39), EOverflow);
   // The largest value that still rounds to FLT_MAX stores; underflow is silent.
-  EXPECT_EQ(Store(3.40282356e38L), 3.4028235e38f);
-  EXPECT_EQ(Store(1e-46L), 0.0f);
-  EXPECT_EQ(Store(1e-45L), 1.4e-45f);
+  EXPECT_EQ(Store(3.40282356e38), 3.4028235e38f);
+  EXPECT_EQ(Store(1e-46), 0.0f);
+  EXPECT_EQ(Store(1e-45), 1.4e-45f);
 }
 
 }  // namespace

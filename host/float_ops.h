@@ -88,9 +88,11 @@ constexpr Ext Pow2(int k) {
 
 inline bool IsNaN(long double x) { return std::isnan(x); }
 inline bool IsInf(long double x) { return std::isinf(x); }
+inline bool IsFinite(long double x) { return std::isfinite(x); }
 inline bool SignBit(long double x) { return std::signbit(x); }
 inline bool IsNaN(SoftExt x) { return x.IsNaN(); }
 inline bool IsInf(SoftExt x) { return x.IsInf(); }
+inline bool IsFinite(SoftExt x) { return !x.IsNaN() && !x.IsInf(); }
 inline bool SignBit(SoftExt x) { return x.SignBit(); }
 inline Ext Abs(Ext x) { return SignBit(x) ? -x : x; }
 

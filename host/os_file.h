@@ -15,11 +15,18 @@ inline constexpr Handle kNoHandle = -1;
 
 Handle StdIn();
 Handle StdOut();
+Handle StdErr();
 
 // Each returns 0 on success, otherwise the I/O result code of the failure.
 int OpenForReading(const char* name, Handle& handle);
 int CreateForWriting(const char* name, Handle& handle);
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got);
+// A read at a byte offset that leaves the handle's position alone, so that
+// several threads can read one file at once.
+int ReadAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t capacity,
+           std::size_t& got);
+// The size of a file opened for reading.
+int FileSize(Handle handle, std::uint64_t& size);
 int Write(Handle handle, const char* data, std::size_t size);
 int Close(Handle handle);
 

@@ -38,6 +38,7 @@ void IgnoreBrokenPipes() {
 
 Handle StdIn() { return STDIN_FILENO; }
 Handle StdOut() { return STDOUT_FILENO; }
+Handle StdErr() { return STDERR_FILENO; }
 
 int ResultCode(int host_error) {
   switch (host_error) {
@@ -88,6 +89,26 @@ int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
     }
     if (errno != EINTR) return ResultCode(errno);
   }
+}
+
+int ReadAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t capacity,
+           std::size_t& got) {
+  for (;;) {
+    const ssize_t n =
+        ::pread(static_cast<int>(handle), buffer, capacity, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return ResultCode(errno);
+  }
+}
+
+int FileSize(Handle handle, std::uint64_t& size) {
+  struct stat info;
+  if (::fstat(static_cast<int>(handle), &info) != 0) return ResultCode(errno);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return 0;
 }
 
 int Write(Handle handle, const char* data, std::size_t size) {

@@ -22,6 +22,7 @@ int LastResult() { return ResultCode(static_cast<int>(::GetLastError())); }
 
 Handle StdIn() { return Wrap(::GetStdHandle(STD_INPUT_HANDLE)); }
 Handle StdOut() { return Wrap(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+Handle StdErr() { return Wrap(::GetStdHandle(STD_ERROR_HANDLE)); }
 
 int ResultCode(int host_error) {
   switch (host_error) {
@@ -60,6 +61,28 @@ int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
     n = 0;
   }
   got = n;
+  return 0;
+}
+
+int ReadAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t capacity,
+           std::size_t& got) {
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD n = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min(capacity, std::size_t{1} << 30));
+  if (!::ReadFile(Native(handle), buffer, wanted, &n, &at)) {
+    if (::GetLastError() != ERROR_HANDLE_EOF) return LastResult();
+    n = 0;
+  }
+  got = n;
+  return 0;
+}
+
+int FileSize(Handle handle, std::uint64_t& size) {
+  LARGE_INTEGER length;
+  if (!::GetFileSizeEx(Native(handle), &length)) return LastResult();
+  size = static_cast<std::uint64_t>(length.QuadPart);
   return 0;
 }
 

@@ -34,10 +34,12 @@ struct Toutcome {
 
 using Tengine = std::function<std::int64_t(const Txset&, const Tsearch&, Console&, OutStream&)>;
 
-Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+// One search into the given streams: its count or fault, and what the
+// streams still hold.
+Toutcome RunInto(const Tengine& engine, const Txset& table, const Tsearch& search, OutStream& shown,
+                 OutStream& report) {
   Toutcome out;
   InStream typed{""};
-  OutStream shown, report;
   Console console{typed, shown};
   try {
     out.Found = engine(table, search, console, report);
@@ -47,6 +49,11 @@ Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
   out.console = std::string(shown.Collected());
   out.report = std::string(report.Collected());
   return out;
+}
+
+Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+  OutStream shown, report;
+  return RunInto(engine, table, search, shown, report);
 }
 
 std::int64_t Exhaustive(const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
@@ -230,43 +237,45 @@ TEST(FastSearch, ParalleledCatalogue) {
 
 TEST(FastSearch, FaultsAfterEverythingBeforeThem) {
   const Tlimits generous{3e38f, 1};
-  {
-    // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
-    SCOPED_TRACE("zero element");
-    ExpectSame(*Singles({1000, 0}), {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, "zero");
-  }
-  {
-    // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
-    // Every earlier upper element is evaluated in full first.
-    SCOPED_TRACE("late zero sum");
-    std::mt19937_64 random(7);
-    std::vector<int> values = RandomValues(random, 300, false);
-    values[280] = -5000;
-    values[290] = 5000;
-    const Toutcome reference =
-        ExpectSame(*Singles(values), {Typed(12, 6, 10, 33, 1e6f, 0), generous}, "zero sum");
-    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
-    EXPECT_GT(reference.report.size(), 1000u);
-  }
-  {
-    // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
-    // elements do not. Only the 5 ohm element, late in the table, faults.
-    SCOPED_TRACE("late overflow");
+  // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
+  // Every earlier upper element is evaluated in full first.
+  std::mt19937_64 random(7);
+  std::vector<int> zero_sum = RandomValues(random, 300, false);
+  zero_sum[280] = -5000;
+  zero_sum[290] = 5000;
+  // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
+  // elements do not. Only the 5 ohm element, late in the table, faults.
+  std::vector<int> overflow;
+  for (int k = 0; k < 400; ++k) overflow.push_back(10 + 7 * k);
+  overflow[333] = 5;
+  struct Tcase {
+    const char* label;
     std::vector<int> values;
-    for (int k = 0; k < 400; ++k) values.push_back(10 + 7 * k);
-    values[333] = 5;
-    const Toutcome reference =
-        ExpectSame(*Singles(values), {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous}, "overflow");
-    EXPECT_EQ(reference.fault, "EOverflow: Floating point overflow");
-    EXPECT_GT(reference.report.size(), 1000u);
-  }
-  {
-    // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
-    SCOPED_TRACE("tolerance");
-    const Toutcome reference =
-        ExpectSame(*Singles({1000, 1200, 3000, 2000}),
-                   {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}}, "tolerance");
-    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
+    Tsearch search;
+    std::string fault;
+    std::size_t report_before;  // report bytes written before the fault, at least
+  };
+  const std::string zero_divide = "EZeroDivide: Floating point division by zero";
+  const std::vector<Tcase> cases = {
+      // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
+      {"zero element", {1000, 0}, {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, zero_divide, 100},
+      {"late zero sum", zero_sum, {Typed(12, 6, 10, 33, 1e6f, 0), generous}, zero_divide, 1000},
+      {"late overflow",
+       overflow,
+       {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous},
+       "EOverflow: Floating point overflow",
+       1000},
+      // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
+      {"tolerance",
+       {1000, 1200, 3000, 2000},
+       {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}},
+       zero_divide,
+       0},
+  };
+  for (const Tcase& c : cases) {
+    const Toutcome reference = ExpectSame(*Singles(c.values), c.search, c.label);
+    EXPECT_EQ(reference.fault, c.fault) << c.label;
+    EXPECT_GE(reference.report.size(), c.report_before) << c.label;
   }
 }
 
@@ -352,22 +361,12 @@ TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
     const auto run = [&](const Tengine& engine) {
       os::Handle full = os::kNoHandle;
       EXPECT_EQ(os::CreateForWriting("/dev/full", full), 0);
-      InStream typed{""};
       OutStream memory;
       OutStream device(full, true);
       OutStream& report = report_fails ? device : memory;
       OutStream& shown = report_fails ? memory : device;
       report.Write("header\r\n");
-      Console console{typed, shown};
-      Toutcome out;
-      try {
-        out.Found = engine(*table, kCrowdedSearch, console, report);
-      } catch (const EFatal& error) {
-        out.fault = std::string(error.ClassName()) + ": " + error.Message();
-      }
-      out.console = std::string(shown.Collected());
-      out.report = std::string(report.Collected());
-      return out;
+      return RunInto(engine, *table, kCrowdedSearch, shown, report);
     };
     const Toutcome reference = run(Exhaustive);
     EXPECT_EQ(reference.fault, "EInOutError: Disk full");

@@ -1,34 +1,23 @@
 #include "resolver/report_reader.h"
 
+#include "resolver/report_format.h"
+
 namespace merantok {
 
 namespace {
 
-// The report's literal pieces, in the order they appear on their lines.
-constexpr std::string_view kTitle = "MERANTOK RESOLVER";
-constexpr std::string_view kInputVoltage = "input voltage:";
-constexpr std::string_view kOutputVoltage = " output voltage:";
-constexpr std::string_view kBaseline = "baseline set from rset.in";
-constexpr std::string_view kLoad = "LOAD:";
-constexpr std::string_view kOhms = " Ohms";
-constexpr std::string_view kRemark = ">";
-constexpr std::string_view kUpper = "UpperR";
-constexpr std::string_view kLower = " LowerR";
-constexpr std::string_view kVo = " Vo=";
-constexpr std::string_view kVoload = "V  Voload=";
-constexpr std::string_view kId = "V  Id=";
-constexpr std::string_view kRi = " Ri:";
-constexpr std::string_view kSpreadUp = " VoutTollerance +";
-constexpr std::string_view kSpreadDown = "%,";
-constexpr std::string_view kPercent = "%";
-constexpr std::string_view kCount = "SUCCESSFUL CONFIGURATIONS:";
-constexpr std::string_view kParallelHint = "TRY TO ENABLE PARALLELs.";
+using namespace report_format;
+
+// The title's rest after these words is a credit that may change.
+constexpr std::string_view kTitle = kTitleLine.substr(0, kTitleLine.find(" ("));
+
+// A single's name is a 32-bit whole number of ohms.
+constexpr std::size_t kMaxNameDigits = 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads from the front of `rest`: Literal takes a fixed text, Name an element
-// name (everything up to the next blank), Number a report number up to the
-// next character that cannot belong to one.
+// name, Number a report number; each clears `ok` when the text is not there.
 struct Tcursor {
   std::string_view rest;
   bool ok = true;
@@ -40,18 +29,50 @@ struct Tcursor {
       ok = false;
     }
   }
+  // An element name: a single's whole ohms, or a pair "(a||b)" of them.
   std::string_view Name() {
-    const std::size_t end = rest.find(' ');
-    return Take(end == std::string_view::npos ? rest.size() : end);
+    std::size_t i = 0;
+    const auto integer = [&] {
+      if (i < rest.size() && rest[i] == '-') ++i;
+      const std::size_t first = i;
+      while (i < rest.size() && IsDigit(rest[i])) ++i;
+      return i > first && i - first <= kMaxNameDigits;
+    };
+    bool good;
+    if (rest.substr(0, 1) == "(") {
+      i = 1;
+      good = integer() && rest.substr(i, 2) == "||";
+      i += 2;
+      good = good && integer() && rest.substr(i, 1) == ")";
+      ++i;
+    } else {
+      good = integer();
+    }
+    if (!good) {
+      ok = false;
+      return {};
+    }
+    return Take(i);
   }
+  // One pass: the blanks of the field width, "-", digits, "." and digits.
   std::string_view Number() {
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] == ' ') ++end;
-    if (end < rest.size() && rest[end] == '-') ++end;
-    while (end < rest.size() && (IsDigit(rest[end]) || rest[end] == '.')) ++end;
-    const std::string_view number = ReportNumber(Take(end));
-    if (number.empty()) ok = false;
-    return number;
+    std::size_t i = 0;
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    const std::size_t start = i;
+    if (i < rest.size() && rest[i] == '-') ++i;
+    const std::size_t integer = i;
+    while (i < rest.size() && IsDigit(rest[i])) ++i;
+    bool good = i > integer;
+    if (good && i < rest.size() && rest[i] == '.') {
+      const std::size_t fraction = ++i;
+      while (i < rest.size() && IsDigit(rest[i])) ++i;
+      good = i > fraction;
+    }
+    good = good && i - start <= kMaxNumberText;
+    const std::string_view number = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    if (!good) ok = false;
+    return good ? number : std::string_view();
   }
   bool AtEnd() const { return ok && rest.empty(); }
 
@@ -88,7 +109,7 @@ TreportLine ReadConfig(std::string_view line) {
   f.SpreadUp = in.Number();
   in.Literal(kSpreadDown);
   f.SpreadDown = in.Number();
-  in.Literal(kPercent);
+  in.Literal(kConfigEnd);
   if (in.AtEnd()) read.kind = TlineKind::kConfig;
   return read;
 }
@@ -109,14 +130,14 @@ TreportLine ReadLoad(std::string_view line) {
   TreportLine read;
   in.Literal(kLoad);
   read.Rload = in.Number();
-  in.Literal(kOhms);
+  in.Literal(kLoadUnit);
   if (in.AtEnd()) read.kind = TlineKind::kLoad;
   return read;
 }
 
 TreportLine ReadCount(std::string_view line) {
   TreportLine read;
-  const std::string_view count = line.substr(kCount.size());
+  const std::string_view count = line.substr(kFound.size());
   std::size_t digits = count.substr(0, 1) == "-" ? 1 : 0;
   const std::size_t first = digits;
   while (digits < count.size() && IsDigit(count[digits])) ++digits;
@@ -158,11 +179,11 @@ TreportLine ReadReportLine(std::string_view line) {
   // The configuration lines come first: they are nearly all of a report.
   if (StartsWith(line, kUpper)) return ReadConfig(line);
   if (StartsWith(line, kRemark)) return Kind(TlineKind::kRemark, line.substr(kRemark.size()));
-  if (StartsWith(line, kCount)) return ReadCount(line);
-  if (line == kParallelHint) return Kind(TlineKind::kParallelHint);
+  if (StartsWith(line, kFound)) return ReadCount(line);
+  if (line == kNoneFoundHint) return Kind(TlineKind::kParallelHint);
   if (StartsWith(line, kTitle)) return Kind(TlineKind::kTitle, line);
   if (StartsWith(line, kInputVoltage)) return ReadVoltages(line);
-  if (line == kBaseline) return Kind(TlineKind::kBaseline);
+  if (line == kBaselineLine) return Kind(TlineKind::kBaseline);
   if (StartsWith(line, kLoad)) return ReadLoad(line);
   return {};
 }

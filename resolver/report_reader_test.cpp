@@ -8,13 +8,14 @@
 #include "host/float_ops.h"
 #include "resolver/number_format.h"
 #include "resolver/report.h"
+#include "resolver/report_format.h"
 
 namespace merantok {
 namespace {
 
-std::string Rendered(long double x, int width, int precision) {
+std::string Rendered(Ext x, report_format::Tfixed format) {
   char text[kFixedRoom];
-  return std::string(text, RenderFixed(text, x, width, precision));
+  return std::string(text, RenderFixed(text, x, format.width, format.precision));
 }
 
 // Each line the writer wrote, without its CR LF.
@@ -43,7 +44,7 @@ TEST(ReportReader, ConfigLinesReadBackAsTheWriterRenderedThem) {
        -1.164f},
       // Signs the writer keeps on zeros and negative spreads, and a value
       // wide enough to take the whole rendering room.
-      {"1", "2", -0.0f, -1e-7f, 0, 3.4e38f, -0.0004f, 0.0004f},
+      {"-2147483648", "(2147483647||-1)", -0.0f, -1e-7f, 0, 3.4e38f, -0.0004f, 0.0004f},
   };
   for (const Tcase& c : cases) {
     OutStream out;
@@ -56,12 +57,12 @@ TEST(ReportReader, ConfigLinesReadBackAsTheWriterRenderedThem) {
     ASSERT_EQ(read.kind, TlineKind::kConfig);
     EXPECT_EQ(read.config.upper, c.upper);
     EXPECT_EQ(read.config.lower, c.lower);
-    EXPECT_EQ(read.config.Vo, Rendered(c.Vo, 2, 5));
-    EXPECT_EQ(read.config.Voload, Rendered(c.Voload, 2, 5));
-    EXPECT_EQ(read.config.Id, Rendered(X(c.Id) * 1000, 4, 6));
-    EXPECT_EQ(read.config.Ri, Rendered(c.Ri, 2, 3));
-    EXPECT_EQ(read.config.SpreadUp, Rendered(c.SpreadUp, 2, 3));
-    EXPECT_EQ(read.config.SpreadDown, Rendered(c.SpreadDown, 2, 3));
+    EXPECT_EQ(read.config.Vo, Rendered(c.Vo, report_format::kVoFormat));
+    EXPECT_EQ(read.config.Voload, Rendered(c.Voload, report_format::kVoloadFormat));
+    EXPECT_EQ(read.config.Id, Rendered(X(c.Id) * 1000, report_format::kIdFormat));
+    EXPECT_EQ(read.config.Ri, Rendered(c.Ri, report_format::kRiFormat));
+    EXPECT_EQ(read.config.SpreadUp, Rendered(c.SpreadUp, report_format::kSpreadFormat));
+    EXPECT_EQ(read.config.SpreadDown, Rendered(c.SpreadDown, report_format::kSpreadFormat));
   }
 }
 
@@ -129,6 +130,15 @@ TEST(ReportReader, HandWrittenLines) {
        "VoutTollerance +1.177%,-1.173%",
        TlineKind::kOther},
       {"UpperR4700\tLowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+       "VoutTollerance +1.177%,-1.173%",
+       TlineKind::kOther},
+      {"UpperR4k7 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+       "VoutTollerance +1.177%,-1.173%",
+       TlineKind::kOther},
+      {"UpperR(4700|1000) LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+       "VoutTollerance +1.177%,-1.173%",
+       TlineKind::kOther},
+      {"UpperR(4700||1000 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
        "VoutTollerance +1.177%,-1.173%",
        TlineKind::kOther},
       {"input voltage:12.00", TlineKind::kOther},

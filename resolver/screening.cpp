@@ -31,14 +31,14 @@ namespace {
 // found is rejected too, even though the screening's own rounding is not
 // monotone; the boundary searches keep that boundary element one the
 // screening rejected.
-constexpr Ext kMargin = 1.0L / 65536;
+constexpr Ext kMargin = Pow2(-16);
 
 // Bounds that keep every stored quantity a normal float: above this no
 // product the skipped tests compute can come near the float range, below the
 // other a stored result could become subnormal and lose its relative
 // precision.
-constexpr Ext kHuge = 0x1p120L;
-constexpr Ext kTiny = 0x1p-120L;
+constexpr Ext kHuge = Pow2(120);
+constexpr Ext kTiny = Pow2(-120);
 
 bool Normal(float x) { return std::isfinite(x) && x > 0; }
 

@@ -136,8 +136,7 @@ TEST(Screening, NothingSkippedWhereASkipCouldHideAFault) {
     const Tscreen screen = PlanScreen(*table, {c.design, {1e30f, 1}});
     EXPECT_EQ(screen.active, c.active) << c.label;
     if (!screen.active) continue;
-    EXPECT_EQ(std::isfinite(screen.RiHigh) || std::isfinite(screen.RiLow), c.ri_narrowed)
-        << c.label;
+    EXPECT_EQ(IsFinite(screen.RiHigh) || IsFinite(screen.RiLow), c.ri_narrowed) << c.label;
   }
 }
 

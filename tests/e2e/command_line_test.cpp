@@ -104,8 +104,7 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
       // No read of rset.in: its access time stays (on a file system that keeps them).
       EXPECT_EQ(rset.accessed, kLongAgo);
       EXPECT_EQ(rset.modified, kLongAgo);
-      // stdout.bin and stderr.bin are the harness's, made before the program starts.
-      entries_before.insert({"stdout.bin", "stderr.bin"});
+      // The harness keeps its capture files outside the run directory.
       EXPECT_EQ(entries_after, entries_before);
     }
   }
