@@ -24,12 +24,27 @@ constexpr const char* kResistorSetName = "rset.in";
 
 // The run-wide values every phase shares.
 struct Trun {
+  explicit Trun(TrunTables& run_tables) : tables(run_tables) {}
+
   Tdesign design;
   Tlimits limits;
   std::int64_t Found = 0;
-  std::unique_ptr<Txset> MainTable;
-  std::unique_ptr<Txset> PairTable;
+  TrunTables& tables;
+  Txset* MainTable = nullptr;
+  Txset* PairTable = nullptr;
 };
+
+// A table as created: count 0 and no names; the contents of the cells not in
+// use are never read.
+Txset& Fresh(std::unique_ptr<Txset>& table) {
+  if (!table) {
+    table = CreateTable();
+  } else {
+    table->count = 0;
+    table->names.Clear();
+  }
+  return *table;
+}
 
 std::unique_ptr<OutStream> CreateReport() {
   os::Handle handle = os::kNoHandle;
@@ -56,7 +71,7 @@ bool WantsParalleling(const std::string& answer) {
 void OfferParalleling(Console& console, Trun& run) {
   // Created before the question, whatever the answer: when its memory cannot
   // be had, "Out of memory" ends the run before the question is shown.
-  run.PairTable = CreateTable();
+  run.PairTable = &Fresh(run.tables.PairTable);
   console.Line("ENABLE PARALLELING? [y/n]");
   if (WantsParalleling(console.ReadAnswerLine())) {
     console.Line("DERIVING...");
@@ -91,11 +106,18 @@ void Summarize(Console& console, OutStream& report, const Trun& run) {
 
 }  // namespace
 
+// The tables are released when the run returns, after its report is closed.
 int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine) {
-  Trun run;
+  TrunTables tables;
+  return RunSequence(console, decimal_separator, search_engine, tables);
+}
+
+int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine,
+                TrunTables& tables) {
+  Trun run(tables);
   std::unique_ptr<OutStream> report = CreateReport();
   std::unique_ptr<InStream> rset = OpenResistorSet();
-  run.MainTable = CreateTable();
+  run.MainTable = &Fresh(tables.MainTable);
 
   console.Line(">");
   console.Line("--- MERANTOK RESOLVER ---");
@@ -119,7 +141,6 @@ int RunSequence(Console& console, char decimal_separator, SearchEngine search_en
 
   Summarize(console, *report, run);
   report->Close();
-  run.MainTable.reset();
   console.Line("merantok: done, results in rcon.txt");
   return 0;
 }

@@ -29,9 +29,9 @@ namespace {
 
 using namespace merantok;
 
-// Enough singles for every branch, few enough that the pairs stay quick.
-// With the pairs, more than 99 elements, so both kinds of progress display.
-constexpr std::size_t kMaxSingles = 16;
+// Enough singles for every branch, few enough that the pairs stay quick:
+// with them, at most 65 elements and 4,225 combinations a search.
+constexpr std::size_t kMaxSingles = 10;
 
 struct Tresult {
   std::string console;
@@ -125,7 +125,8 @@ void Compare(const char* engine, const Tresult& expected, const Tresult& got) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Tables are made once: creating one costs a large mapping each time.
+  // Tables are made once: under the sanitizer a fresh table costs more than
+  // the searches.
   static const std::unique_ptr<Txset> singles = CreateTable();
   static const std::unique_ptr<Txset> pairs = CreateTable();
   static const std::unique_ptr<Txset> MainTable = CreateTable();
@@ -142,14 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto anchor = anchored ? Take<Tanchor>(data, size) : Tanchor{};
 
   singles->count = 0;
-  singles->names = Tnames();
+  singles->names.Clear();
   while (size >= sizeof(std::int32_t) && static_cast<std::size_t>(singles->count) < kMaxSingles) {
     AddSingle(*singles, Take<std::int32_t>(data, size));
   }
   MainTable->count = 0;
   AppendCells(*MainTable, *singles);
   if ((flags & 1) != 0) {
-    pairs->names = Tnames();
+    pairs->names.Clear();
     try {
       DeriveParallels(*singles, *pairs);
     } catch (const EFatal&) {
@@ -169,20 +170,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Tresult expected = Run([&](Console& console, OutStream& report) {
     return SearchDividers(*MainTable, search, console, report);
   });
+  // One fast engine an input, picked by the flags: each search costs about as
+  // much as the rest of the input. The default engine is the one with the
+  // thread count of the machine, which on a fuzzer's one core only adds
+  // thread starts.
   const unsigned threads = 1 + ((flags >> 1) & 3);
-  Compare("the default engine", expected, Run([&](Console& console, OutStream& report) {
-            return SearchDividersFast(*MainTable, search, console, report);
-          }));
-  Compare("the engine with a thread count", expected, Run([&](Console& console, OutStream& report) {
-            return SearchDividersFast(*MainTable, search, console, report, threads);
-          }));
-  // Small chunks and blocks put their boundaries inside these tiny tables.
-  TfastTuning tuning;
-  tuning.threads = threads;
-  tuning.chunk_uppers = 1 + (chunking & 7);
-  tuning.block_bytes = 1 + static_cast<std::size_t>(chunking >> 3) * 16;
-  Compare("the tuned engine", expected, Run([&](Console& console, OutStream& report) {
-            return SearchDividersFast(*MainTable, search, console, report, tuning);
-          }));
+  if ((flags & 32) == 0) {
+    Compare("the engine with a thread count", expected,
+            Run([&](Console& console, OutStream& report) {
+              return SearchDividersFast(*MainTable, search, console, report, threads);
+            }));
+  } else {
+    // Small chunks and blocks put their boundaries inside these tiny tables.
+    TfastTuning tuning;
+    tuning.threads = threads;
+    tuning.chunk_uppers = 1 + (chunking & 7);
+    tuning.block_bytes = 1 + static_cast<std::size_t>(chunking >> 3) * 16;
+    Compare("the tuned engine", expected, Run([&](Console& console, OutStream& report) {
+              return SearchDividersFast(*MainTable, search, console, report, tuning);
+            }));
+  }
   return 0;
 }

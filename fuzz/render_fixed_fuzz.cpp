@@ -37,6 +37,18 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
   return value;
 }
 
+// Binary exponents from 2^-96 to 2^160 hold every path of the renderer; far
+// above, the exact path and the reference take a millisecond a value. So an
+// extended value keeps its whole range only when the kind's top three bits
+// are set, and has a normal exponent folded into that span otherwise.
+std::uint16_t Folded(std::uint16_t exponent) {
+  constexpr int kBias = 16383;
+  constexpr int kLowest = kBias - 96;
+  constexpr int kSpan = 256;
+  if (exponent == 0 || exponent == 0x7FFF) return exponent;
+  return static_cast<std::uint16_t>(kLowest + (exponent - kLowest + 0x8000) % kSpan);
+}
+
 // The value as the program meets it: a stored float, a float times 1000 in
 // extended precision (the report's milliamperes), or any extended value.
 Ext TakeValue(std::uint8_t kind, const std::uint8_t*& data, std::size_t& size) {
@@ -52,6 +64,7 @@ Ext TakeValue(std::uint8_t kind, const std::uint8_t*& data, std::size_t& size) {
       ExtParts parts;
       parts.negative = (sign_exponent & 0x8000) != 0;
       parts.exponent = sign_exponent & 0x7FFF;
+      if ((kind & 0xE0) != 0xE0) parts.exponent = Folded(parts.exponent);
       parts.significand = Take<std::uint64_t>(data, size);
       const std::uint64_t leading = std::uint64_t{1} << 63;
       parts.significand =

@@ -1,6 +1,7 @@
 // The catalogue reader on arbitrary bytes, with either decimal separator. A
 // bad line may end the read with a conversion error and a limit beyond the
 // float range with an overflow; any other end is a fault of the reader.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,10 @@
 namespace {
 
 using namespace merantok;
+
+// Some dozens of lines, each at most the line buffer and the rest skipped: a
+// longer catalogue only repeats what these reach.
+constexpr std::size_t kMaxBytes = 4096;
 
 [[noreturn]] void Fail(std::string_view what) {
   std::fprintf(stderr, "resistor_set_fuzz: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -45,7 +50,7 @@ void CheckRemark(std::string_view remark) {
 
 void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) {
   MainTable.count = 0;
-  MainTable.names = Tnames();
+  MainTable.names.Clear();
   InStream rset(bytes);
   InStream keyboard("");
   OutStream screen;
@@ -70,9 +75,10 @@ void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One table for every input: creating one costs a large mapping each time.
+  // One table and one name store for every input: under the sanitizer a
+  // fresh table or name block costs far more than reading a catalogue.
   static const std::unique_ptr<Txset> MainTable = CreateTable();
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), std::min(size, kMaxBytes));
   ReadOnce(bytes, '.', *MainTable);
   ReadOnce(bytes, ',', *MainTable);
   return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/float_ops.h"
+#include "host/os_file.h"
 
 namespace merantok {
 
@@ -65,7 +66,8 @@ void Halt(std::string_view line) { throw EHalt(line); }
 
 std::string FatalText(const EFatal& error, std::string_view module) {
   char where[16];
-  std::snprintf(where, sizeof where, "%08X", static_cast<unsigned>(error.Where() & 0xFFFFFFFFu));
+  std::snprintf(where, sizeof where, "%08X",
+                static_cast<unsigned>(os::ShownAddress(error.Where()) & 0xFFFFFFFFu));
   std::string text = "Exception ";
   text += error.ClassName();
   text += " in module ";

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "host/float_ops.h"
+#include "host/os_file.h"
 
 namespace merantok {
 namespace {
@@ -28,6 +29,19 @@ TEST(FatalText, MessageGetsOneFinalPointOnlyWhenNeeded) {
             "'1.' is not a valid integer value.\r\n");
   const EOverflow empty("", 0xFFFFFFFFABCDEF01u);
   EXPECT_EQ(FatalText(empty, "m"), "Exception EOverflow in module m at ABCDEF01.\n\r\n");
+}
+
+TEST(ShownAddress, CodeOfTheProgramCountsFromTheFixedBase) {
+  // A place in this program's code lands inside the program file's extent
+  // above the base, wherever the loader put it.
+  const auto code = reinterpret_cast<std::uintptr_t>(&InOutMessage);
+  const std::uintptr_t shown = os::ShownAddress(code);
+  EXPECT_GE(shown, os::kShownModuleBase);
+  EXPECT_LT(shown, os::kShownModuleBase + 0x10000000u);
+  EXPECT_EQ(os::ShownAddress(code + 16) - shown, 16u);
+  // Locations in no module are shown as they stand.
+  EXPECT_EQ(os::ShownAddress(0), 0u);
+  EXPECT_EQ(os::ShownAddress(0x10), 0x10u);
 }
 
 TEST(InOutMessage, KnownCodesAndTheRest) {

@@ -35,6 +35,15 @@ bool IsTerminal(Handle handle);
 // The program file's name without its directory.
 std::string ModuleName(const char* argv0);
 
+// Where a module's code starts in the addresses fatal messages show, the
+// base a Windows program is given.
+inline constexpr std::uintptr_t kShownModuleBase = 0x00400000;
+
+// A code location as fatal messages show it: its offset in the program file's
+// code added to kShownModuleBase, the same on every run wherever the loader
+// placed the module. A location in no module is returned unchanged.
+std::uintptr_t ShownAddress(std::uintptr_t where);
+
 // The first character of the user's decimal separator, "." when the setting
 // cannot be had. Leaves the process's own locale untouched.
 char DecimalSeparator();

@@ -1,6 +1,8 @@
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <link.h>
 #include <locale.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -144,6 +146,19 @@ std::string ModuleName(const char* argv0) {
   }
   const std::size_t slash = full.find_last_of('/');
   return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+std::uintptr_t ShownAddress(std::uintptr_t where) {
+  Dl_info info;
+  void* module = nullptr;
+  if (where == 0 ||
+      ::dladdr1(reinterpret_cast<void*>(where), &info, &module, RTLD_DL_LINKMAP) == 0 ||
+      module == nullptr) {
+    return where;
+  }
+  // The load bias turns the address back into the one the program file
+  // gives it: the offset itself for a position-independent executable.
+  return where - static_cast<const link_map*>(module)->l_addr + kShownModuleBase;
 }
 
 char DecimalSeparator() {

@@ -121,6 +121,17 @@ std::string ModuleName(const char* argv0) {
   return separator == std::string::npos ? full : full.substr(separator + 1);
 }
 
+std::uintptr_t ShownAddress(std::uintptr_t where) {
+  HMODULE module = nullptr;
+  if (where == 0 || !::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                          reinterpret_cast<LPCSTR>(where), &module)) {
+    return where;
+  }
+  // The module handle is the address the image was loaded at.
+  return where - reinterpret_cast<std::uintptr_t>(module) + kShownModuleBase;
+}
+
 char DecimalSeparator() {
   char separator[8] = {};
   if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) <= 0 ||

@@ -72,6 +72,15 @@ inline std::string ReferenceFixed(Ext value, int width, int precision) {
     text.append("nan");
   } else if (std::isinf(x)) {
     text.append(x < 0 ? "-inf" : "inf");
+  } else if (std::fabs(x) < 0x1p-64L && precision <= 18) {
+    // Below 2^-64 even the digit after the last decimal is 0, so the value
+    // rounds to zero; a subnormal's expansion would run to 16445 digits.
+    if (std::signbit(x)) text.push_back('-');
+    text.push_back('0');
+    if (precision > 0) {
+      text.push_back('.');
+      text.append(static_cast<std::size_t>(precision), '0');
+    }
   } else {
     int exponent = 0;
     const long double fraction = std::frexp(std::fabs(x), &exponent);

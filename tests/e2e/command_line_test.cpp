@@ -63,7 +63,9 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
   const std::string version = std::string("merantok ") + kVersion + "\n";
   const std::vector<std::vector<std::string>> cases = {
       {"--help"}, {"-h"}, {"--version"}, {"run", "--help", "--version"}, {"-x", "--version"}};
-  for (const std::string& program : {ProgramPath(), ReferencePath()}) {
+  std::vector<std::string> programs = {ProgramPath()};
+  if (!UnderWindowsLoader()) programs.push_back(ReferencePath());  // a build for this host only
+  for (const std::string& program : programs) {
     for (const std::vector<std::string>& args : cases) {
       SCOPED_TRACE(program + " " + args.back());
       std::set<std::string> entries_before;
@@ -107,6 +109,17 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
       // The harness keeps its capture files outside the run directory.
       EXPECT_EQ(entries_after, entries_before);
     }
+  }
+}
+
+TEST(CommandLine, UnwritableOutputFailsHelpAndVersion) {
+  if (UnderWindowsLoader()) GTEST_SKIP() << "/dev/full is a Linux matter";
+  for (const char* arg : {"--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const Outcome run =
+        RunProgram({.rset = kFiveSingles, .stdout_path = "/dev/full", .args = {arg}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.report.has_value());
   }
 }
 

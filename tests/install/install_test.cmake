@@ -64,6 +64,18 @@ foreach(page IN LISTS pages)
   endif()
 endforeach()
 
+# The pages format without a warning, where groff is at hand.
+find_program(GROFF groff)
+if(GROFF)
+  foreach(page IN LISTS pages)
+    execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${PREFIX}/share/man/man1/${page}
+      RESULT_VARIABLE status ERROR_VARIABLE warnings)
+    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+      fail("${page} does not format cleanly:\n${warnings}")
+    endif()
+  endforeach()
+endif()
+
 foreach(program IN LISTS programs)
   execute_process(COMMAND ${PREFIX}/bin/${program} --version
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
