@@ -57,30 +57,5 @@ echo "windows: wine prefix ready in $((SECONDS - started)) s"
 
 # Wine's start-up dominates each run, so the suite is sharded over the cores.
 export MERANTOK_EXE="$PWD/build/mingw/app/merantok.exe" MERANTOK_RUNNER=wine
-export GTEST_TOTAL_SHARDS="$(( $(nproc) > 2 ? $(nproc) : 2 ))"
-started=$SECONDS
-pids=()
-for ((shard = 0; shard < GTEST_TOTAL_SHARDS; ++shard)); do
-  GTEST_SHARD_INDEX=$shard "$suite" >"$logs/shard-$shard.txt" 2>&1 &
-  pids+=($!)
-done
-failed_shards=0
-for ((shard = 0; shard < GTEST_TOTAL_SHARDS; ++shard)); do
-  if ! wait "${pids[$shard]}"; then
-    failed_shards=$((failed_shards + 1))
-    echo "== windows: shard $shard failed" >&2
-    cat "$logs/shard-$shard.txt" >&2
-  fi
-done
-
-# Each test's own result line carries its time; the closing lists do not.
-results() { cat "$logs"/shard-*.txt | grep -cE "^\[ *$1 *\] .* \([0-9]+ ms\)\$" || true; }
-passed=$(results OK)
-failed=$(results FAILED)
-skipped=$(results SKIPPED)
-# A skip's reason is the line before its result line.
-awk '/^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print "windows: skipped " $4 ": " reason } { reason = $0 }' \
-  "$logs"/shard-*.txt
-echo "windows: e2e suite under Wine in $((SECONDS - started)) s on $GTEST_TOTAL_SHARDS shards"
-echo "windows: $passed passed, $failed failed, $skipped skipped"
-[ "$failed_shards" -eq 0 ]
+source .ci/e2e_sharded.sh
+e2e_sharded windows "$suite"

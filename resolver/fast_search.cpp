@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "resolver/divider_search.h"
+#include "resolver/float_bits.h"
 #include "resolver/number_format.h"
 #include "resolver/report.h"
 
@@ -154,13 +155,13 @@ Tscreen PlanScreen(const Txset& MainTable, const Tsearch& search) {
   for (std::int32_t j = 0; j < n; ++j) {
     const float value = MainTable.cells[j].value;
     screen.values[j] = value;
-    keys[j] = std::uint64_t{std::bit_cast<std::uint32_t>(value)} << 32 | std::uint32_t(j);
+    keys[j] = std::uint64_t{FloatBits(value)} << 32 | std::uint32_t(j);
   }
   SortByHighWord(keys);
   screen.sorted_values.resize(keys.size());
   screen.sorted_index.resize(keys.size());
   for (std::size_t p = 0; p < keys.size(); ++p) {
-    screen.sorted_values[p] = std::bit_cast<float>(static_cast<std::uint32_t>(keys[p] >> 32));
+    screen.sorted_values[p] = BitsFloat(static_cast<std::uint32_t>(keys[p] >> 32));
     screen.sorted_index[p] = static_cast<std::int32_t>(keys[p] & 0xFFFFFFFFu);
   }
   return screen;
@@ -693,6 +694,10 @@ void Tcrew::Publish(Tworker& w) {
 
 std::int64_t Tcrew::Write(Console& console, OutStream& report) {
   Treplay replay(console, report, n_);
+  // Without worker threads (a host that has none) the writer does their work
+  // itself, chunk by chunk in table order, and nobody ever has to wait.
+  const bool alone = threads_.empty();
+  if (alone) FindWindows();
   {
     std::unique_lock<std::mutex> lock(mutex_);
     writer_waiting_ = true;
@@ -702,6 +707,7 @@ std::int64_t Tcrew::Write(Console& console, OutStream& report) {
   std::unique_ptr<Tblock> spent;  // replayed; back to the pool at the next lock
   for (std::int64_t c = 0; c < chunk_count_; ++c) {
     Tchunk& slot = Slot(c);
+    if (Tworker w; alone && Claim(w)) RunChunk(w);
     for (;;) {
       std::unique_ptr<Tblock> block;
       {
@@ -756,8 +762,7 @@ std::int64_t SearchDividersFast(const Txset& MainTable, const Tsearch& search, C
 
   const Tscreen screen = PlanScreen(MainTable, search);
   Tcrew crew(MainTable, search, screen, threads, std::max(tuning.chunk_uppers, 0), block_bytes);
-  // Without a single worker thread the exhaustive search gives the same text.
-  if (crew.Start(threads) == 0) return SearchDividers(MainTable, search, console, report);
+  if (!tuning.alone) crew.Start(threads);
   return crew.Write(console, report);
 }
 

@@ -208,6 +208,8 @@ TEST(RunSequence, CatalogueThatIsADirectoryCannotBeRead) {
 TEST(RunSequence, TablesBeyondTheAddressSpaceAreOutOfMemory) {
   if (UnderWindowsLoader())
     GTEST_SKIP() << "address-space limits do not apply to the Windows build";
+  if (UnderJavaScriptEngine())
+    GTEST_SKIP() << "address-space limits bind the JavaScript engine, not the wasm heap";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif

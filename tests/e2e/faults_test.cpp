@@ -182,7 +182,7 @@ std::optional<Outcome> RunUntilTheTerminalHangsUp(const std::string& rset,
   char pattern[] = "/tmp/merantok-e2e-XXXXXX";
   const std::string dir = ::mkdtemp(pattern);
   std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
-  const std::string program = fs::absolute(ProgramPath()).string();
+  const std::vector<std::string> command = CommandLine();
   const pid_t child = ::fork();
   if (child == 0) {
     // A session of its own without a controlling terminal: the hang-up
@@ -198,7 +198,7 @@ std::optional<Outcome> RunUntilTheTerminalHangsUp(const std::string& rset,
         ::dup2(err, 2) < 0) {
       _exit(121);
     }
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    Exec(command);
     _exit(123);
   }
   // Waits until the console shows `text` as its last line; false after 20 s.
@@ -293,7 +293,7 @@ Outcome RunWithoutStandardOutput(const std::string& rset, const std::string& inp
   const std::string dir = ::mkdtemp(pattern);
   std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
   std::ofstream(dir + "/stdin.bin", std::ios::binary) << input;
-  const std::string program = fs::absolute(ProgramPath()).string();
+  const std::vector<std::string> command = CommandLine();
   int pipe_ends[2] = {-1, -1};
   if (kind == Tstdout::kBrokenPipe && ::pipe(pipe_ends) != 0) return {};
   const pid_t child = ::fork();
@@ -310,7 +310,7 @@ Outcome RunWithoutStandardOutput(const std::string& rset, const std::string& inp
       // As a shell starts it: the default action for SIGPIPE.
       ::signal(SIGPIPE, SIG_DFL);
     }
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    Exec(command);
     _exit(123);
   }
   if (kind == Tstdout::kBrokenPipe) {
@@ -336,6 +336,9 @@ TEST(Faults, ClosedOrBrokenStandardOutput) {
   if (SkipWithoutDevices()) GTEST_SKIP() << "descriptors and pipes are a POSIX matter here";
   for (const Tstdout kind : {Tstdout::kClosed, Tstdout::kBrokenPipe}) {
     SCOPED_TRACE(kind == Tstdout::kClosed ? "closed" : "broken pipe");
+    // node opens a closed standard stream on /dev/null before the program
+    // starts, so the wasm build never sees one closed.
+    if (kind == Tstdout::kClosed && UnderJavaScriptEngine()) continue;
     // The console's text never ends up in the report, and a broken pipe is
     // a failed write, not the end of the process by a signal.
     const Outcome run = RunWithoutStandardOutput("#bin 7\r\n" + kFiveSingles, kWorkedAnswers, kind);
@@ -598,6 +601,8 @@ TEST(Faults, FloatRangeEdgesInTheCatalogue) {
 TEST(Faults, OutOfMemoryAtEachAllocation) {
   if (UnderWindowsLoader())
     GTEST_SKIP() << "address-space limits do not apply to the Windows build";
+  if (UnderJavaScriptEngine())
+    GTEST_SKIP() << "address-space limits bind the JavaScript engine, not the wasm heap";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif

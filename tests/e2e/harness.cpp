@@ -63,10 +63,7 @@ std::vector<std::string> Runner() {
     const rlimit limit{scenario.address_space_limit, scenario.address_space_limit};
     ::setrlimit(RLIMIT_AS, &limit);
   }
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  ::execvp(args[0], args.data());
+  Exec(argv);
   _exit(123);
 }
 
@@ -79,9 +76,28 @@ std::string ProgramPath() {
 
 std::string ReferencePath() { return MERANTOK_REFERENCE; }
 
-bool UnderWindowsLoader() { return std::getenv("MERANTOK_RUNNER") != nullptr; }
+bool UnderJavaScriptEngine() { return fs::path(ProgramPath()).extension() == ".js"; }
+
+bool UnderWindowsLoader() {
+  return std::getenv("MERANTOK_RUNNER") != nullptr && !UnderJavaScriptEngine();
+}
 
 std::string ModuleName() { return fs::path(ProgramPath()).filename().string(); }
+
+std::vector<std::string> CommandLine(const std::string& program) {
+  // The loader is for the program under test; the reference runs natively.
+  std::vector<std::string> command =
+      program == ProgramPath() ? Runner() : std::vector<std::string>{};
+  command.push_back(fs::absolute(program).string());
+  return command;
+}
+
+void Exec(const std::vector<std::string>& command) {
+  std::vector<char*> args;
+  for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  ::execvp(args[0], args.data());
+}
 
 Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   char pattern[] = "/tmp/merantok-e2e-XXXXXX";
@@ -92,8 +108,7 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   Spit(dir / "stdin.bin", scenario.input);
   if (scenario.prepare) scenario.prepare(dir.string());
 
-  std::vector<std::string> argv = Runner();
-  argv.push_back(fs::absolute(program).string());
+  const std::vector<std::string> argv = CommandLine(program);
 
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("cannot start the program");

@@ -37,10 +37,17 @@ std::string ProgramPath();
 // The reference build with the exhaustive search.
 std::string ReferencePath();
 
+// The command that starts the program: the loader, if any, then the program.
+std::vector<std::string> CommandLine(const std::string& program = ProgramPath());
+// Replaces the process with the command; returns only when that fails.
+void Exec(const std::vector<std::string>& command);
+
 Outcome RunProgram(const Scenario& scenario, const std::string& program = ProgramPath());
 
 // Whether the program under test is the Windows build run through a loader.
 bool UnderWindowsLoader();
+// Whether it is the WebAssembly build, a script run by a JavaScript engine.
+bool UnderJavaScriptEngine();
 // The module name the fatal messages carry.
 std::string ModuleName();
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The WebAssembly build: the wasm preset (emscripten), then the whole
+# end-to-end suite run against merantok.js under node (the suite itself is
+# the Linux build from the test workflow).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v em++ >/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "wasm: installing emscripten needs root" >&2
+    exit 1
+  fi
+  echo "wasm: installing emscripten"
+  started=$SECONDS
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten nodejs >/dev/null
+  echo "wasm: installed in $((SECONDS - started)) s"
+fi
+
+# em++ runs its JavaScript tools with Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+started=$SECONDS
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+echo "wasm: built in $((SECONDS - started)) s"
+
+suite=build/release/tests/e2e/e2e_test
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset release --target e2e_test >/dev/null
+
+# node's start-up is most of each run, so the suite is sharded over the cores.
+export MERANTOK_EXE="$PWD/build/wasm/app/merantok.js" MERANTOK_RUNNER=node
+source .ci/e2e_sharded.sh
+e2e_sharded wasm "$suite"
