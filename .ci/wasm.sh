@@ -5,20 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v em++ >/dev/null; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "wasm: installing emscripten needs root" >&2
-    exit 1
-  fi
-  echo "wasm: installing emscripten"
-  started=$SECONDS
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten nodejs >/dev/null
-  echo "wasm: installed in $((SECONDS - started)) s"
-fi
+source .ci/packages.sh
+need_emscripten wasm
 
-# em++ runs its JavaScript tools with Debian's node modules.
-export NODE_PATH=/usr/share/nodejs
 started=$SECONDS
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
