@@ -17,7 +17,8 @@ suite=build/release/tests/e2e/e2e_test
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build --preset release --target e2e_test >/dev/null
 
-# node's start-up is most of each run, so the suite is sharded over the cores.
+logs="$(mktemp -d /tmp/merantok-wasm-logs-XXXXXX)"
+trap 'rm -rf "$logs"' EXIT
+source .ci/e2e_shards.sh
 export MERANTOK_EXE="$PWD/build/wasm/app/merantok.js" MERANTOK_RUNNER=node
-source .ci/e2e_sharded.sh
-e2e_sharded wasm "$suite"
+run_e2e_shards wasm "$suite" "$logs"

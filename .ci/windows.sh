@@ -4,6 +4,7 @@
 # (the suite itself is the Linux build from the test workflow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/e2e_shards.sh
 
 # The cross toolchain (posix thread model, for std::thread) and a 32-bit Wine.
 missing=()
@@ -55,7 +56,5 @@ wineserver -w
 wineserver -p
 echo "windows: wine prefix ready in $((SECONDS - started)) s"
 
-# Wine's start-up dominates each run, so the suite is sharded over the cores.
 export MERANTOK_EXE="$PWD/build/mingw/app/merantok.exe" MERANTOK_RUNNER=wine
-source .ci/e2e_sharded.sh
-e2e_sharded windows "$suite"
+run_e2e_shards windows "$suite" "$logs"

@@ -1,8 +1,10 @@
 #include "app/program_main.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 
+#include "app/command_line.h"
 #include "host/console.h"
 #include "host/errors.h"
 #include "host/in_stream.h"
@@ -20,9 +22,25 @@ void ShowFatal(OutStream& out, const std::string& text) noexcept {
   os::Write(os::StdOut(), text.data(), text.size());
 }
 
+// --help and --version answer before the run sequence starts: they create,
+// open and change no file. Status 1 when the text could not be written.
+int ShowText(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0;
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
 }  // namespace
 
-int ProgramMain(const char* argv0, SearchEngine search_engine) {
+int ProgramMain(int argc, char** argv, SearchEngine search_engine) {
+  switch (RequestOf(argc, argv)) {
+    case Trequest::kHelp:
+      return ShowText(UsageText());
+    case Trequest::kVersion:
+      return ShowText(VersionText());
+    case Trequest::kRun:
+      break;
+  }
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
   OutStream out(os::StdOut(), false);
   InStream in(os::StdIn(), false, [&out] { out.Flush(); });
   Console console(in, out);

@@ -3,6 +3,6 @@
 #include "app/program_main.h"
 #include "resolver/divider_search.h"
 
-int main(int /*argc*/, char** argv) {
-  return merantok::ProgramMain(argv[0], merantok::SearchDividers);
+int main(int argc, char** argv) {
+  return merantok::ProgramMain(argc, argv, merantok::SearchDividers);
 }

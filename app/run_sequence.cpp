@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
 #include "catalogue/parallel_pairs.h"
 #include "catalogue/resistor_set.h"
@@ -23,12 +24,27 @@ constexpr const char* kResistorSetName = "rset.in";
 
 // The run-wide values every phase shares.
 struct Trun {
+  explicit Trun(TrunTables& run_tables) : tables(run_tables) {}
+
   Tdesign design;
   Tlimits limits;
   std::int64_t Found = 0;
-  std::unique_ptr<Txset> MainTable;
-  std::unique_ptr<Txset> PairTable;
+  TrunTables& tables;
+  Txset* MainTable = nullptr;
+  Txset* PairTable = nullptr;
 };
+
+// A table as created: count 0 and no names; the contents of the cells not in
+// use are never read.
+Txset& Fresh(std::unique_ptr<Txset>& table) {
+  if (!table) {
+    table = CreateTable();
+  } else {
+    table->count = 0;
+    table->names.Clear();
+  }
+  return *table;
+}
 
 std::unique_ptr<OutStream> CreateReport() {
   os::Handle handle = os::kNoHandle;
@@ -53,7 +69,9 @@ bool WantsParalleling(const std::string& answer) {
 }
 
 void OfferParalleling(Console& console, Trun& run) {
-  run.PairTable = CreateTable();
+  // Created before the question, whatever the answer: when its memory cannot
+  // be had, "Out of memory" ends the run before the question is shown.
+  run.PairTable = &Fresh(run.tables.PairTable);
   console.Line("ENABLE PARALLELING? [y/n]");
   if (WantsParalleling(console.ReadAnswerLine())) {
     console.Line("DERIVING...");
@@ -88,16 +106,24 @@ void Summarize(Console& console, OutStream& report, const Trun& run) {
 
 }  // namespace
 
+// The tables are released when the run returns, after its report is closed.
 int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine) {
-  Trun run;
+  TrunTables tables;
+  return RunSequence(console, decimal_separator, search_engine, tables);
+}
+
+int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine,
+                TrunTables& tables) {
+  Trun run(tables);
   std::unique_ptr<OutStream> report = CreateReport();
   std::unique_ptr<InStream> rset = OpenResistorSet();
-  run.MainTable = CreateTable();
+  run.MainTable = &Fresh(tables.MainTable);
 
   console.Line(">");
   console.Line("--- MERANTOK RESOLVER ---");
   console.Line("READING:");
-  ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console, *report);
+  ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console,
+                  [&report](std::string_view remark) { WriteRemarkLine(*report, remark); });
   rset.reset();
   ShowCount(console, "NUMBER OF DEVICES:", run.MainTable->count);
 
@@ -115,7 +141,6 @@ int RunSequence(Console& console, char decimal_separator, SearchEngine search_en
 
   Summarize(console, *report, run);
   report->Close();
-  run.MainTable.reset();
   console.Line("merantok: done, results in rcon.txt");
   return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "catalogue/element_table.h"
 #include "host/console.h"
@@ -18,5 +19,15 @@ using SearchEngine = std::int64_t (*)(const Txset& MainTable, const Tsearch& sea
 // Runs the program in the working directory; returns the exit status of a
 // run that reaches its summary. Fatal ends leave by exception.
 int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine);
+
+// A run's two tables, held by a caller that runs the sequence many times in
+// one process: each run creates the ones still missing and empties the
+// others, so no run pays for a fresh table.
+struct TrunTables {
+  std::unique_ptr<Txset> MainTable;
+  std::unique_ptr<Txset> PairTable;
+};
+int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine,
+                TrunTables& tables);
 
 }  // namespace merantok

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "resolver/number_format.h"
+#include "resolver/number_format_reference.h"
 
 namespace merantok {
 namespace {
 
 struct Tsample {
-  std::vector<long double> values;
+  std::vector<Ext> values;
   int width;
   int precision;
 };
@@ -25,7 +26,7 @@ Tsample Volts() {
   std::mt19937 random(1);
   std::uniform_real_distribution<float> volts(0.001f, 12.0f);
   Tsample s{{}, 2, 5};
-  for (int k = 0; k < kCount; ++k) s.values.push_back(volts(random));
+  for (int k = 0; k < kCount; ++k) s.values.push_back(X(volts(random)));
   return s;
 }
 
@@ -35,7 +36,7 @@ Tsample Milliamperes() {
   Tsample s{{}, 4, 6};
   for (int k = 0; k < kCount; ++k) {
     const float Id = std::pow(10.0f, decades(random));
-    s.values.push_back(static_cast<long double>(Id) * 1000);
+    s.values.push_back(X(Id) * 1000);
   }
   return s;
 }
@@ -44,7 +45,7 @@ Tsample Ohms() {
   std::mt19937 random(3);
   std::uniform_real_distribution<float> decades(0.0f, 6.0f);
   Tsample s{{}, 2, 3};
-  for (int k = 0; k < kCount; ++k) s.values.push_back(std::pow(10.0f, decades(random)));
+  for (int k = 0; k < kCount; ++k) s.values.push_back(X(std::pow(10.0f, decades(random))));
   return s;
 }
 
@@ -52,7 +53,7 @@ void RenderFixedBench(benchmark::State& state, Tsample (*make)()) {
   const Tsample s = make();
   char text[kFixedRoom];
   for (auto _ : state) {
-    for (const long double x : s.values) {
+    for (const Ext x : s.values) {
       benchmark::DoNotOptimize(RenderFixed(text, x, s.width, s.precision));
       benchmark::ClobberMemory();
     }
@@ -63,9 +64,11 @@ void RenderFixedBench(benchmark::State& state, Tsample (*make)()) {
 // The floats are passed as double (exact); the extended product as itself.
 void SnprintfBench(benchmark::State& state, Tsample (*make)(), bool extended) {
   const Tsample s = make();
+  std::vector<long double> values;
+  for (const Ext x : s.values) values.push_back(LongDoubleOf(x));
   char text[kFixedRoom];
   for (auto _ : state) {
-    for (const long double x : s.values) {
+    for (const long double x : values) {
       if (extended) {
         benchmark::DoNotOptimize(
             std::snprintf(text, sizeof text, "%*.*Lf", s.width, s.precision, x));

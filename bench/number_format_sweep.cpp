@@ -40,14 +40,14 @@ int Sweep(int precision, bool milli) {
         float f;
         std::memcpy(&f, &pattern, sizeof f);
         if (!std::isfinite(f)) continue;
-        const long double x = milli ? static_cast<long double>(f) * 1000 : f;
+        const Ext x = milli ? X(f) * 1000 : X(f);
         const std::string got(text, RenderFixed(text, x, 2, precision));
         const std::string want = ReferenceFixed(x, 2, precision);
         if (got != want) {
           const std::lock_guard lock(report);
           if (!failed.exchange(true)) {
-            std::printf("mismatch at float 0x%08" PRIX32 " (%La): %s != %s\n", pattern, x,
-                        got.c_str(), want.c_str());
+            std::printf("mismatch at float 0x%08" PRIX32 " (%La): %s != %s\n", pattern,
+                        LongDoubleOf(x), got.c_str(), want.c_str());
           }
           return;
         }

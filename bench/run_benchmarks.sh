@@ -17,7 +17,7 @@ fast="$build/app/merantok"
 reference="$build/app/merantok-reference"
 maker="$build/catalogue_maker/merantok-catalogue"
 search_bench="$build/bench/search_bench"
-for exe in "$fast" "$reference"; do
+for exe in "$fast" "$reference" "$maker"; do
   [ -x "$exe" ] || { echo "no $exe: build first (cmake --workflow --preset test)" >&2; exit 1; }
 done
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
@@ -26,35 +26,15 @@ work="${WORK_DIR:-$(mktemp -d -t merantok-bench-XXXXXX)}"
 mkdir -p "$work"
 echo "cores: $(nproc); work directory: $work"
 
-# A catalogue from the catalogue tool, or the same values from awk where the
-# tool is not built: "log N FROM TO" or "e96 FROM TO" (whole ohms).
+# A catalogue from the catalogue tool: "log N FROM TO" or "e96 FROM TO"
+# (whole ohms).
 catalogue() {
   local kind=$1
   shift
-  if [ -x "$maker" ]; then
-    case $kind in
-      log) "$maker" --log "$1" --from "$2" --to "$3" --tolerance 1 2>/dev/null ;;
-      e96) "$maker" --series E96 --from "$1" --to "$2" --tolerance 1 2>/dev/null ;;
-    esac
-    return
-  fi
-  awk -v kind="$kind" -v a="$1" -v b="$2" -v c="${3:-}" 'BEGIN {
-    printf "# generated\r\nP250\r\nT1\r\n"
-    if (kind == "log") {
-      last = 0
-      for (k = 0; k < a; k++) {
-        v = int(b * exp(log(c / b) * k / (a - 1)) + 0.5)
-        if (v <= last) v = last + 1
-        printf "%d\r\n", v; last = v
-      }
-    } else {
-      for (scale = 1; scale * 100 <= b; scale *= 10)
-        for (k = 0; k < 96; k++) {
-          v = int(100 * exp(log(10) * k / 96) + 0.5) * scale
-          if (v >= a && v <= b) printf "%d\r\n", v
-        }
-    }
-  }'
+  case $kind in
+    log) "$maker" --log "$1" --from "$2" --to "$3" --tolerance 1 2>/dev/null ;;
+    e96) "$maker" --series E96 --from "$1" --to "$2" --tolerance 1 2>/dev/null ;;
+  esac
 }
 
 # The paralleling answer and the six design values, CR LF ended.

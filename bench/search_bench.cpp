@@ -10,6 +10,7 @@
 
 #include "catalogue/element_table.h"
 #include "catalogue/parallel_pairs.h"
+#include "catalogue_maker/log_spread.h"
 #include "host/console.h"
 #include "host/float_ops.h"
 #include "host/in_stream.h"
@@ -26,14 +27,12 @@ struct Tcatalogue {
   std::unique_ptr<Txset> PairTable;
 };
 
-// count distinct whole-ohm values spread logarithmically from `from` to `to`.
-std::unique_ptr<Tcatalogue> LogSpread(int count, double from, double to) {
+// count distinct whole-ohm values spread logarithmically from `from` to `to`,
+// as the catalogue tool makes them.
+std::unique_ptr<Tcatalogue> LogSpread(int count, std::int32_t from, std::int32_t to) {
   auto catalogue = std::make_unique<Tcatalogue>();
-  int last = 0;
-  for (int k = 0; k < count; ++k) {
-    const double v = from * std::pow(to / from, static_cast<double>(k) / (count - 1));
-    last = std::max(last + 1, static_cast<int>(std::lround(v)));
-    AddSingle(*catalogue->MainTable, last);
+  for (const std::int32_t v : maker::LogValues(count, from, to)) {
+    AddSingle(*catalogue->MainTable, v);
   }
   return catalogue;
 }
@@ -89,7 +88,7 @@ void RunSearch(benchmark::State& state, const Txset& table, const Tsearch& searc
 }
 
 const Tcatalogue& Singles20k() {
-  static const auto catalogue = LogSpread(20000, 10, 1e7);
+  static const auto catalogue = LogSpread(20000, 10, 10000000);
   return *catalogue;
 }
 
@@ -124,7 +123,7 @@ BENCHMARK(BM_FastPairs116k)->Apply(ThreadCounts);
 
 // The exhaustive engine on the first 2,000 of the 20,000 singles, for scale.
 void BM_ExhaustiveSingles2k(benchmark::State& state) {
-  static const auto catalogue = LogSpread(2000, 10, 1e7);
+  static const auto catalogue = LogSpread(2000, 10, 10000000);
   RunSearch(state, *catalogue->MainTable, Design(1, 100, 10, 0.1f),
             [](const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
               return SearchDividers(t, s, c, r);

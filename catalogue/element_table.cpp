@@ -41,6 +41,11 @@ std::string_view Tnames::Keep(std::string_view a, std::string_view b, std::strin
   return {start, size};
 }
 
+void Tnames::Clear() {
+  if (blocks_.size() > 1) blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+  block_used_ = 0;
+}
+
 std::unique_ptr<Txset> CreateTable() {
   std::unique_ptr<Txset> table(new (std::nothrow) Txset);
   if (!table) ThrowOutOfMemory();

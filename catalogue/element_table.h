@@ -33,6 +33,9 @@ class Tnames {
   std::string_view Keep(std::string_view text);
   std::string_view Keep(std::string_view a, std::string_view b, std::string_view c,
                         std::string_view d, std::string_view e);
+  // Forgets every name but keeps the latest block of room, for a table that
+  // is emptied and filled again in the same process.
+  void Clear();
 
  private:
   char* Room(std::size_t size);

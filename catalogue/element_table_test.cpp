@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/errors.h"
 
 namespace merantok {
@@ -43,6 +45,22 @@ TEST(ElementTable, AppendCellsFillsToCapacityThenHalts) {
   } catch (const EHalt& halt) {
     EXPECT_EQ(halt.Line(), "too much elemnts/cells");
   }
+}
+
+// A cleared store hands out its kept room again: the names stored after it
+// are whole, and so is one larger than any block.
+TEST(ElementTable, ClearedNamesReuseTheirRoom) {
+  Tnames names;
+  const std::string_view first = names.Keep("4700");
+  names.Clear();
+  const std::string_view again = names.Keep("(220||100)");
+  EXPECT_EQ(again.data(), first.data());
+  EXPECT_EQ(again, "(220||100)");
+  const std::string large(std::size_t{3} << 20, '7');
+  EXPECT_EQ(names.Keep(large), large);
+  EXPECT_EQ(names.Keep("1", "||", "2", "", ""), "1||2");
+  names.Clear();
+  EXPECT_EQ(names.Keep(large), large);
 }
 
 }  // namespace

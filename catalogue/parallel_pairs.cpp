@@ -6,11 +6,13 @@
 namespace merantok {
 
 void DeriveParallels(const Txset& source, Txset& target) {
-  target.count = 0;
-  for (std::int32_t c = 0; c < kTableSlots; ++c) {
+  // Only the cells in use can hold anything: the rest are still as the
+  // table was created, zero, and clearing them would back every slot.
+  for (std::int32_t c = 0; c < target.count; ++c) {
     target.cells[c].value = 0;
     target.cells[c].name = {};
   }
+  target.count = 0;
   const std::int32_t n = source.count;
   for (std::int32_t i = 0; i < n; ++i) {
     const Tcell& outer = source.cells[i];

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kCR = '\r';
 constexpr int kLF = '\n';
-constexpr std::size_t kLineBufferSize = 200;
 constexpr int kMaxHexDigits = 16;
 
 int HexDigit(char c) {
@@ -52,6 +51,22 @@ Ext ReadLimitLine(std::string& line, char decimal_separator) {
 }
 
 }  // namespace
+
+TlineKind KindOfLine(std::string_view line) {
+  if (line.empty()) return TlineKind::kBlank;
+  switch (line[0]) {
+    case ';':
+      return TlineKind::kComment;
+    case '#':
+      return TlineKind::kRemark;
+    case 'P':
+      return TlineKind::kPower;
+    case 'T':
+      return TlineKind::kTolerance;
+    default:
+      return TlineKind::kValue;
+  }
+}
 
 bool ParseResistorInteger(std::string_view line, std::int64_t& value) {
   std::size_t pos = SkipBlanks(line, 0);
@@ -113,27 +128,27 @@ bool ParseCatalogueDecimal(std::string_view line, char decimal_separator, Ext& v
 }
 
 void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char decimal_separator,
-                     Console& console, OutStream& report) {
+                     Console& console, const Tremarks& remarks) {
   std::string line;
   line.reserve(kLineBufferSize);
   for (std::int32_t lines = 0; lines < kMaxResistorSetLines && !rset.AtEnd(); ++lines) {
     ReadLine(rset, line);
-    if (line.empty() || line[0] == ';') continue;
-    switch (line[0]) {
-      case '#':
-        report.Write(">");
-        report.Write(line);
-        report.Write("\r\n");
+    switch (KindOfLine(line)) {
+      case TlineKind::kComment:
+      case TlineKind::kBlank:
+        break;
+      case TlineKind::kRemark:
+        remarks(line);
         console.Write(">");
         console.Line(line);
         break;
-      case 'P':
+      case TlineKind::kPower:
         limits.Pmax = Store(Quot(ReadLimitLine(line, decimal_separator), 1000));
         break;
-      case 'T':
+      case TlineKind::kTolerance:
         limits.TolPercent = Store(ReadLimitLine(line, decimal_separator));
         break;
-      default: {
+      case TlineKind::kValue: {
         std::int64_t value = 0;
         if (!ParseResistorInteger(line, value)) {
           ThrowConvertError("'" + line + "' is not a valid integer value");

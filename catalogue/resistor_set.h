@@ -2,29 +2,39 @@
 // remarks, one per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
 #include "host/console.h"
 #include "host/float_ops.h"
 #include "host/in_stream.h"
-#include "host/out_stream.h"
 
 namespace merantok {
 
 inline constexpr std::int32_t kMaxResistorSetLines = 490700;
+// A line adds at most one single, so the line limit is what keeps AddSingle
+// within the table's capacity.
+static_assert(kMaxResistorSetLines <= kTableCapacity);
+// A catalogue line goes into the same LineBuffer as a console answer; the
+// rest of a longer line is skipped.
+inline constexpr std::size_t kLineBufferSize = Console::kLineBufferSize;
 
-struct Tlimits {
-  float Pmax = 0;        // watts
-  float TolPercent = 0;  // percent
-};
+// What a line is, decided by its first character alone (case-sensitive).
+enum class TlineKind { kComment, kBlank, kRemark, kPower, kTolerance, kValue };
+TlineKind KindOfLine(std::string_view line);
 
-// Reads every line of the file into MainTable and the limits, echoing remarks
-// to the report and the console and values to the console, then closes the
-// file and ends the console line of echoed values.
+// Takes each remark line, its "#" included, for the report.
+using Tremarks = std::function<void(std::string_view remark)>;
+
+// Reads every line of the file into MainTable and the limits, handing remarks
+// to `remarks` and echoing them and the values to the console, then closes
+// the file and ends the console line of echoed values.
 void ReadResistorSet(InStream& rset, Txset& MainTable, Tlimits& limits, char decimal_separator,
-                     Console& console, OutStream& report);
+                     Console& console, const Tremarks& remarks);
 
 // A resistor line: blanks, [+-], decimal digits or "$"/"0x"/"0X" and hex
 // digits, nothing after; within the signed 64-bit range.

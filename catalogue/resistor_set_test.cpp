@@ -64,12 +64,12 @@ TEST(CatalogueDecimal, SyntaxTableWithEitherSeparator) {
     Ext value;
   };
   const std::vector<Case> cases = {
-      {"0250", '.', true, 250},      {"0", '.', true, 0},        {"00.5", '.', true, 0.5L},
-      {"00,5", ',', true, 0.5L},     {"00.5", ',', false, 0},    {"00,5", '.', false, 0},
-      {"01e", '.', true, 1},         {"01e+", '.', true, 1},     {"01e3", '.', true, 1000},
-      {"02.5E-1", '.', true, 0.25L}, {"0250  ", '.', true, 250}, {"0 250", '.', false, 0},
-      {"0-5", '.', false, 0},        {"05%", '.', false, 0},     {"01,000", '.', false, 0},
-      {"0x10", '.', false, 0},       {"0250.", '.', true, 250},  {"01e3x", '.', false, 0},
+      {"0250", '.', true, 250},     {"0", '.', true, 0},        {"00.5", '.', true, 0.5},
+      {"00,5", ',', true, 0.5},     {"00.5", ',', false, 0},    {"00,5", '.', false, 0},
+      {"01e", '.', true, 1},        {"01e+", '.', true, 1},     {"01e3", '.', true, 1000},
+      {"02.5E-1", '.', true, 0.25}, {"0250  ", '.', true, 250}, {"0 250", '.', false, 0},
+      {"0-5", '.', false, 0},       {"05%", '.', false, 0},     {"01,000", '.', false, 0},
+      {"0x10", '.', false, 0},      {"0250.", '.', true, 250},  {"01e3x", '.', false, 0},
   };
   for (const Case& c : cases) {
     Ext value = -1;
@@ -84,12 +84,13 @@ TEST(CatalogueDecimal, SyntaxTableWithEitherSeparator) {
 struct Reading {
   explicit Reading(std::string_view rset) : file(rset), typed(""), console(typed, shown) {}
   void Read(char separator = '.') {
-    ReadResistorSet(file, *table, limits, separator, console, report);
+    ReadResistorSet(file, *table, limits, separator, console,
+                    [this](std::string_view remark) { remarks.emplace_back(remark); });
   }
   InStream file;
   InStream typed;
   OutStream shown;
-  OutStream report;
+  std::vector<std::string> remarks;
   Console console;
   std::unique_ptr<Txset> table = CreateTable();
   Tlimits limits;
@@ -119,7 +120,7 @@ TEST(ReadResistorSet, PowerIsDividedBeforeItIsStored) {
   // 0.1 W rounded once from the extended quotient, not from a rounded 100.
   Reading r("P100.000001\r\n");
   r.Read();
-  EXPECT_EQ(r.limits.Pmax, static_cast<float>(100.000001L / 1000));
+  EXPECT_EQ(r.limits.Pmax, 0x1.99999ap-4f);  // the float nearest 0.100000001
 }
 
 TEST(ReadResistorSet, BadValueLineNamesTheLineAsRead) {

@@ -7,6 +7,7 @@
 
 #include "catalogue_maker/catalogue_options.h"
 #include "catalogue_maker/e_series.h"
+#include "catalogue_maker/log_spread.h"
 
 namespace merantok::maker {
 
@@ -28,10 +29,6 @@ std::int64_t LowestWholeOhms(const Eseries& series);
 // Every value of the series from `from` to `to`, both included; `from` must
 // be at least LowestWholeOhms.
 std::vector<std::int32_t> SeriesValues(const Eseries& series, std::int64_t from, std::int64_t to);
-
-// `count` distinct whole values from `from` to `to`, both ends included,
-// spaced as evenly on a log scale as whole ohms allow.
-std::vector<std::int32_t> LogValues(std::int64_t count, std::int64_t from, std::int64_t to);
 
 // The catalogue the options ask for; UsageError when the range cannot give it.
 Tcatalogue BuildCatalogue(const Toptions& options);

@@ -92,34 +92,6 @@ TEST(SeriesValues, RangesWithoutWholeOhmsOrValuesAreRefused) {
   }
 }
 
-TEST(LogValues, DistinctEndsIncludedAndEvenOnALogScale) {
-  const std::vector<std::int32_t> values = LogValues(1000, 10, 10000000);
-  ASSERT_EQ(values.size(), 1000u);
-  EXPECT_EQ(values.front(), 10);
-  EXPECT_EQ(values.back(), 10000000);
-  EXPECT_TRUE(std::adjacent_find(values.begin(), values.end(), [](std::int32_t a, std::int32_t b) {
-                return a >= b;
-              }) == values.end());
-  // Six decades in 999 steps; from 10k up, rounding to whole ohms barely shows.
-  const double step = std::pow(10.0, 6.0 / 999);
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    if (values[i - 1] < 10000) continue;
-    EXPECT_NEAR(static_cast<double>(values[i]) / values[i - 1], step, 2e-4) << i;
-  }
-}
-
-TEST(LogValues, CrowdedLowEndStillGivesDistinctWholeOhms) {
-  EXPECT_EQ(LogValues(11, 10, 20),
-            (std::vector<std::int32_t>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
-  EXPECT_EQ(LogValues(2, 1, 2147483647), (std::vector<std::int32_t>{1, 2147483647}));
-  const std::vector<std::int32_t> dense = LogValues(50, 1, 100);
-  EXPECT_EQ(dense.front(), 1);
-  EXPECT_EQ(dense.back(), 100);
-  EXPECT_TRUE(std::adjacent_find(dense.begin(), dense.end(), [](std::int32_t a, std::int32_t b) {
-                return a >= b;
-              }) == dense.end());
-}
-
 TEST(RenderCatalogue, RemarkLimitsAndValuesWithCrLf) {
   EXPECT_EQ(RenderCatalogue(Build({"--series", "E3", "--decades", "1"})),
             "# E3 series, 10 to 47 ohms, 250 mW, 40 %\r\nP250\r\nT40\r\n10\r\n22\r\n47\r\n");
@@ -159,7 +131,7 @@ struct Tread {
   std::unique_ptr<Txset> table = CreateTable();
   Tlimits limits;
   std::string console;
-  std::string report;
+  std::vector<std::string> remarks;
 };
 
 Tread ReadBack(const std::string& text, char separator) {
@@ -167,11 +139,10 @@ Tread ReadBack(const std::string& text, char separator) {
   InStream rset(text);
   InStream keyboard("");
   OutStream screen;
-  OutStream report;
   Console console(keyboard, screen);
-  ReadResistorSet(rset, *read.table, read.limits, separator, console, report);
+  ReadResistorSet(rset, *read.table, read.limits, separator, console,
+                  [&read](std::string_view remark) { read.remarks.emplace_back(remark); });
   read.console = std::string(screen.Collected());
-  read.report = std::string(report.Collected());
   return read;
 }
 
@@ -201,7 +172,7 @@ TEST(RenderCatalogue, ReadsBackThroughTheProgramsReader) {
       EXPECT_EQ(read.limits.Pmax, Store(static_cast<Ext>(catalogue.power_milli) / 1000000));
       EXPECT_EQ(read.limits.TolPercent, Store(static_cast<Ext>(catalogue.tolerance_milli) / 1000));
       EXPECT_GT(read.limits.Pmax, 0);
-      EXPECT_EQ(read.report, ">" + catalogue.remark + "\r\n");
+      EXPECT_EQ(read.remarks, std::vector<std::string>{catalogue.remark});
       EXPECT_TRUE(read.console.starts_with(">" + catalogue.remark + "\r\n"));
     }
   }

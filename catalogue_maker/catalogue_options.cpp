@@ -12,6 +12,9 @@ constexpr std::string_view kHelp =
     R"(Usage: merantok-catalogue --series NAME (--from OHMS --to OHMS | --decades A-B)
                           [--power MW] [--tolerance PERCENT]
        merantok-catalogue --log N --from OHMS --to OHMS [--power MW] [--tolerance PERCENT]
+       merantok-catalogue --check [FILE]
+       merantok-catalogue --fix [FILE]
+       merantok-catalogue --help | --version
 
 Writes a resistor catalogue for merantok to standard output: a remark line
 naming what was generated, the P (power) and T (tolerance) lines, then one
@@ -48,7 +51,28 @@ all its values are whole: at 10 ohms for E3 to E24 (--decades 1-...), at
 merantok reads at most 490700 lines of a catalogue, and with paralleling it
 can hold the pairs of at most 989 values: a longer catalogue gets a warning.
 
+Checking a catalogue:
+  --check [FILE]   reads FILE (default rset.in) as merantok reads it, with
+                   this system's decimal separator for P and T lines, and
+                   lists every line that does not read as meant, one per line
+                   as FILE:LINE: problem, and what to do. Line numbers are an
+                   editor's: CR LF, LF or CR each end a line.
+  --fix [FILE]     writes FILE put right to standard output: CR LF line ends,
+                   values in whole ohms (4k7 becomes 4700), no blanks or tabs
+                   where merantok stops at them, P and T in capitals and
+                   without a decimal separator (T0,5 becomes T5e-1), repeated
+                   values made comments; comments and remarks stay. A line it
+                   cannot put right (4R7 is not a whole number of ohms) becomes
+                   a comment quoting it, "; not fixed, ...: 4R7", and is listed
+                   on standard error like --check lists it. It changes no file:
+                     merantok-catalogue --fix rset.in > fixed.in
+
+-h, --help shows this text, --version the tool's version.
+
 Exit status: 0 written, 1 the output could not be written, 2 bad arguments.
+With --check: 0 reads as meant, 1 problems listed. With --fix: 0 all put
+right, 1 something could not be. For both, 2 bad arguments or a file that
+cannot be read or written.
 )";
 
 struct Tflag {
@@ -131,6 +155,26 @@ void CheckCombination(const Toptions& options) {
   }
 }
 
+bool IsCheckOrFix(std::string_view arg) { return arg == "--check" || arg == "--fix"; }
+
+[[noreturn]] void GoesAlone(std::string_view flag) {
+  throw UsageError(std::string(flag) + " goes alone: write " + std::string(flag) + " [FILE]");
+}
+
+// "--check [FILE]" or "--fix [FILE]", with nothing else.
+Toptions ParseCheckOrFix(std::span<const std::string_view> args) {
+  Toptions options;
+  options.action = args[0] == "--check" ? Taction::kCheck : Taction::kFix;
+  if (args.size() == 1) return options;
+  if (args[1].starts_with("--") || args[1].empty()) GoesAlone(args[0]);
+  if (args.size() > 2) {
+    throw UsageError(std::string(args[0]) + " takes one file at most, not '" +
+                     std::string(args[2]) + "'");
+  }
+  options.file = args[1];
+  return options;
+}
+
 }  // namespace
 
 Toptions ParseArguments(std::span<const std::string_view> args) {
@@ -140,6 +184,15 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
       options.help = true;
       return options;
     }
+    if (arg == "--version") {
+      options.version = true;
+      return options;
+    }
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (IsCheckOrFix(arg) && i == 0) return ParseCheckOrFix(args);
+    if (IsCheckOrFix(arg)) GoesAlone(arg);
   }
   for (std::size_t i = 0; i < args.size();) {
     const Tflag flag = TakeFlag(args, i);

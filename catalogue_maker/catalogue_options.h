@@ -13,8 +13,17 @@ namespace merantok::maker {
 // The highest decade whose every value fits a catalogue (1e8 to 9.88e8 ohms).
 inline constexpr int kHighestDecade = 8;
 
+// What the tool is asked to do: make a catalogue, or check or fix one.
+enum class Taction { kMake, kCheck, kFix };
+
+// The catalogue --check and --fix read when no file is named: merantok's own.
+inline constexpr std::string_view kDefaultCatalogue = "rset.in";
+
 struct Toptions {
   bool help = false;
+  bool version = false;  // --version
+  Taction action = Taction::kMake;
+  std::string_view file = kDefaultCatalogue;    // --check FILE, --fix FILE
   const Eseries* series = nullptr;              // --series
   std::optional<std::int64_t> log;              // --log N
   std::optional<std::int64_t> from;             // --from, ohms

@@ -57,6 +57,7 @@ TEST(ParseArguments, HelpWinsWherePlaced) {
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_TRUE(Parse({"--series", "E99", "--help"}).help);
+  EXPECT_TRUE(Parse({"--bogus", "--version"}).version);
 }
 
 TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
@@ -91,6 +92,9 @@ TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
       {{"--series", "E24", "--decades", "1", "extra"}, "unexpected argument 'extra'"},
       {{"--series", "E24", "--decades"}, "--decades needs a value"},
       {{"--series", "E24", "--from", "0.1", "--to", "1k"}, "below 1 ohm"},
+      {{"--check", "a.in", "b.in"}, "--check takes one file at most, not 'b.in'"},
+      {{"--fix", "--power", "250"}, "--fix goes alone: write --fix [FILE]"},
+      {{"--series", "E24", "--decades", "1", "--check"}, "--check goes alone"},
   };
   for (const auto& [args, why] : cases) {
     std::string joined;
@@ -98,6 +102,17 @@ TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
     const std::string error = ErrorOf(args);
     EXPECT_NE(error.find(why), std::string::npos) << joined << "-> " << error;
   }
+}
+
+TEST(ParseArguments, CheckAndFixNameOneCatalogue) {
+  EXPECT_EQ(Parse({"--series", "E12", "--decades", "1"}).action, Taction::kMake);
+  const Toptions check = Parse({"--check"});
+  EXPECT_EQ(check.action, Taction::kCheck);
+  EXPECT_EQ(check.file, "rset.in");
+  const Toptions fix = Parse({"--fix", "drawer.in"});
+  EXPECT_EQ(fix.action, Taction::kFix);
+  EXPECT_EQ(fix.file, "drawer.in");
+  EXPECT_TRUE(Parse({"--check", "--version"}).version);
 }
 
 }  // namespace

@@ -1,79 +1,62 @@
 // The built merantok-catalogue as a whole process: exit status, standard
 // output and standard error, and the committed catalogues it made.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue_maker/catalogue_build.h"
+#include "catalogue_maker/catalogue_check.h"
+#include "host/version.h"
+#include "tests/support/process.h"
 
 namespace merantok::maker {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Toutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using process::ReadFile;
+using Toutcome = process::Tresult;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// Where the tool runs, and what it finds there.
+struct Tplace {
+  std::string cwd;                                       // the test's own when empty
+  std::vector<std::pair<std::string, std::string>> env;  // set on top of the test's
+};
 
 // Runs the tool with these arguments; standard output goes to `out_path`
 // when given, to a capture file otherwise.
-Toutcome RunTool(const std::vector<std::string>& args, const std::string& out_path = "") {
-  std::string pattern = (fs::temp_directory_path() / "merantok-catalogue-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("cannot make a run directory");
-  const fs::path dir(made);
-  const std::string out_file = out_path.empty() ? (dir / "out").string() : out_path;
-  const std::string err_file = (dir / "err").string();
-
-  std::vector<std::string> argv = {MERANTOK_CATALOGUE_TOOL};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("cannot start the tool");
-  if (child == 0) {
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(122);
-    ::execv(pointers[0], pointers.data());
-    _exit(123);
+Toutcome RunTool(const std::vector<std::string>& args, const std::string& out_path = "",
+                 const Tplace& place = {}) {
+  process::Tcommand command;
+  command.argv = {MERANTOK_CATALOGUE_TOOL};
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  command.dir = place.cwd;
+  command.env = place.env;
+  if (!out_path.empty()) {
+    command.stdout_kind = process::Tstdout::kPath;
+    command.stdout_path = out_path;
   }
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
-  }
-  Toutcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  if (out_path.empty()) outcome.out = Slurp(out_file);
-  outcome.err = Slurp(err_file);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  return outcome;
+  return process::Run(command);
 }
 
 std::string Generated(const std::vector<std::string>& args) {
   std::vector<std::string_view> views(args.begin(), args.end());
   return RenderCatalogue(BuildCatalogue(ParseArguments(views)));
+}
+
+// Exit status 2, nothing on standard output, the message on standard error.
+Toutcome ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
+  SCOPED_TRACE(message);
+  const Toutcome outcome = RunTool(args);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(outcome.err.starts_with("merantok-catalogue: ")) << outcome.err;
+  EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+  return outcome;
 }
 
 TEST(CatalogueTool, WritesTheCatalogueToStandardOutput) {
@@ -113,14 +96,12 @@ TEST(CatalogueTool, BadArgumentsExitWithStatus2AndAMessage) {
       {{"--series", "E24", "--from", "4.7", "--to", "1M"}, "not a whole number of ohms"},
       {{"--log", "20", "--from", "1", "--to", "10"}, "only 10 whole-ohm values"},
       {{"--bogus"}, "--bogus needs a value"},
+      {{"--check", "a.in", "b.in"}, "--check takes one file at most"},
+      {{"--fix", "--check"}, "--fix goes alone"},
+      {{"--series", "E12", "--check"}, "--check goes alone"},
   };
   for (const auto& [args, message] : cases) {
-    SCOPED_TRACE(message);
-    const Toutcome outcome = RunTool(args);
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_TRUE(outcome.err.starts_with("merantok-catalogue: ")) << outcome.err;
-    EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+    const Toutcome outcome = ExpectRefused(args, message);
     EXPECT_TRUE(outcome.err.ends_with("\nTry 'merantok-catalogue --help'.\n")) << outcome.err;
   }
 }
@@ -132,9 +113,17 @@ TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
   EXPECT_TRUE(outcome.out.starts_with("Usage: merantok-catalogue --series NAME")) << outcome.out;
   for (std::string_view part :
        {"below 1 ohm", "at 10 ohms for E3 to E24", "at\n100 ohms for E48 to E192", "989", "--log N",
-        "--decades A-B", "--power MW", "--tolerance PERCENT"}) {
+        "--decades A-B", "--power MW", "--tolerance PERCENT", "--check [FILE]", "--fix [FILE]",
+        "--version"}) {
     EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
   }
+}
+
+TEST(CatalogueTool, VersionIsTheProjects) {
+  const Toutcome outcome = RunTool({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, std::string("merantok-catalogue ") + kVersion + "\n");
 }
 
 TEST(CatalogueTool, FailedWriteExitsWithStatus1) {
@@ -162,13 +151,109 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
     const Toutcome outcome = RunTool(args);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(Slurp(path), outcome.out);
+    EXPECT_EQ(ReadFile(path), outcome.out);
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(MERANTOK_CATALOGUES_DIR)) {
     if (entry.path().extension() != ".in") continue;
     EXPECT_TRUE(listed.contains(entry.path().filename().string()))
         << entry.path().filename() << " has no generating command here";
   }
+}
+
+// A directory of catalogues for --check and --fix, removed afterwards.
+class CheckedFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = process::MakeRunDirectory("merantok-catalogue"); }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return (dir_ / name).string();
+  }
+  std::string Listed(const std::string& name, const std::vector<Tfinding>& findings) {
+    std::string text;
+    for (const Tfinding& finding : findings) {
+      text += name + ":" + std::to_string(finding.line) + ": " + finding.text + "\n";
+    }
+    return text;
+  }
+  fs::path dir_;
+};
+
+const std::string kMessy = "; drawer\n1000\n4k7\n4R7\np250\nT0,5\n";
+const std::string kClean = "; drawer\r\n1000\r\nP250\r\nT1\r\n";
+
+TEST_F(CheckedFiles, CheckListsEveryProblemAndSaysByItsStatus) {
+  const std::string messy = Put("messy.in", kMessy);
+  const Toutcome found = RunTool({"--check", messy});
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.err, "");
+  EXPECT_EQ(found.out, Listed(messy, CheckCatalogue(kMessy, '.')));
+  EXPECT_NE(found.out.find(messy + ":4: '4R7' is 4.7 ohms"), std::string::npos) << found.out;
+
+  const Toutcome clean = RunTool({"--check", Put("clean.in", kClean)});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.err, "");
+
+  // Without a name it reads rset.in where it runs, as merantok does.
+  Put("rset.in", kMessy);
+  const Toutcome default_file = RunTool({"--check"}, "", {.cwd = dir_.string(), .env = {}});
+  EXPECT_EQ(default_file.status, 1);
+  EXPECT_TRUE(default_file.out.starts_with("rset.in:1: ")) << default_file.out;
+}
+
+TEST_F(CheckedFiles, FixWritesTheCatalogueAndListsWhatItCouldNotFix) {
+  const std::string messy = Put("messy.in", kMessy);
+  const Toutcome fixed = RunTool({"--fix", messy});
+  EXPECT_EQ(fixed.status, 1);
+  const Tfixed expected = FixCatalogue(kMessy, '.');
+  EXPECT_EQ(fixed.out, expected.text);
+  EXPECT_EQ(fixed.err, Listed(messy, expected.unfixed));
+  EXPECT_NE(fixed.err.find(":4: '4R7' is 4.7 ohms"), std::string::npos) << fixed.err;
+
+  const std::string put_right = Put("fixed.in", fixed.out);
+  EXPECT_EQ(RunTool({"--check", put_right}).status, 0);
+  const Toutcome again = RunTool({"--fix", put_right});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, fixed.out);
+  EXPECT_EQ(again.err, "");
+}
+
+TEST_F(CheckedFiles, UnreadableFilesAndFailedWritesExitWithStatus2) {
+  const std::string clean = Put("clean.in", kClean);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--check", (dir_ / "missing.in").string()}, "missing.in: File not found\n"},
+      {{"--fix", dir_.string()}, "it is a directory; name the catalogue file\n"},
+  };
+  for (const auto& [args, message] : cases) ExpectRefused(args, message);
+  if (fs::exists("/dev/full")) {
+    const Toutcome full = RunTool({"--fix", clean}, "/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_TRUE(full.err.starts_with("merantok-catalogue: can't write the catalogue: "))
+        << full.err;
+  }
+}
+
+TEST_F(CheckedFiles, PAndTLinesTakeTheLocalesSeparator) {
+  const std::string locales = "/tmp/merantok-e2e-locales";
+  if (!fs::exists(locales + "/de_DE.UTF-8")) {
+    fs::create_directories(locales);
+    const std::string make =
+        "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0 || !fs::exists(locales + "/de_DE.UTF-8")) {
+      GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE failed)";
+    }
+  }
+  const Tplace comma = {.cwd = "", .env = {{"LOCPATH", locales}, {"LC_ALL", "de_DE.UTF-8"}}};
+  const std::string file = Put("comma.in", "P62,5\r\nT0,5\r\n1000\r\n");
+  EXPECT_EQ(RunTool({"--check", file}, "", comma).status, 0);
+  EXPECT_EQ(RunTool({"--check", file}).status, 1);
+  const Toutcome fixed = RunTool({"--fix", file}, "", comma);
+  EXPECT_EQ(fixed.status, 0);
+  EXPECT_EQ(fixed.out, "P625e-1\r\nT5e-1\r\n1000\r\n");
 }
 
 }  // namespace

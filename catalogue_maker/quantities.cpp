@@ -8,6 +8,8 @@ namespace {
 
 // Integer digits beyond this can only overflow the result.
 constexpr std::size_t kMaxIntegerDigits = 12;
+// The largest float is below 10^39: more zeros than that say nothing more.
+constexpr std::int64_t kMaxWrittenZeros = 45;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -151,17 +153,22 @@ std::string FormatOhms(std::int64_t ohms) {
 std::string FormatMilli(std::int64_t milli) { return Scaled(milli, 1000); }
 
 std::string LimitLineNumber(std::int64_t milli) {
-  int exponent = -3;
-  while (exponent < 0 && milli % 10 == 0) {
-    milli /= 10;
+  return LimitLineNumber(std::to_string(milli), -3);
+}
+
+std::string LimitLineNumber(std::string_view digits, std::int64_t exponent) {
+  digits = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return "0";
+  while (digits.back() == '0') {
+    digits.remove_suffix(1);
     ++exponent;
   }
-  std::string text = std::to_string(milli);
-  if (exponent < 0) {
-    text += 'e';
-    text += std::to_string(exponent);
-  }
-  return text;
+  std::string text(digits);
+  if (exponent < 0) return text + 'e' + std::to_string(exponent);
+  // Written out while that stays short; far beyond any float it would only
+  // be long, so it keeps the exponent.
+  if (exponent > kMaxWrittenZeros) return text + 'e' + std::to_string(exponent);
+  return text.append(static_cast<std::size_t>(exponent), '0');
 }
 
 }  // namespace merantok::maker

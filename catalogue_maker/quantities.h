@@ -35,4 +35,8 @@ std::string FormatMilli(std::int64_t milli);
 // 62500 as "625e-1", 500 as "5e-1", 250000 as "250".
 std::string LimitLineNumber(std::int64_t milli);
 
+// The same form for the number `digits` times 10^exponent: whole numbers
+// written out, anything else as significant digits and a negative exponent.
+std::string LimitLineNumber(std::string_view digits, std::int64_t exponent);
+
 }  // namespace merantok::maker

@@ -43,9 +43,14 @@ constexpr std::string_view kCredit = "merantok: done, results in rcon.txt\r\n";
   std::abort();
 }
 
+// In memory where the system has a place for it: every run writes both files.
 void EnterPrivateDirectory() {
-  char pattern[] = "/tmp/merantok-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) Fail("no private directory");
+  char in_memory[] = "/dev/shm/merantok-fuzz-XXXXXX";
+  char temporary[] = "/tmp/merantok-fuzz-XXXXXX";
+  for (char* pattern : {in_memory, temporary}) {
+    if (::mkdtemp(pattern) != nullptr && ::chdir(pattern) == 0) return;
+  }
+  Fail("no private directory");
 }
 
 void WriteFile(const char* name, std::string_view bytes) {
@@ -97,6 +102,8 @@ void CheckFault(const EFatal& error) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool entered = (EnterPrivateDirectory(), true);
   (void)entered;
+  // Kept from run to run: a fresh table costs the sanitizer more than a run.
+  static TrunTables tables;
   if (size == 0) return 0;
   const std::string_view catalogue = kCatalogues[data[0] % kCatalogueCount];
   WriteFile("rset.in", catalogue);
@@ -106,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console(keyboard, screen);
   bool completed = false;
   try {
-    if (RunSequence(console, '.', SearchDividers) != 0) Fail("summary with a status other than 0");
+    if (RunSequence(console, '.', SearchDividers, tables) != 0)
+      Fail("summary with a status other than 0");
     completed = true;
   } catch (const EFatal& error) {
     CheckFault(error);

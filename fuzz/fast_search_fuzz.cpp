@@ -29,9 +29,9 @@ namespace {
 
 using namespace merantok;
 
-// Enough singles for every branch, few enough that the pairs stay quick.
-// With the pairs, more than 99 elements, so both kinds of progress display.
-constexpr std::size_t kMaxSingles = 16;
+// Enough singles for every branch, few enough that the pairs stay quick:
+// with them, at most 65 elements and 4,225 combinations a search.
+constexpr std::size_t kMaxSingles = 10;
 
 struct Tresult {
   std::string console;
@@ -71,8 +71,8 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
 bool Usable(float v) { return std::isfinite(v) && v != 0; }
 
 // A quantity times 1 + steps * 2^-shift, as a float; 0 when that is no float.
-float Nudged(long double quantity, std::int8_t steps, std::uint8_t shift) {
-  const long double nudged = quantity * (1 + steps * std::ldexp(1.0L, -(shift % 32)));
+float Nudged(Ext quantity, std::int8_t steps, std::uint8_t shift) {
+  const Ext nudged = quantity * (1 + steps * Pow2(-(shift % 32)));
   const float stored = static_cast<float>(nudged);
   return std::isfinite(stored) ? stored : 0;
 }
@@ -88,20 +88,19 @@ struct Tanchor {
 // and the power limit at its larger dissipation.
 void Anchor(const Tanchor& a, bool loaded, const Txset& table, Tsearch& search) {
   Tdesign& d = search.design;
-  const long double Rupper = table.cells[a.upper % table.count].value;
-  const long double Rlower = table.cells[a.lower % table.count].value;
-  const long double Vin = d.Vin, Rload = d.Rload;
-  const long double Vo = Vin * Rlower / (Rlower + Rupper);
-  const long double Rpar = 1 / (1 / Rlower + 1 / Rload);
-  const long double Voload = Vin * Rpar / (Rpar + Rupper);
-  const long double Ri = 1 / (1 / Rlower + 1 / Rupper);
-  const long double Id = Vin / (Rlower + Rupper);
+  const Ext Rupper = X(table.cells[a.upper % table.count].value);
+  const Ext Rlower = X(table.cells[a.lower % table.count].value);
+  const Ext Vin = X(d.Vin), Rload = X(d.Rload);
+  const Ext Vo = Vin * Rlower / (Rlower + Rupper);
+  const Ext Rpar = 1 / (1 / Rlower + 1 / Rload);
+  const Ext Voload = Vin * Rpar / (Rpar + Rupper);
+  const Ext Ri = 1 / (1 / Rlower + 1 / Rupper);
+  const Ext Id = Vin / (Rlower + Rupper);
   d.Vout = Nudged(loaded ? Voload : Vo, a.steps[0], a.shift[0]);
-  d.Accuracy = Nudged(std::fabs((loaded ? Vo : Voload) / d.Vout - 1), a.steps[1], a.shift[1]);
+  d.Accuracy = Nudged(Abs((loaded ? Vo : Voload) / X(d.Vout) - 1), a.steps[1], a.shift[1]);
   d.RiMax = Nudged(Ri, a.steps[2], a.shift[2]);
   d.RiMin = Nudged(Ri, a.steps[3], a.shift[3]);
-  search.limits.Pmax =
-      Nudged(Id * Id * std::max(std::fabs(Rupper), std::fabs(Rlower)), a.steps[4], a.shift[4]);
+  search.limits.Pmax = Nudged(Id * Id * std::max(Abs(Rupper), Abs(Rlower)), a.steps[4], a.shift[4]);
 }
 
 void Compare(const char* engine, const Tresult& expected, const Tresult& got) {
@@ -126,7 +125,8 @@ void Compare(const char* engine, const Tresult& expected, const Tresult& got) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Tables are made once: creating one touches all its slots.
+  // Tables are made once: under the sanitizer a fresh table costs more than
+  // the searches.
   static const std::unique_ptr<Txset> singles = CreateTable();
   static const std::unique_ptr<Txset> pairs = CreateTable();
   static const std::unique_ptr<Txset> MainTable = CreateTable();
@@ -143,14 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto anchor = anchored ? Take<Tanchor>(data, size) : Tanchor{};
 
   singles->count = 0;
-  singles->names = Tnames();
+  singles->names.Clear();
   while (size >= sizeof(std::int32_t) && static_cast<std::size_t>(singles->count) < kMaxSingles) {
     AddSingle(*singles, Take<std::int32_t>(data, size));
   }
   MainTable->count = 0;
   AppendCells(*MainTable, *singles);
   if ((flags & 1) != 0) {
-    pairs->names = Tnames();
+    pairs->names.Clear();
     try {
       DeriveParallels(*singles, *pairs);
     } catch (const EFatal&) {
@@ -170,20 +170,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Tresult expected = Run([&](Console& console, OutStream& report) {
     return SearchDividers(*MainTable, search, console, report);
   });
+  // One fast engine an input, picked by the flags: each search costs about as
+  // much as the rest of the input. The default engine is the one with the
+  // thread count of the machine, which on a fuzzer's one core only adds
+  // thread starts.
   const unsigned threads = 1 + ((flags >> 1) & 3);
-  Compare("the default engine", expected, Run([&](Console& console, OutStream& report) {
-            return SearchDividersFast(*MainTable, search, console, report);
-          }));
-  Compare("the engine with a thread count", expected, Run([&](Console& console, OutStream& report) {
-            return SearchDividersFast(*MainTable, search, console, report, threads);
-          }));
-  // Small chunks and blocks put their boundaries inside these tiny tables.
-  TfastTuning tuning;
-  tuning.threads = threads;
-  tuning.chunk_uppers = 1 + (chunking & 7);
-  tuning.block_bytes = 1 + static_cast<std::size_t>(chunking >> 3) * 16;
-  Compare("the tuned engine", expected, Run([&](Console& console, OutStream& report) {
-            return SearchDividersFast(*MainTable, search, console, report, tuning);
-          }));
+  if ((flags & 32) == 0) {
+    Compare("the engine with a thread count", expected,
+            Run([&](Console& console, OutStream& report) {
+              return SearchDividersFast(*MainTable, search, console, report, threads);
+            }));
+  } else {
+    // Small chunks and blocks put their boundaries inside these tiny tables.
+    TfastTuning tuning;
+    tuning.threads = threads;
+    tuning.chunk_uppers = 1 + (chunking & 7);
+    tuning.block_bytes = 1 + static_cast<std::size_t>(chunking >> 3) * 16;
+    Compare("the tuned engine", expected, Run([&](Console& console, OutStream& report) {
+              return SearchDividersFast(*MainTable, search, console, report, tuning);
+            }));
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The catalogue reader on arbitrary bytes, with either decimal separator. A
 // bad line may end the read with a conversion error and a limit beyond the
 // float range with an overflow; any other end is a fault of the reader.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace {
 
 using namespace merantok;
 
+// Some dozens of lines, each at most the line buffer and the rest skipped: a
+// longer catalogue only repeats what these reach.
+constexpr std::size_t kMaxBytes = 4096;
+
 [[noreturn]] void Fail(std::string_view what) {
   std::fprintf(stderr, "resistor_set_fuzz: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
@@ -37,27 +42,22 @@ void CheckConversionMessage(std::string_view message) {
   }
 }
 
-// Every remark echo is ">" and a line that starts with "#".
-void CheckReport(std::string_view report) {
-  while (!report.empty()) {
-    const std::size_t end = report.find("\r\n");
-    if (end == std::string_view::npos) Fail("report line without its line end");
-    if (report.substr(0, 2) != ">#") Fail("report line that is no remark echo");
-    report.remove_prefix(end + 2);
-  }
+// Every remark is one line that starts with "#".
+void CheckRemark(std::string_view remark) {
+  if (remark.empty() || remark.front() != '#') Fail("remark that does not start with #");
+  if (remark.find('\r') != std::string_view::npos) Fail("remark across a line end");
 }
 
 void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) {
   MainTable.count = 0;
-  MainTable.names = Tnames();
+  MainTable.names.Clear();
   InStream rset(bytes);
   InStream keyboard("");
   OutStream screen;
-  OutStream report;
   Console console(keyboard, screen);
   Tlimits limits;
   try {
-    ReadResistorSet(rset, MainTable, limits, decimal_separator, console, report);
+    ReadResistorSet(rset, MainTable, limits, decimal_separator, console, CheckRemark);
     if (!EndsWith(screen.Collected(), "\r\n")) Fail("echo line not ended");
     if (!std::isfinite(limits.Pmax) || !std::isfinite(limits.TolPercent)) Fail("limit not finite");
     if (limits.Pmax < 0 || limits.TolPercent < 0) Fail("negative limit");
@@ -70,15 +70,15 @@ void ReadOnce(std::string_view bytes, char decimal_separator, Txset& MainTable) 
     Fail(halt.Line());
   }
   if (MainTable.count < 0 || MainTable.count > kMaxResistorSetLines) Fail("count out of range");
-  CheckReport(report.Collected());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One table for every input: creating one touches all its slots.
+  // One table and one name store for every input: under the sanitizer a
+  // fresh table or name block costs far more than reading a catalogue.
   static const std::unique_ptr<Txset> MainTable = CreateTable();
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), std::min(size, kMaxBytes));
   ReadOnce(bytes, '.', *MainTable);
   ReadOnce(bytes, ',', *MainTable);
   return 0;

@@ -38,7 +38,7 @@ TEST(Console, NumbersSkipControlCharactersAndTheRestOfTheLine) {
   Dialogue d(" \t\r\n\r\n12 volts, please\r\n\x01\x02-2.5e1x\r\n.5\n");
   EXPECT_EQ(d.console.ReadNumber(), 12);
   EXPECT_THROW(d.console.ReadNumber(), EInOutError);  // "-2.5e1x" is one token
-  EXPECT_EQ(d.console.ReadNumber(), 0.5L);
+  EXPECT_EQ(d.console.ReadNumber(), 0.5);
   EXPECT_EQ(d.console.ReadNumber(), 0);  // end of input
   EXPECT_EQ(d.console.ReadNumber(), 0);
 }

@@ -1,30 +1,11 @@
 #include "host/decimal_text.h"
 
-#include <cstdlib>
-#include <string>
-
 namespace merantok {
 
 std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
   while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
   return text.substr(start, pos - start);
-}
-
-Ext ToExtended(const Tdecimal& number) {
-  // The process never changes its C locale, so strtold reads "." here.
-  std::string canonical;
-  canonical.reserve(number.integer_digits.size() + number.fraction_digits.size() +
-                    number.exponent_digits.size() + 8);
-  if (number.negative) canonical += '-';
-  canonical += number.integer_digits.empty() ? std::string_view("0") : number.integer_digits;
-  canonical += '.';
-  canonical += number.fraction_digits.empty() ? std::string_view("0") : number.fraction_digits;
-  if (!number.exponent_digits.empty()) {
-    canonical += number.exponent_negative ? "e-" : "e+";
-    canonical += number.exponent_digits;
-  }
-  return std::strtold(canonical.c_str(), nullptr);
 }
 
 bool ParseConsoleNumber(std::string_view token, Ext& value) {

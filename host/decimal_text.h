@@ -21,6 +21,7 @@ std::string_view TakeDigits(std::string_view text, std::size_t& pos);
 
 // The extended value nearest to the decimal number; beyond the extended range
 // it is infinite, which the store to a float then reports as an overflow.
+// Rounded once, to nearest with ties to even, with gradual underflow.
 Ext ToExtended(const Tdecimal& number);
 
 // A number typed at the console: [+-] digits [. digits] [(E|e) [+-] digit+],

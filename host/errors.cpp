@@ -3,13 +3,25 @@
 #include <cstdio>
 
 #include "host/float_ops.h"
+#include "host/os_file.h"
 
 namespace merantok {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebAssembly code has no return address to read: the throw helper's name
+// stands in for the code location, the same on every run.
+constexpr std::uintptr_t CodeSiteOf(const char* name) {
+  std::uint32_t hash = 2166136261u;
+  for (; *name != '\0'; ++name) hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return (hash & 0x00FFFFF0u) + 0x1000u;
+}
+#define MERANTOK_CALLER CodeSiteOf(__func__)
+#else
 // The caller of a throw helper is the code location a message names.
 #define MERANTOK_CALLER reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
+#endif
 
 }  // namespace
 
@@ -65,7 +77,8 @@ void Halt(std::string_view line) { throw EHalt(line); }
 
 std::string FatalText(const EFatal& error, std::string_view module) {
   char where[16];
-  std::snprintf(where, sizeof where, "%08X", static_cast<unsigned>(error.Where() & 0xFFFFFFFFu));
+  std::snprintf(where, sizeof where, "%08X",
+                static_cast<unsigned>(os::ShownAddress(error.Where()) & 0xFFFFFFFFu));
   std::string text = "Exception ";
   text += error.ClassName();
   text += " in module ";

@@ -79,6 +79,7 @@ std::string InOutMessage(int code);
 
 // The whole text written for a fatal error, CR LF included:
 // "Exception <class> in module <module> at <8 hex digits>." LF <message> CR LF.
+// The digits are the code location as os::ShownAddress gives it.
 std::string FatalText(const EFatal& error, std::string_view module);
 
 }  // namespace merantok

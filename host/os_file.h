@@ -15,11 +15,18 @@ inline constexpr Handle kNoHandle = -1;
 
 Handle StdIn();
 Handle StdOut();
+Handle StdErr();
 
 // Each returns 0 on success, otherwise the I/O result code of the failure.
 int OpenForReading(const char* name, Handle& handle);
 int CreateForWriting(const char* name, Handle& handle);
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got);
+// A read at a byte offset that leaves the handle's position alone, so that
+// several threads can read one file at once.
+int ReadAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t capacity,
+           std::size_t& got);
+// The size of a file opened for reading.
+int FileSize(Handle handle, std::uint64_t& size);
 int Write(Handle handle, const char* data, std::size_t size);
 int Close(Handle handle);
 
@@ -27,6 +34,15 @@ bool IsTerminal(Handle handle);
 
 // The program file's name without its directory.
 std::string ModuleName(const char* argv0);
+
+// Where a module's code starts in the addresses fatal messages show, the
+// base a Windows program is given.
+inline constexpr std::uintptr_t kShownModuleBase = 0x00400000;
+
+// A code location as fatal messages show it: its offset in the program file's
+// code added to kShownModuleBase, the same on every run wherever the loader
+// placed the module. A location in no module is returned unchanged.
+std::uintptr_t ShownAddress(std::uintptr_t where);
 
 // The first character of the user's decimal separator, "." when the setting
 // cannot be had. Leaves the process's own locale untouched.

@@ -1,6 +1,8 @@
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <link.h>
 #include <locale.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -119,6 +121,7 @@ int LinuxErrorNumber(int host_error) { return host_error; }
 
 Handle StdIn() { return STDIN_FILENO; }
 Handle StdOut() { return STDOUT_FILENO; }
+Handle StdErr() { return STDERR_FILENO; }
 
 int ResultCode(int host_error) {
   switch (host_error) {
@@ -171,6 +174,26 @@ int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
   }
 }
 
+int ReadAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t capacity,
+           std::size_t& got) {
+  for (;;) {
+    const ssize_t n =
+        ::pread(static_cast<int>(handle), buffer, capacity, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return ResultCode(errno);
+  }
+}
+
+int FileSize(Handle handle, std::uint64_t& size) {
+  struct stat info;
+  if (::fstat(static_cast<int>(handle), &info) != 0) return ResultCode(errno);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return 0;
+}
+
 int Write(Handle handle, const char* data, std::size_t size) {
   IgnoreBrokenPipes();
   while (size > 0) {
@@ -212,6 +235,24 @@ std::string ModuleName(const char* argv0) {
   if (full.empty() && argv0 != nullptr) full = argv0;
   const std::size_t slash = full.find_last_of('/');
   return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+std::uintptr_t ShownAddress(std::uintptr_t where) {
+#ifdef __EMSCRIPTEN__
+  // A code site of the WebAssembly build is an offset already.
+  return where + kShownModuleBase;
+#else
+  Dl_info info;
+  void* module = nullptr;
+  if (where == 0 ||
+      ::dladdr1(reinterpret_cast<void*>(where), &info, &module, RTLD_DL_LINKMAP) == 0 ||
+      module == nullptr) {
+    return where;
+  }
+  // The load bias turns the address back into the one the program file
+  // gives it: the offset itself for a position-independent executable.
+  return where - static_cast<const link_map*>(module)->l_addr + kShownModuleBase;
+#endif
 }
 
 char DecimalSeparator() {

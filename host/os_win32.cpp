@@ -22,6 +22,7 @@ int LastResult() { return ResultCode(static_cast<int>(::GetLastError())); }
 
 Handle StdIn() { return Wrap(::GetStdHandle(STD_INPUT_HANDLE)); }
 Handle StdOut() { return Wrap(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+Handle StdErr() { return Wrap(::GetStdHandle(STD_ERROR_HANDLE)); }
 
 int ResultCode(int host_error) {
   switch (host_error) {
@@ -63,6 +64,28 @@ int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
   return 0;
 }
 
+int ReadAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t capacity,
+           std::size_t& got) {
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD n = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min(capacity, std::size_t{1} << 30));
+  if (!::ReadFile(Native(handle), buffer, wanted, &n, &at)) {
+    if (::GetLastError() != ERROR_HANDLE_EOF) return LastResult();
+    n = 0;
+  }
+  got = n;
+  return 0;
+}
+
+int FileSize(Handle handle, std::uint64_t& size) {
+  LARGE_INTEGER length;
+  if (!::GetFileSizeEx(Native(handle), &length)) return LastResult();
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return 0;
+}
+
 int Write(Handle handle, const char* data, std::size_t size) {
   while (size > 0) {
     DWORD n = 0;
@@ -96,6 +119,17 @@ std::string ModuleName(const char* argv0) {
   }
   const std::size_t separator = full.find_last_of("\\/:");
   return separator == std::string::npos ? full : full.substr(separator + 1);
+}
+
+std::uintptr_t ShownAddress(std::uintptr_t where) {
+  HMODULE module = nullptr;
+  if (where == 0 || !::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                          reinterpret_cast<LPCSTR>(where), &module)) {
+    return where;
+  }
+  // The module handle is the address the image was loaded at.
+  return where - reinterpret_cast<std::uintptr_t>(module) + kShownModuleBase;
 }
 
 char DecimalSeparator() {

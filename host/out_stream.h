@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -37,6 +38,11 @@ class OutStream {
     return data_.get() + used_;
   }
   void Commit(const char* end) { used_ = static_cast<std::size_t>(end - data_.get()); }
+  // How many bytes a write, a Room or a Put may ask for without flushing the
+  // buffer first; a stream in memory never flushes.
+  std::size_t RoomBeforeFlush() const {
+    return InMemory() ? std::numeric_limits<std::size_t>::max() : capacity_ - used_;
+  }
 
   void Flush();
   // Flushes and closes the handle; a failure is fatal.

@@ -4,23 +4,14 @@
 
 #include <cstdint>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
-#include "catalogue/resistor_set.h"
 #include "host/float_ops.h"
-#include "resolver/report.h"
 
 namespace merantok {
 
-// Everything a search reads besides the table.
-struct Tsearch {
-  Tdesign design;
-  Tlimits limits;
-};
-
-// The quantities an accepted combination reports.
-struct Tdivider {
-  float Vo, Voload, Id, Ri, SpreadUp, SpreadDown;
-};
+// 0.01 in the extended format: 2^70 / 100 rounded to nearest, times 2^-70.
+constexpr Ext kHundredth = ExtConstant(false, 0x3FF8, 0xA3D7'0A3D'70A3'D70A);
 
 // Each formula is evaluated in extended precision from its operands and
 // rounded where it is stored under its name; the two relative deviations stay
@@ -55,7 +46,7 @@ inline bool EvaluateDivider(const Tcell& upper, const Tcell& lower, const Tsearc
   if (Ri <= d.RiMin) return false;
   if (Ri >= d.RiMax) return false;
 
-  const float t = Store(0.01L * X(s.limits.TolPercent));
+  const float t = Store(kHundredth * X(s.limits.TolPercent));
   const float k = Store(Quot(Rupper, Rlower));
   const Ext T = X(t);
   const Ext K = X(k);
@@ -72,7 +63,7 @@ inline bool EvaluateDivider(const Tcell& upper, const Tcell& lower, const Tsearc
 // it is. The fraction i / n and the step stay in extended precision.
 inline bool ProgressDue(std::int32_t i, std::int32_t n, float& LastProgress) {
   const Ext fraction = Quot(static_cast<Ext>(i), static_cast<Ext>(n));
-  if (!(fraction > X(LastProgress) + 0.01L)) return false;
+  if (!(fraction > X(LastProgress) + kHundredth)) return false;
   LastProgress = Store(fraction);
   return true;
 }

@@ -29,8 +29,7 @@ std::int64_t SearchDividers(const Txset& MainTable, const Tsearch& search, Conso
     for (std::int32_t j = 0; j < n; ++j) {
       const Tcell& lower = MainTable.cells[j];
       if (!EvaluateDivider(upper, lower, search, divider)) continue;
-      WriteConfigLine(report, upper, lower, divider.Vo, divider.Voload, divider.Id, divider.Ri,
-                      divider.SpreadUp, divider.SpreadDown);
+      WriteConfigLine(report, upper, lower, divider);
       console.Out().Put('*');
       console.Show();
       ++Found;

@@ -8,21 +8,15 @@
 #include <vector>
 
 #include "catalogue/parallel_pairs.h"
+#include "host/decimal_text.h"
 #include "host/errors.h"
+#include "resolver/divider.h"
+#include "resolver/test_support.h"
 
 namespace merantok {
 namespace {
 
-// Design values as the dialogue stores them from typed answers.
-Tdesign Typed(float Vin, float Vout, float accuracy_percent, float Rload_k, float RiMax_k,
-              float RiMin_k) {
-  return {Vin,
-          Vout,
-          Store(X(accuracy_percent) / 100),
-          Store(X(Rload_k) * 1000),
-          Store(X(RiMax_k) * 1000),
-          Store(X(RiMin_k) * 1000)};
-}
+using test_support::Typed;
 
 struct Search {
   explicit Search(const std::vector<int>& values) {
@@ -106,6 +100,15 @@ TEST(DividerSearch, InternalResistanceWindowExcludesBothEnds) {
     EXPECT_EQ(s.Run(Typed(10, 5, 5, 1e9f, max_k, min_k), kGenerous), found)
         << max_k << " " << min_k;
   }
+}
+
+TEST(DividerSearch, HundredthIsTheDecimalReadIntoTheExtendedFormat) {
+  Ext read = 0;
+  ASSERT_TRUE(ParseConsoleNumber("0.01", read));
+  const ExtParts hundredth = PartsOf(kHundredth), expected = PartsOf(read);
+  EXPECT_EQ(hundredth.exponent, expected.exponent);
+  EXPECT_EQ(hundredth.significand, expected.significand);
+  EXPECT_FALSE(hundredth.negative);
 }
 
 TEST(DividerSearch, ToleranceSpread) {

@@ -20,62 +20,12 @@
 #include "host/errors.h"
 #include "host/os_file.h"
 #include "resolver/divider_search.h"
+#include "resolver/test_support.h"
 
 namespace merantok {
 namespace {
 
-// Design values as the dialogue stores them from typed answers.
-Tdesign Typed(float Vin, float Vout, float accuracy_percent, float Rload_k, float RiMax_k,
-              float RiMin_k) {
-  return {Store(X(Vin)),
-          Store(X(Vout)),
-          Store(X(accuracy_percent) / 100),
-          Store(X(Rload_k) * 1000),
-          Store(X(RiMax_k) * 1000),
-          Store(X(RiMin_k) * 1000)};
-}
-
-// MainTable, and PairTable, which holds the names of the pairs. Filling it
-// again reuses both tables.
-struct Tcatalogue {
-  std::unique_ptr<Txset> MainTable = CreateTable();
-  std::unique_ptr<Txset> PairTable;
-
-  const Txset& operator*() const { return *MainTable; }
-  const Txset* operator->() const { return MainTable.get(); }
-
-  // The singles, followed by every parallel pair of them as the run builds
-  // it when `paralleled`.
-  Tcatalogue& Fill(const std::vector<int>& values, bool paralleled) {
-    MainTable->count = 0;
-    for (int v : values) AddSingle(*MainTable, v);
-    if (paralleled) {
-      if (!PairTable) PairTable = CreateTable();
-      DeriveParallels(*MainTable, *PairTable);
-      AppendCells(*MainTable, *PairTable);
-    }
-    return *this;
-  }
-};
-
-Tcatalogue Singles(const std::vector<int>& values) {
-  Tcatalogue catalogue;
-  catalogue.Fill(values, false);
-  return catalogue;
-}
-
-Tcatalogue Paralleled(const std::vector<int>& values) {
-  Tcatalogue catalogue;
-  catalogue.Fill(values, true);
-  return catalogue;
-}
-
-// A cell of any float value, named after its position.
-void AddCell(Txset& table, float value, float powerR, std::uint8_t single) {
-  const std::string number = std::to_string(table.count);
-  table.cells[table.count] = {value, powerR, single, table.names.Keep("c", number, {}, {}, {})};
-  ++table.count;
-}
+using namespace test_support;
 
 struct Toutcome {
   std::string console, report, fault;
@@ -84,10 +34,12 @@ struct Toutcome {
 
 using Tengine = std::function<std::int64_t(const Txset&, const Tsearch&, Console&, OutStream&)>;
 
-Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+// One search into the given streams: its count or fault, and what the
+// streams still hold.
+Toutcome RunInto(const Tengine& engine, const Txset& table, const Tsearch& search, OutStream& shown,
+                 OutStream& report) {
   Toutcome out;
   InStream typed{""};
-  OutStream shown, report;
   Console console{typed, shown};
   try {
     out.Found = engine(table, search, console, report);
@@ -97,6 +49,11 @@ Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
   out.console = std::string(shown.Collected());
   out.report = std::string(report.Collected());
   return out;
+}
+
+Toutcome Run(const Tengine& engine, const Txset& table, const Tsearch& search) {
+  OutStream shown, report;
+  return RunInto(engine, table, search, shown, report);
 }
 
 std::int64_t Exhaustive(const Txset& t, const Tsearch& s, Console& c, OutStream& r) {
@@ -180,56 +137,21 @@ TEST(FastSearch, OutputExactlyOnTheAccuracyLimit) {
 // window edges: the float nearest to the edge and a few ulps either side,
 // where the stored arithmetic decides.
 TEST(FastSearch, ElementsOnEveryWindowEdge) {
-  // The edges, in this order: unloaded output high, loaded output low,
-  // internal resistance high, internal resistance low.
-  struct Tcase {
-    Tdesign design;
-    std::vector<int> binding;  // the edges that bound upper 1000's window
-    const char* label;
-  };
-  const std::vector<Tcase> cases = {
-      {Typed(12, 5, 1, 100, 1, 0.3f), {0, 1}, "voltage window"},
-      {Typed(12, 5, 1, 100, 0.419f, 0.416f), {2, 3}, "internal-resistance window"},
-      {Typed(12, 5, 1, 100, 0.418f, 0.3f), {1, 2}, "loaded output and maximum"},
-      {Typed(12, 5, 1, 100, 1, 0.417f), {0, 3}, "unloaded output and minimum"},
-      // The unloaded output of 1000 over 1000 is exactly 5 % high.
-      {Typed(10.5f, 5, 5, 1000, 0.9f, 0.3f), {0, 1}, "exactly 5 % high"},
-  };
-  for (const Tcase& c : cases) {
-    const Tdesign& d = c.design;
-    const Ext Ru = 1000, Vin = X(d.Vin), Rload = X(d.Rload);
-    const Ext high = X(d.Vout) * (1 + X(d.Accuracy));
-    const Ext low = X(d.Vout) * (1 - X(d.Accuracy));
-    // Vin R / (R + Ru) = high; Vin Rpar / (Rpar + Ru) = low with Rpar = R || Rload;
-    // Ru R / (Ru + R) = RiMax and RiMin.
-    const Ext Rpar = low * Ru / (Vin - low);
-    std::vector<Ext> edges = {high * Ru / (Vin - high), Rpar * Rload / (Rload - Rpar),
-                              X(d.RiMax) * Ru / (Ru - X(d.RiMax)),
-                              X(d.RiMin) * Ru / (Ru - X(d.RiMin))};
-    auto table = CreateTable();
-    AddCell(*table, 1000, 1000, 1);
-    for (Ext edge : edges) {
-      ASSERT_GT(edge, 0) << c.label;
-      float value = static_cast<float>(edge);
-      for (int step = 0; step < 6; ++step) value = std::nextafter(value, 0.0f);
-      for (int step = 0; step <= 12; ++step) {
-        AddCell(*table, value, value, 1);
-        value = std::nextafter(value, 1e30f);
-      }
-    }
-    const Tsearch search{d, {1e30f, 1}};
+  for (const TedgeCase& c : WindowEdgeCases()) {
+    const auto table = EdgeTable(c.design);
+    const Tsearch search{c.design, {1e30f, 1}};
     ExpectSame(*table, search, c.label);
     // Upper 1000 accepts some elements of each bounding edge's group and
     // rejects others, so the edge is really crossed.
     for (const int group : c.binding) {
       int accepted = 0;
-      for (std::int32_t k = 0; k <= 12; ++k) {
+      for (std::int32_t k = 0; k < kEdgeGroup; ++k) {
         Tdivider divider;
-        accepted +=
-            EvaluateDivider(table->cells[0], table->cells[1 + 13 * group + k], search, divider);
+        accepted += EvaluateDivider(table->cells[0], table->cells[1 + kEdgeGroup * group + k],
+                                    search, divider);
       }
       EXPECT_GT(accepted, 0) << c.label << ", edge " << group;
-      EXPECT_LT(accepted, 13) << c.label << ", edge " << group;
+      EXPECT_LT(accepted, kEdgeGroup) << c.label << ", edge " << group;
     }
   }
 }
@@ -316,43 +238,45 @@ TEST(FastSearch, ParalleledCatalogue) {
 
 TEST(FastSearch, FaultsAfterEverythingBeforeThem) {
   const Tlimits generous{3e38f, 1};
-  {
-    // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
-    SCOPED_TRACE("zero element");
-    ExpectSame(*Singles({1000, 0}), {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, "zero");
-  }
-  {
-    // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
-    // Every earlier upper element is evaluated in full first.
-    SCOPED_TRACE("late zero sum");
-    std::mt19937_64 random(7);
-    std::vector<int> values = RandomValues(random, 300, false);
-    values[280] = -5000;
-    values[290] = 5000;
-    const Toutcome reference =
-        ExpectSame(*Singles(values), {Typed(12, 6, 10, 33, 1e6f, 0), generous}, "zero sum");
-    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
-    EXPECT_GT(reference.report.size(), 1000u);
-  }
-  {
-    // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
-    // elements do not. Only the 5 ohm element, late in the table, faults.
-    SCOPED_TRACE("late overflow");
+  // Upper -5000 (index 280) over lower 5000 (index 290): R(j) + R(i) is 0.
+  // Every earlier upper element is evaluated in full first.
+  std::mt19937_64 random(7);
+  std::vector<int> zero_sum = RandomValues(random, 300, false);
+  zero_sum[280] = -5000;
+  zero_sum[290] = 5000;
+  // 1e20 V over 5 + 5 ohm dissipates beyond the float range; larger
+  // elements do not. Only the 5 ohm element, late in the table, faults.
+  std::vector<int> overflow;
+  for (int k = 0; k < 400; ++k) overflow.push_back(10 + 7 * k);
+  overflow[333] = 5;
+  struct Tcase {
+    const char* label;
     std::vector<int> values;
-    for (int k = 0; k < 400; ++k) values.push_back(10 + 7 * k);
-    values[333] = 5;
-    const Toutcome reference =
-        ExpectSame(*Singles(values), {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous}, "overflow");
-    EXPECT_EQ(reference.fault, "EOverflow: Floating point overflow");
-    EXPECT_GT(reference.report.size(), 1000u);
-  }
-  {
-    // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
-    SCOPED_TRACE("tolerance");
-    const Toutcome reference =
-        ExpectSame(*Singles({1000, 1200, 3000, 2000}),
-                   {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}}, "tolerance");
-    EXPECT_EQ(reference.fault, "EZeroDivide: Floating point division by zero");
+    Tsearch search;
+    std::string fault;
+    std::size_t report_before;  // report bytes written before the fault, at least
+  };
+  const std::string zero_divide = "EZeroDivide: Floating point division by zero";
+  const std::vector<Tcase> cases = {
+      // 1000 over 1000 is accepted, then 1000 over 0 divides by zero.
+      {"zero element", {1000, 0}, {Typed(10, 5, 5, 1e6f, 10, 0.1f), generous}, zero_divide, 100},
+      {"late zero sum", zero_sum, {Typed(12, 6, 10, 33, 1e6f, 0), generous}, zero_divide, 1000},
+      {"late overflow",
+       overflow,
+       {Typed(1e20f, 5e19f, 5, 1e9f, 1e9f, 0), generous},
+       "EOverflow: Floating point overflow",
+       1000},
+      // A tolerance of 200 %: 3000 over 1000 makes the spread's divisor 0.
+      {"tolerance",
+       {1000, 1200, 3000, 2000},
+       {Typed(10, 2.5f, 5, 1e9f, 1e9f, 0), {1e30f, 200}},
+       zero_divide,
+       0},
+  };
+  for (const Tcase& c : cases) {
+    const Toutcome reference = ExpectSame(*Singles(c.values), c.search, c.label);
+    EXPECT_EQ(reference.fault, c.fault) << c.label;
+    EXPECT_GE(reference.report.size(), c.report_before) << c.label;
   }
 }
 
@@ -438,22 +362,12 @@ TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
     const auto run = [&](const Tengine& engine) {
       os::Handle full = os::kNoHandle;
       EXPECT_EQ(os::CreateForWriting("/dev/full", full), 0);
-      InStream typed{""};
       OutStream memory;
       OutStream device(full, true);
       OutStream& report = report_fails ? device : memory;
       OutStream& shown = report_fails ? memory : device;
       report.Write("header\r\n");
-      Console console{typed, shown};
-      Toutcome out;
-      try {
-        out.Found = engine(*table, kCrowdedSearch, console, report);
-      } catch (const EFatal& error) {
-        out.fault = std::string(error.ClassName()) + ": " + error.Message();
-      }
-      out.console = std::string(shown.Collected());
-      out.report = std::string(report.Collected());
-      return out;
+      return RunInto(engine, *table, kCrowdedSearch, shown, report);
     };
     const Toutcome reference = run(Exhaustive);
     EXPECT_EQ(reference.fault, "EInOutError: Disk full");

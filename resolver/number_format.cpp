@@ -4,19 +4,11 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace merantok {
 
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "the renderer reads long double as the 80-bit extended format");
-static_assert(std::endian::native == std::endian::little,
-              "the renderer reads the extended format's bytes in little-endian order");
 
 constexpr int kMaxPrecision = 10;
 
@@ -47,15 +39,12 @@ struct Tbinary {
   bool finite;
 };
 
-Tbinary Decompose(long double x) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
-  std::memcpy(&significand, bytes, sizeof significand);
-  std::memcpy(&sign_exponent, bytes + sizeof significand, sizeof sign_exponent);
-  const int biased = sign_exponent & 0x7FFF;
-  return {significand, (biased == 0 ? 1 : biased) - kExponentBias, (sign_exponent >> 15) != 0,
-          biased != 0x7FFF};
+constexpr int kSpecialExponent = 0x7FFF;
+
+Tbinary Decompose(const ExtParts& parts) {
+  const int biased = parts.exponent;
+  return {parts.significand, (biased == 0 ? 1 : biased) - kExponentBias, parts.negative,
+          biased != kSpecialExponent};
 }
 
 // Writes the finished text: blanks up to width, the sign, the digits of
@@ -190,8 +179,11 @@ int ScaledDigits(std::uint64_t significand, int exponent, int scale, char* digit
   return Lay(out, value.negative, first, length, width, precision);
 }
 
-char* RenderSpecial(char* out, long double x, bool negative, int width) {
-  const char* text = std::isnan(x) ? "nan" : negative ? "-inf" : "inf";
+// Only the integer bit alone makes an infinity; the x87 takes every other
+// significand with the top exponent (pseudo-infinities too) for a NaN.
+char* RenderSpecial(char* out, const ExtParts& parts, int width) {
+  const bool nan = parts.significand != std::uint64_t{1} << 63;
+  const char* text = nan ? "nan" : parts.negative ? "-inf" : "inf";
   const int length = static_cast<int>(std::strlen(text));
   for (int pad = length; pad < width; ++pad) *out++ = ' ';
   std::memcpy(out, text, length);
@@ -200,10 +192,11 @@ char* RenderSpecial(char* out, long double x, bool negative, int width) {
 
 }  // namespace
 
-char* RenderFixed(char* out, long double x, int width, int precision) {
+char* RenderFixed(char* out, Ext x, int width, int precision) {
   precision = precision < 0 ? 0 : precision > kMaxPrecision ? kMaxPrecision : precision;
-  const Tbinary value = Decompose(x);
-  if (!value.finite) return RenderSpecial(out, x, value.negative, width);
+  const ExtParts parts = PartsOf(x);
+  const Tbinary value = Decompose(parts);
+  if (!value.finite) return RenderSpecial(out, parts, width);
 
   // The fast path: |x| * 10^P = significand * 5^P / 2^shift, with the 88-bit
   // product in high:low; rounding half away adds bit shift-1 of it to the

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/float_ops.h"
+
 namespace merantok {
 
 // Room RenderFixed needs for any value below 2^140 in magnitude (every float,
@@ -13,7 +15,7 @@ namespace merantok {
 // of at most 64.
 inline constexpr std::size_t kFixedRoom = 64;
 
-// Room for any finite long double (up to 4933 digits before the point), with
+// Room for any finite extended value (up to 4933 digits before the point), with
 // up to 10 decimals and a width of at most this much.
 inline constexpr std::size_t kFixedRoomAny = 4960;
 
@@ -26,7 +28,12 @@ inline constexpr std::size_t kFixedRoomAny = 4960;
 // decimal, the value is rounded at the 18th and later digits are written as 0.
 // precision is clamped to 0..10. NaN and infinities come out as "nan", "inf"
 // and "-inf".
-char* RenderFixed(char* out, long double x, int width, int precision);
+char* RenderFixed(char* out, Ext x, int width, int precision);
+
+// A stored quantity, widened exactly.
+inline char* RenderFixed(char* out, float x, int width, int precision) {
+  return RenderFixed(out, X(x), width, precision);
+}
 
 // The progress percentage i * 100 / n rendered 3:1, rounded from the exact
 // fraction with halves upward. n > 0, 0 <= i < n, n below 2^40.

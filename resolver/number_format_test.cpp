@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/float_ops.h"
@@ -18,26 +19,37 @@
 namespace merantok {
 namespace {
 
+// The cases are written as float or long double values; the renderer takes
+// the program's extended type.
+template <typename T>
+Ext AsExt(T x) {
+  if constexpr (std::is_same_v<T, Ext>) {
+    return x;
+  } else {
+    return ExtOf(static_cast<long double>(x));
+  }
+}
+
 // Renders into a buffer that holds '#' wherever no text is, so a write past
 // the returned end shows up as a mismatch.
-std::string Fixed(long double x, int width, int precision) {
+template <typename T>
+std::string Fixed(T x, int width, int precision) {
   constexpr std::size_t kGuard = 64;
   static std::vector<char> buffer(kFixedRoomAny + kGuard, '#');
-  char* const end = RenderFixed(buffer.data(), x, width, precision);
+  char* const end = RenderFixed(buffer.data(), AsExt(x), width, precision);
   const std::string text(buffer.data(), end);
   const bool overrun = std::any_of(end, end + kGuard, [](char c) { return c != '#'; });
   std::fill(buffer.data(), end + kGuard, '#');
   return overrun ? text + "<wrote past the end>" : text;
 }
 
-// The value's bits, for a failure message that pins it down.
-std::string Hex(long double x) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &x, sizeof bytes);
+// The value's fields, for a failure message that pins it down.
+template <typename T>
+std::string Hex(T x) {
+  const ExtParts parts = PartsOf(AsExt(x));
   char text[64];
-  std::snprintf(text, sizeof text, "%La (%02X%02X:%02X%02X%02X%02X%02X%02X%02X%02X)", x, bytes[9],
-                bytes[8], bytes[7], bytes[6], bytes[5], bytes[4], bytes[3], bytes[2], bytes[1],
-                bytes[0]);
+  std::snprintf(text, sizeof text, "%La (%04X:%016" PRIX64 ")", LongDoubleOf(AsExt(x)),
+                parts.exponent | (parts.negative ? 0x8000 : 0), parts.significand);
   return text;
 }
 
@@ -57,8 +69,8 @@ TEST(RenderFixed, RendersTheReportsValues) {
       {4.95f, 2, 5, "4.95000"},
       {4.85586f, 2, 5, "4.85586"},
       {4.88889f, 2, 5, "4.88889"},
-      {X(1.5e-3f) * 1000, 4, 6, "1.500000"},
-      {X(7.111111e-3f) * 1000, 4, 6, "7.111111"},
+      {static_cast<long double>(1.5e-3f) * 1000, 4, 6, "1.500000"},
+      {static_cast<long double>(7.111111e-3f) * 1000, 4, 6, "7.111111"},
       {1938.75f, 2, 3, "1938.750"},
       {407.407f, 2, 3, "407.407"},
       {1.177f, 2, 3, "1.177"},
@@ -73,6 +85,7 @@ TEST(RenderFixed, RendersTheReportsValues) {
 }
 
 TEST(RenderFixed, RoundsTheExactValueHalfAwayFromZero) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   const FixedCase cases[] = {
       {0.125f, 3, 2, "0.13"},
       {-0.125f, 3, 2, "-0.13"},
@@ -112,6 +125,7 @@ std::string Scaled(std::int64_t n, int p, bool negative) {
 // (2j + 1) * 5^P / 2, half an odd number. The tie rounds up to
 // ((2j + 1) * 5^P + 1) / 2, anything a hair below it down.
 TEST(RenderFixed, TiesAndTheirNeighboursForEveryPrecision) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   std::int64_t five = 1;
   std::int64_t ten = 1;
   for (int p = 0; p <= 10; ++p, five *= 5, ten *= 10) {
@@ -142,6 +156,7 @@ TEST(RenderFixed, TiesAndTheirNeighboursForEveryPrecision) {
 }
 
 TEST(RenderFixed, MinusFollowsTheSignBit) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   const FixedCase cases[] = {
       {-0.0004f, 2, 3, "-0.000"},      {-0.0L, 2, 3, "-0.000"},
       {0.0L, 2, 3, "0.000"},           {-0.0049f, 3, 2, "-0.00"},
@@ -155,6 +170,7 @@ TEST(RenderFixed, MinusFollowsTheSignBit) {
 }
 
 TEST(RenderFixed, KeepsEighteenSignificantDigits) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   const FixedCase cases[] = {
       // 18 digits down to the last decimal: all of them count.
       {123456789012.25L, 1, 6, "123456789012.250000"},
@@ -179,6 +195,7 @@ TEST(RenderFixed, KeepsEighteenSignificantDigits) {
 }
 
 TEST(RenderFixed, HugeAndTinyMagnitudes) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   EXPECT_EQ(Fixed(FLT_TRUE_MIN, 4, 6), "0.000000");
   EXPECT_EQ(Fixed(FLT_MIN, 2, 3), "0.000");
   EXPECT_EQ(Fixed(LDBL_TRUE_MIN, 1, 10), "0.0000000000");
@@ -192,7 +209,7 @@ TEST(RenderFixed, HugeAndTinyMagnitudes) {
   for (const long double x : {1e4000L, -1e-4000L, 0x1p64L, 0x1p64L - 1, 0x1p127L * 3, 1e19L,
                               LDBL_MAX, LDBL_MIN, 1.0L / 3}) {
     for (const int p : {0, 1, 2, 3, 5, 6, 10}) {
-      ASSERT_EQ(Fixed(x, 2, p), ReferenceFixed(x, 2, p)) << Hex(x) << " precision " << p;
+      ASSERT_EQ(Fixed(x, 2, p), ReferenceFixed(AsExt(x), 2, p)) << Hex(x) << " precision " << p;
     }
   }
 }
@@ -216,7 +233,9 @@ TEST(RenderFixed, NonFiniteValuesComeOutHarmless) {
 
 // The fast renderer against the exact expansion at the report's precisions,
 // over values of every shape the report produces and many it never will.
-::testing::AssertionResult MatchesExpansion(long double x) {
+template <typename T>
+::testing::AssertionResult MatchesExpansion(T value) {
+  const Ext x = AsExt(value);
   for (const int p : {1, 2, 3, 5, 6}) {
     const std::string got = Fixed(x, 2, p);
     const std::string want = ReferenceFixed(x, 2, p);
@@ -229,6 +248,7 @@ TEST(RenderFixed, NonFiniteValuesComeOutHarmless) {
 }
 
 TEST(RenderFixedExpansion, AnyFloatAndItsMilliamperes) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   std::mt19937_64 random(1);
   for (int k = 0; k < 50000; ++k) {
     float f;
@@ -242,6 +262,7 @@ TEST(RenderFixedExpansion, AnyFloatAndItsMilliamperes) {
 }
 
 TEST(RenderFixedExpansion, FloatsOfTheReportsMagnitudes) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   std::mt19937_64 random(2);
   std::uniform_real_distribution<float> report_range(-20000.0f, 20000.0f);
   for (int k = 0; k < 100000; ++k) {
@@ -253,6 +274,7 @@ TEST(RenderFixedExpansion, FloatsOfTheReportsMagnitudes) {
 
 // Few significant bits: ties and near ties at every precision.
 TEST(RenderFixedExpansion, ShortBinaryFractionsAndTheirNeighbours) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   std::mt19937_64 random(3);
   for (int k = 0; k < 40000; ++k) {
     const auto bits = std::max<std::uint64_t>(1, random() >> (random() % 64));
@@ -266,6 +288,7 @@ TEST(RenderFixedExpansion, ShortBinaryFractionsAndTheirNeighbours) {
 
 // Mostly near the report's range, some anywhere, a few subnormal.
 TEST(RenderFixedExpansion, ExtendedBitPatterns) {
+  if (!kLongDoubleIsExtended) GTEST_SKIP() << "the cases are built in x87 long double";
   std::mt19937_64 random(4);
   for (int k = 0; k < 80000; ++k) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);

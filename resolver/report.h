@@ -1,29 +1,36 @@
 // The report "rcon.txt": remark echoes, the design values, one line per
-// accepted divider, and the count of dividers.
+// accepted divider, and the count of dividers. Its text is written only here;
+// the pieces of its lines are in resolver/report_format.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "catalogue/design.h"
 #include "catalogue/element_table.h"
 #include "host/out_stream.h"
+#include "resolver/number_format.h"
 
 namespace merantok {
 
-// The six design values, stored as the dialogue converted them: volts, a
-// fraction, ohms.
-struct Tdesign {
-  float Vin = 0;
-  float Vout = 0;
-  float Accuracy = 0;
-  float Rload = 0;
-  float RiMax = 0;
-  float RiMin = 0;
-};
+// A catalogue remark line, its "#" included.
+void WriteRemarkLine(OutStream& report, std::string_view remark);
 
 void WriteReportHeader(OutStream& report, const Tdesign& design);
 
-void WriteConfigLine(OutStream& report, const Tcell& upper, const Tcell& lower, float Vo,
-                     float Voload, float Id, float Ri, float SpreadUp, float SpreadDown);
+// What WriteConfigLine asks its stream for beyond the two names: the labels
+// and six numbers of at most kFixedRoom each. Whoever models the report's
+// flushes (the fast search) counts with the same figure.
+inline constexpr std::size_t kConfigLineFixedRoom = 6 * kFixedRoom + 96;
+
+inline std::size_t ConfigLineRoom(const Tcell& upper, const Tcell& lower) {
+  return upper.name.size() + lower.name.size() + kConfigLineFixedRoom;
+}
+
+// Asks the stream for ConfigLineRoom(upper, lower) bytes at once.
+void WriteConfigLine(OutStream& report, const Tcell& upper, const Tcell& lower,
+                     const Tdivider& divider);
 
 // "SUCCESSFUL CONFIGURATIONS:" with the count, and the paralleling hint when
 // nothing was found; the same text goes to the report and the console.

@@ -21,8 +21,8 @@ TEST(Report, ConfigLinePiecesInOrder) {
   Tcell upper{1000, 1000, 1, "1000"};
   Tcell lower{687.5f, 1000, 0, "(2200||1000)"};
   OutStream report;
-  WriteConfigLine(report, upper, lower, 4.88889f, 4.86905f, 0.007111111f, 407.407f, 1.187f,
-                  -1.183f);
+  WriteConfigLine(report, upper, lower,
+                  Tdivider{4.88889f, 4.86905f, 0.007111111f, 407.407f, 1.187f, -1.183f});
   EXPECT_EQ(report.Collected(),
             "UpperR1000 LowerR(2200||1000) Vo=4.88889V  Voload=4.86905V  Id=7.111111 Ri:407.407 "
             "VoutTollerance +1.187%,-1.183%\r\n");

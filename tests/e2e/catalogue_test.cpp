@@ -19,9 +19,9 @@ TEST(ResistorSet, EchoesComeInFileOrder) {
   const Outcome run =
       Read(";comment\r\n\r\n1000\r\n#bin A\r\n 2200\r\n$125C\r\nP250\r\n#end\r\nT5\r\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,>#bin A",
-                               " 2200,$125C,>#end", "", "NUMBER OF DEVICES:3"}) +
-                             Dialogue(3, 1) + Summary(0) + kCredit + "\r\n");
+  EXPECT_EQ(run.console,
+            Banner() + CrLf({"1000,>#bin A", " 2200,$125C,>#end", "", "NUMBER OF DEVICES:3"}) +
+                Dialogue(3, 1) + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(run.report, ">#bin A\r\n>#end\r\n" + Summary(0));
 }
 
@@ -65,8 +65,7 @@ TEST(ResistorSet, BadLinesAreConversionErrorsAfterTheEarlierEchoes) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(MaskAddresses(run.console),
-              CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,>#x"}) +
-                  Fatal("EConvertError", c.message));
+              Banner() + CrLf({"1000,>#x"}) + Fatal("EConvertError", c.message));
     EXPECT_EQ(run.report, ">#x\r\n");
   }
 }
@@ -76,19 +75,17 @@ TEST(ResistorSet, LimitBeyondTheFloatRangeOverflows) {
   EXPECT_EQ(Read("1000\r\nP1e40\r\n").status, 0);
   const Outcome run = Read("1000\r\nP1e42\r\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(MaskAddresses(run.console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-                                            "1000," +
-                                            Fatal("EOverflow", "Floating point overflow."));
+  EXPECT_EQ(MaskAddresses(run.console),
+            Banner() + "1000," + Fatal("EOverflow", "Floating point overflow."));
   EXPECT_EQ(Read("T4e38\r\n").status, 1);
 }
 
 TEST(ResistorSet, LongLinesAreCutAtTwoHundredCharacters) {
   const std::string digits(250, '7');
   const Outcome run = Read(digits + "\r\n");
-  EXPECT_EQ(
-      MaskAddresses(run.console),
-      CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-          Fatal("EConvertError", "'" + digits.substr(0, 200) + "' is not a valid integer value."));
+  EXPECT_EQ(MaskAddresses(run.console),
+            Banner() + Fatal("EConvertError",
+                             "'" + digits.substr(0, 200) + "' is not a valid integer value."));
 
   // The rest of a long remark is skipped, not read as a line of its own.
   const Outcome remark = Read("#" + std::string(300, 'r') + "\r\nP250\r\n");
@@ -101,18 +98,15 @@ TEST(ResistorSet, LineEndsAndTheEndMark) {
     return text.substr(0, start.size()) == start;
   };
   // CR alone ends a line; LF alone does not; 0x1A ends the file.
-  EXPECT_TRUE(starts_with(Read("1000\r2200\rP250\r").console,
-                          CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,2200,"})));
+  EXPECT_TRUE(starts_with(Read("1000\r2200\rP250\r").console, Banner() + CrLf({"1000,2200,"})));
   const Outcome lf = Read("1000\n2200\n");
   EXPECT_EQ(MaskAddresses(lf.console),
-            CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-                Fatal("EConvertError", "'1000\n2200\n' is not a valid integer value."));
+            Banner() + Fatal("EConvertError", "'1000\n2200\n' is not a valid integer value."));
   const Outcome marked = Read(
       "1000\r\n22\x1a"
       "00\r\nbad\r\n");
   EXPECT_EQ(marked.status, 0);
-  EXPECT_TRUE(starts_with(marked.console,
-                          CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,22,"})));
+  EXPECT_TRUE(starts_with(marked.console, Banner() + CrLf({"1000,22,"})));
 }
 
 TEST(ResistorSet, LinesAfterTheLimitAreIgnored) {
@@ -127,7 +121,8 @@ TEST(ResistorSet, LinesAfterTheLimitAreIgnored) {
 TEST(ResistorSet, DecimalSeparatorComesFromTheLocale) {
   // A Windows loader does not map a locale generated here reliably.
   if (UnderWindowsLoader()) GTEST_SKIP() << "generated locale files are a Linux matter";
-  if (UnderJavaScriptEngine()) GTEST_SKIP() << "a wasm build sees none of the host's locales";
+  if (UnderJavaScriptEngine())
+    GTEST_SKIP() << "the WebAssembly build sees none of the host's locales";
   const std::string locales = "/tmp/merantok-e2e-locales";
   if (!std::filesystem::exists(locales + "/de_DE.UTF-8")) {
     std::filesystem::create_directories(locales);

@@ -28,11 +28,12 @@ TEST(RunSequence, WorkedExampleWritesEveryConsoleAndReportByte) {
 TEST(RunSequence, CatalogueWithoutPowerLimitGoesStraightToTheSummary) {
   const Outcome run = RunProgram({.rset = "#drawer 3\r\n1000\r\n2200\r\n", .input = "y\r\n12\r\n"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.console,
-            CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">#drawer 3", "1000,2200,",
-                  "NUMBER OF DEVICES:2",
-                  "rset.in file does not contain any information about max. power dissipation!"}) +
-                Summary(0) + kCredit + "\r\n");
+  EXPECT_EQ(
+      run.console,
+      Banner() +
+          CrLf({">#drawer 3", "1000,2200,", "NUMBER OF DEVICES:2",
+                "rset.in file does not contain any information about max. power dissipation!"}) +
+          Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(run.report, ">#drawer 3\r\n" + Summary(0));
 }
 
@@ -208,8 +209,8 @@ TEST(RunSequence, CatalogueThatIsADirectoryCannotBeRead) {
 TEST(RunSequence, TablesBeyondTheAddressSpaceAreOutOfMemory) {
   if (UnderWindowsLoader())
     GTEST_SKIP() << "address-space limits do not apply to the Windows build";
-  if (UnderJavaScriptEngine())
-    GTEST_SKIP() << "address-space limits bind the JavaScript engine, not the wasm heap";
+  if (UnderEmulator())
+    GTEST_SKIP() << "the emulator needs more address space than the limit leaves";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif

@@ -3,11 +3,12 @@
 // large enough for every part of the fast search to take part.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "catalogue_maker/log_spread.h"
 #include "tests/e2e/fixtures.h"
 #include "tests/e2e/harness.h"
 
@@ -22,21 +23,12 @@ constexpr int kSingles = 9000;
 #endif
 
 // count distinct whole-ohm values spread logarithmically from 10 ohm to
-// 10 Mohm, one per line, then the power and tolerance lines.
-std::vector<long> LogSpread(int count) {
-  std::vector<long> values;
-  long last = 0;
-  for (int k = 0; k < count; ++k) {
-    const long v = std::lround(10 * std::pow(1e6, static_cast<double>(k) / (count - 1)));
-    last = std::max(last + 1, v);
-    values.push_back(last);
-  }
-  return values;
-}
+// 10 Mohm, as the catalogue tool makes them.
+std::vector<std::int32_t> LogSpread(int count) { return maker::LogValues(count, 10, 10000000); }
 
-std::string Catalogue(const std::vector<long>& values) {
+std::string Catalogue(const std::vector<std::int32_t>& values) {
   std::string text = "#log-spread\r\n";
-  for (long v : values) text += std::to_string(v) + "\r\n";
+  for (std::int32_t v : values) text += std::to_string(v) + "\r\n";
   return text + "P250\r\nT1\r\n";
 }
 
@@ -80,7 +72,7 @@ TEST_F(Engines, PairedCatalogue) {
 TEST_F(Engines, FaultLateInTheSearch) {
   // A value beyond the others' range over its negative divides by zero,
   // after every earlier upper element has been searched in full.
-  std::vector<long> values = LogSpread(3000);
+  std::vector<std::int32_t> values = LogSpread(3000);
   values[2800] = -10000007;
   values[2900] = 10000007;
   ExpectSameAsReference(

@@ -4,17 +4,9 @@
 // text and exit status, and keeps what was already written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,9 +77,8 @@ TEST(Faults, ReportOnAFullDisk) {
       {"worked example", kFiveSingles, kWorkedAnswers,
        Opening(kFiveEchoes, 5) + Dialogue(5, 6) + kWorkedProgress + Summary(1), disk_full},
       {"remarks and a 0 answer", "#bin 7\r\n" + kFiveSingles, "n\r\n0\r\n",
-       CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">#bin 7", kFiveEchoes,
-             "NUMBER OF DEVICES:5"}) +
-           Dialogue(5, 1) + Summary(0),
+       Banner() + CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) + Dialogue(5, 1) +
+           Summary(0),
        disk_full},
       // The first fault is the one shown; the report's is never reached.
       {"earlier fault", kFiveSingles, "n\r\n12\r\n5,\r\n", Opening(kFiveEchoes, 5) + Dialogue(5, 2),
@@ -136,8 +127,8 @@ TEST(Faults, ClosedStandardInputIsAnInputOutputError) {
   const Outcome asked = RunProgram({.rset = "#bin 7\r\n" + kFiveSingles, .close_stdin = true});
   EXPECT_EQ(asked.status, 1);
   EXPECT_EQ(MaskAddresses(asked.console),
-            CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">#bin 7", kFiveEchoes,
-                  "NUMBER OF DEVICES:5", "ENABLE PARALLELING? [y/n]"}) +
+            Banner() +
+                CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5", "ENABLE PARALLELING? [y/n]"}) +
                 Fatal("EInOutError", "I/O error 9."));
   EXPECT_EQ(asked.report, ">#bin 7\r\n");
 
@@ -158,90 +149,23 @@ TEST(Faults, ClosedStandardInputIsAnInputOutputError) {
                                                   Fatal("EInOutError", "I/O error 21."));
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 // A run whose console goes away while the program waits at a question: its
-// standard input is a terminal whose other end is closed once `question` is
-// shown, after the answers before it were typed. Empty when no terminal can
-// be had.
+// standard input is a terminal that hangs up once `question` is shown, after
+// the answers before it were typed. Empty when no terminal can be had.
 std::optional<Outcome> RunUntilTheTerminalHangsUp(const std::string& rset,
                                                   const std::vector<std::string>& typed,
                                                   const std::string& question) {
-  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return std::nullopt;
-  termios settings{};
-  ::tcgetattr(terminal, &settings);
-  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);  // nobody reads the echo
-  ::tcsetattr(terminal, TCSANOW, &settings);
-  const std::string user_end = ::ptsname(terminal);
-
-  char pattern[] = "/tmp/merantok-e2e-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
-  std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
-  const std::vector<std::string> command = CommandLine();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // A session of its own without a controlling terminal: the hang-up
-    // reaches the program as a failed read, not as a signal.
-    ::setsid();
-    // The program must not hold the other end open itself.
-    ::close(terminal);
-    if (::chdir(dir.c_str()) != 0) _exit(120);
-    const int in = ::open(user_end.c_str(), O_RDONLY | O_NOCTTY);
-    const int out = ::open("stdout.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open("stderr.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0) {
-      _exit(121);
-    }
-    Exec(command);
-    _exit(123);
-  }
-  // Waits until the console shows `text` as its last line; false after 20 s.
-  const auto shown = [&](const std::string& text) {
-    for (int wait = 0; wait < 20'000; ++wait) {
-      const std::string console = ReadWhole(dir + "/stdout.bin");
-      if (console.size() >= text.size() && console.substr(console.size() - text.size()) == text) {
-        return true;
-      }
-      ::usleep(1000);
-    }
-    return false;
+  Scenario scenario{.rset = rset};
+  scenario.converse = [&](process::Tterminal& terminal) {
+    bool asked = terminal.Shown("ENABLE PARALLELING? [y/n]\r\n");
+    for (const std::string& answer : typed) asked = asked && terminal.Type(answer + "\r");
+    return asked && terminal.Shown(question + "\r\n");
   };
-  bool asked = shown("ENABLE PARALLELING? [y/n]\r\n");
-  for (const std::string& answer : typed) {
-    const std::string line = answer + "\r";
-    asked =
-        asked && ::write(terminal, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  try {
+    return RunProgram(scenario);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
   }
-  asked = asked && shown(question + "\r\n");
-  ::close(terminal);
-  // A program still waiting 20 s after the hang-up is ended, and the run
-  // counts as failed.
-  int wait_status = 0;
-  bool ended = false;
-  for (int wait = 0; asked && wait < 20'000 && !ended; ++wait) {
-    ended = ::waitpid(child, &wait_status, WNOHANG) == child;
-    if (!ended) ::usleep(1000);
-  }
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    while (::waitpid(child, &wait_status, 0) < 0) {
-    }
-  }
-  Outcome outcome;
-  outcome.status = !ended                   ? -1
-                   : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                            : 128 + WTERMSIG(wait_status);
-  outcome.console = ReadWhole(dir + "/stdout.bin");
-  outcome.errors = ReadWhole(dir + "/stderr.bin");
-  outcome.report = ReadWhole(dir + "/rcon.txt");
-  fs::remove_all(dir);
-  return outcome;
 }
 
 TEST(Faults, TerminalHangingUpAtEachQuestion) {
@@ -258,9 +182,9 @@ TEST(Faults, TerminalHangingUpAtEachQuestion) {
     if (!run) GTEST_SKIP() << "no pseudo-terminal can be had here";
     EXPECT_EQ(run->status, 1);
     const std::string asked = typed == 0 ? "ENABLE PARALLELING? [y/n]\r\n" : Dialogue(5, typed);
-    EXPECT_EQ(MaskAddresses(run->console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:",
-                                                 ">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) +
-                                               asked + Fatal("EInOutError", "File access denied."));
+    EXPECT_EQ(MaskAddresses(run->console),
+              Banner() + CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) + asked +
+                  Fatal("EInOutError", "File access denied."));
     EXPECT_EQ(run->report, ">#bin 7\r\n");
     EXPECT_EQ(run->errors, "");
   }
@@ -284,64 +208,17 @@ TEST(Faults, StandardOutputOnAFullDevice) {
   EXPECT_EQ(unasked.report, ">#bin 7\r\n" + Summary(0));
 }
 
-// A run whose standard output is closed, or a pipe whose reader has gone,
-// which the harness's capture file cannot stand for.
-enum class Tstdout { kClosed, kBrokenPipe };
-
-Outcome RunWithoutStandardOutput(const std::string& rset, const std::string& input, Tstdout kind) {
-  char pattern[] = "/tmp/merantok-e2e-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
-  std::ofstream(dir + "/rset.in", std::ios::binary) << rset;
-  std::ofstream(dir + "/stdin.bin", std::ios::binary) << input;
-  const std::vector<std::string> command = CommandLine();
-  int pipe_ends[2] = {-1, -1};
-  if (kind == Tstdout::kBrokenPipe && ::pipe(pipe_ends) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) _exit(120);
-    const int in = ::open("stdin.bin", O_RDONLY);
-    const int err = ::open("stderr.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0) _exit(121);
-    if (kind == Tstdout::kClosed) {
-      ::close(1);
-    } else {
-      ::close(pipe_ends[0]);
-      if (::dup2(pipe_ends[1], 1) < 0) _exit(122);
-      // As a shell starts it: the default action for SIGPIPE.
-      ::signal(SIGPIPE, SIG_DFL);
-    }
-    Exec(command);
-    _exit(123);
-  }
-  if (kind == Tstdout::kBrokenPipe) {
-    ::close(pipe_ends[0]);
-    ::close(pipe_ends[1]);
-  }
-  int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0) {
-  }
-  Outcome outcome;
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  std::ostringstream report;
-  report << std::ifstream(dir + "/rcon.txt", std::ios::binary).rdbuf();
-  outcome.report = report.str();
-  std::ostringstream errors;
-  errors << std::ifstream(dir + "/stderr.bin", std::ios::binary).rdbuf();
-  outcome.errors = errors.str();
-  fs::remove_all(dir);
-  return outcome;
-}
-
 TEST(Faults, ClosedOrBrokenStandardOutput) {
   if (SkipWithoutDevices()) GTEST_SKIP() << "descriptors and pipes are a POSIX matter here";
-  for (const Tstdout kind : {Tstdout::kClosed, Tstdout::kBrokenPipe}) {
-    SCOPED_TRACE(kind == Tstdout::kClosed ? "closed" : "broken pipe");
+  for (const process::Tstdout kind : {process::Tstdout::kClosed, process::Tstdout::kBrokenPipe}) {
+    SCOPED_TRACE(kind == process::Tstdout::kClosed ? "closed" : "broken pipe");
     // node opens a closed standard stream on /dev/null before the program
-    // starts, so the wasm build never sees one closed.
-    if (kind == Tstdout::kClosed && UnderJavaScriptEngine()) continue;
+    // starts, so the WebAssembly build never sees one closed.
+    if (kind == process::Tstdout::kClosed && UnderJavaScriptEngine()) continue;
     // The console's text never ends up in the report, and a broken pipe is
     // a failed write, not the end of the process by a signal.
-    const Outcome run = RunWithoutStandardOutput("#bin 7\r\n" + kFiveSingles, kWorkedAnswers, kind);
+    const Outcome run = RunProgram(
+        {.rset = "#bin 7\r\n" + kFiveSingles, .input = kWorkedAnswers, .stdout_kind = kind});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.report, ">#bin 7\r\n");
     EXPECT_EQ(run.errors, "");
@@ -387,10 +264,9 @@ TEST(Faults, MillionCharacterLines) {
   const std::string million(1'000'000, '7');
   const Outcome value = RunProgram({.rset = million + "\r\n", .input = ""});
   EXPECT_EQ(value.status, 1);
-  EXPECT_EQ(
-      MaskAddresses(value.console),
-      CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-          Fatal("EConvertError", "'" + million.substr(0, 200) + "' is not a valid integer value."));
+  EXPECT_EQ(MaskAddresses(value.console),
+            Banner() + Fatal("EConvertError",
+                             "'" + million.substr(0, 200) + "' is not a valid integer value."));
 
   // The rest of a long line is skipped across every read of the file and the
   // console; the lines after it are read as usual.
@@ -400,8 +276,7 @@ TEST(Faults, MillionCharacterLines) {
                            "x\r\n" + CrLf({"5", "5", "100", "10", "0.1"})});
   EXPECT_EQ(remark.status, 0);
   const std::string echo = ">#" + std::string(199, 'r');
-  EXPECT_EQ(remark.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", echo, kFiveEchoes,
-                                  "NUMBER OF DEVICES:5"}) +
+  EXPECT_EQ(remark.console, Banner() + CrLf({echo, kFiveEchoes, "NUMBER OF DEVICES:5"}) +
                                 Dialogue(5, 6) + kWorkedProgress + Summary(1) + kCredit + "\r\n");
   EXPECT_EQ(remark.report, echo + "\r\n" + kWorkedHeader + kWorkedLine + Summary(1));
 }
@@ -412,8 +287,7 @@ TEST(Faults, NulBytesAndBinaryGarbage) {
   const std::string remark = "#\0\x01\x7f\x80\xfe\xff bin"s;
   const Outcome kept = RunProgram({.rset = remark + "\r\n" + kFiveSingles, .input = "n\r\n0\r\n"});
   EXPECT_EQ(kept.status, 0);
-  EXPECT_EQ(kept.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", ">" + remark,
-                                kFiveEchoes, "NUMBER OF DEVICES:5"}) +
+  EXPECT_EQ(kept.console, Banner() + CrLf({">" + remark, kFiveEchoes, "NUMBER OF DEVICES:5"}) +
                               Dialogue(5, 1) + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(kept.report, ">" + remark + "\r\n" + Summary(0));
 
@@ -423,7 +297,7 @@ TEST(Faults, NulBytesAndBinaryGarbage) {
     SCOPED_TRACE(testing::PrintToString(line));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(MaskAddresses(run.console),
-              CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) + "1000," +
+              Banner() + "1000," +
                   Fatal("EConvertError", "'" + line + "' is not a valid integer value."));
   }
 
@@ -447,8 +321,7 @@ TEST(Faults, EndMarkInsideALine) {
                                              "cd\r\nP250\r\n",
                                      .input = ""});
   EXPECT_EQ(remark.status, 0);
-  EXPECT_EQ(remark.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:", "1000,>#ab", "",
-                                  "NUMBER OF DEVICES:1"}) +
+  EXPECT_EQ(remark.console, Banner() + CrLf({"1000,>#ab", "", "NUMBER OF DEVICES:1"}) +
                                 kNoPowerLimit + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(remark.report, ">#ab\r\n" + Summary(0));
 
@@ -474,8 +347,8 @@ TEST(Faults, MixedLineEnds) {
   const Outcome read =
       RunProgram({.rset = "1000\r\n2200\r3300\r\r\n#x\ny\r\n4700", .input = "0\r\n"});
   EXPECT_EQ(read.status, 0);
-  EXPECT_EQ(read.console, CrLf({">", "--- MERANTOK RESOLVER ---", "READING:",
-                                "1000,2200,3300,>#x\ny", "4700,", "NUMBER OF DEVICES:4"}) +
+  EXPECT_EQ(read.console, Banner() +
+                              CrLf({"1000,2200,3300,>#x\ny", "4700,", "NUMBER OF DEVICES:4"}) +
                               kNoPowerLimit + Summary(0) + kCredit + "\r\n");
   EXPECT_EQ(read.report, ">#x\ny\r\n" + Summary(0));
 
@@ -593,16 +466,15 @@ TEST(Faults, FloatRangeEdgesInTheCatalogue) {
   // Beyond the float range once stored.
   const Outcome over = RunProgram({.rset = kFiveSingles + "T3.5e38\r\n", .input = kWorkedAnswers});
   EXPECT_EQ(over.status, 1);
-  EXPECT_EQ(MaskAddresses(over.console), CrLf({">", "--- MERANTOK RESOLVER ---", "READING:"}) +
-                                             kFiveEchoes +
-                                             Fatal("EOverflow", "Floating point overflow."));
+  EXPECT_EQ(MaskAddresses(over.console),
+            Banner() + kFiveEchoes + Fatal("EOverflow", "Floating point overflow."));
 }
 
 TEST(Faults, OutOfMemoryAtEachAllocation) {
   if (UnderWindowsLoader())
     GTEST_SKIP() << "address-space limits do not apply to the Windows build";
-  if (UnderJavaScriptEngine())
-    GTEST_SKIP() << "address-space limits bind the JavaScript engine, not the wasm heap";
+  if (UnderEmulator())
+    GTEST_SKIP() << "the emulator needs more address space than the limit leaves";
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
 #endif

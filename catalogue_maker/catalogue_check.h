@@ -1,0 +1,33 @@
+// A catalogue read as merantok reads it, against what its author meant: the
+// problems found, and the catalogue put right. Pure functions of the file's
+// bytes and the decimal separator, so that every front end can call them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace merantok::maker {
+
+struct Tfinding {
+  std::int64_t line = 0;  // from 1, as an editor counts: CR LF, LF or CR ends a line
+  std::string text;       // the problem, and what to do
+  bool fixable = false;   // --fix puts it right
+};
+
+// Every problem, in line order.
+std::vector<Tfinding> CheckCatalogue(std::string_view bytes, char decimal_separator);
+
+struct Tfixed {
+  std::string text;               // the catalogue, every line ended with CR LF
+  std::vector<Tfinding> unfixed;  // what it could not put right, in line order
+};
+
+// The catalogue put right line by line, one output line per input line. A
+// line it cannot put right becomes a comment that quotes it; a problem of the
+// whole file (no power limit, too many values or lines) stays as it is.
+// Comments and remarks are kept in place.
+Tfixed FixCatalogue(std::string_view bytes, char decimal_separator);
+
+}  // namespace merantok::maker

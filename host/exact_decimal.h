@@ -1,0 +1,71 @@
+// Exact decimal expansions of binary values, for the tests and the fuzz
+// target of the decimal reader: the midpoints between neighbouring extended
+// values and the values themselves, written out digit for digit.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace merantok {
+
+// Decimal integers in base 10^9, least significant limb first.
+using DecimalLimbs = std::vector<std::uint32_t>;
+
+inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor, std::uint32_t addend = 0) {
+  std::uint64_t carry = addend;
+  for (std::uint32_t& limb : limbs) {
+    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+    limb = static_cast<std::uint32_t>(product % 1'000'000'000);
+    carry = product / 1'000'000'000;
+  }
+  for (; carry != 0; carry /= 1'000'000'000) {
+    limbs.push_back(static_cast<std::uint32_t>(carry % 1'000'000'000));
+  }
+}
+
+inline std::string DigitsOf(const DecimalLimbs& limbs) {
+  std::string digits = std::to_string(limbs.back());
+  char group[16];
+  for (std::size_t k = limbs.size() - 1; k-- > 0;) {
+    std::snprintf(group, sizeof group, "%09u", static_cast<unsigned>(limbs[k]));
+    digits += group;
+  }
+  return digits;
+}
+
+// The exact decimal digits D and exponent e of (2m + odd) * 2^q, as D * 10^e.
+struct DecimalExpansion {
+  std::string digits;
+  int exponent;
+};
+
+inline DecimalExpansion ExactDecimal(std::uint64_t m, bool odd, int q) {
+  DecimalLimbs limbs{0};
+  MultiplyLimbs(limbs, 1, static_cast<std::uint32_t>(m >> 32));
+  MultiplyLimbs(limbs, 1u << 16);
+  MultiplyLimbs(limbs, 1u << 16, static_cast<std::uint32_t>(m));
+  MultiplyLimbs(limbs, 2, odd ? 1 : 0);
+  if (q >= 0) {
+    for (int left = q; left > 0; left -= 16) MultiplyLimbs(limbs, 1u << std::min(left, 16));
+    return {DigitsOf(limbs), 0};
+  }
+  for (int left = -q; left > 0; left -= 13) {
+    std::uint32_t power = 1;
+    for (int k = 0; k < std::min(left, 13); ++k) power *= 5;
+    MultiplyLimbs(limbs, power);
+  }
+  return {DigitsOf(limbs), q};
+}
+
+// digits - 1 as a decimal string; digits is not 0.
+inline std::string Decremented(std::string digits) {
+  std::size_t k = digits.size();
+  while (digits[--k] == '0') digits[k] = '9';
+  --digits[k];
+  return digits;
+}
+
+}  // namespace merantok

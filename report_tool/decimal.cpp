@@ -1,0 +1,283 @@
+#include "report_tool/decimal.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace merantok::report {
+
+namespace {
+
+[[noreturn]] void TooLong() { throw std::length_error("decimal number out of range"); }
+
+constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+
+}  // namespace
+
+int CompareNumbers(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n == b.size() && n > 0 && (a[0] == '-') == (b[0] == '-')) {
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) return 0;
+    // Equal shapes (the point at the same place, the same sign): the first
+    // differing digit orders the magnitudes.
+    bool same_shape = a[i] != '.' && b[i] != '.';
+    for (std::size_t j = i + 1; same_shape && j < n; ++j) {
+      same_shape = (a[j] == '.') == (b[j] == '.');
+    }
+    const auto zero = [](std::string_view text) {
+      return text.find_first_not_of("-0.") == std::string_view::npos;
+    };
+    if (same_shape) {
+      const int order = a[i] < b[i] ? -1 : 1;
+      if (a[0] != '-') return order;
+      // A negative zero is left to the exact comparison, for which -0 equals 0.
+      if (!zero(a) && !zero(b)) return -order;
+    }
+  }
+  return Compare(Tdecimal::Of(a), Tdecimal::Of(b));
+}
+
+bool Tdecimal::Parse(std::string_view text, Tdecimal& value) {
+  value = Tdecimal();
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  const std::size_t point = text.find('.');
+  const std::string_view integer = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (integer.empty() || (point != std::string_view::npos && fraction.empty())) return false;
+  if (integer.size() + fraction.size() > 9 * 8) return false;
+  // Digits from the last one up, nine to a limb.
+  std::uint32_t limb = 0;
+  int in_limb = 0;
+  int size = 0;
+  auto take = [&](char c) {
+    if (c < '0' || c > '9') return false;
+    limb += static_cast<std::uint32_t>(c - '0') * kPowers[in_limb];
+    if (++in_limb == 9) {
+      value.limb_[size++] = limb;
+      limb = 0;
+      in_limb = 0;
+    }
+    return true;
+  };
+  for (std::size_t i = fraction.size(); i-- > 0;) {
+    if (!take(fraction[i])) return false;
+  }
+  for (std::size_t i = integer.size(); i-- > 0;) {
+    if (!take(integer[i])) return false;
+  }
+  if (in_limb > 0) value.limb_[size++] = limb;
+  value.size_ = size;
+  value.scale_ = static_cast<int>(fraction.size());
+  value.Trim();
+  value.negative_ = negative && value.size_ > 0;
+  return true;
+}
+
+Tdecimal Tdecimal::Of(std::string_view text) {
+  Tdecimal value;
+  if (!Parse(text, value)) throw std::invalid_argument("not a decimal number");
+  return value;
+}
+
+void Tdecimal::Trim() {
+  while (size_ > 0 && limb_[size_ - 1] == 0) --size_;
+  if (size_ == 0) negative_ = false;
+}
+
+void Tdecimal::MultiplySmall(std::uint32_t factor) {
+  std::uint64_t carry = 0;
+  for (int i = 0; i < size_; ++i) {
+    const std::uint64_t cur = std::uint64_t{limb_[i]} * factor + carry;
+    limb_[i] = static_cast<std::uint32_t>(cur % kBase);
+    carry = cur / kBase;
+  }
+  if (carry != 0) {
+    if (size_ == kLimbs) TooLong();
+    limb_[size_++] = static_cast<std::uint32_t>(carry);
+  }
+}
+
+std::uint32_t Tdecimal::DivideSmall(std::uint32_t divisor) {
+  std::uint64_t rest = 0;
+  for (int i = size_; i-- > 0;) {
+    const std::uint64_t cur = rest * kBase + limb_[i];
+    limb_[i] = static_cast<std::uint32_t>(cur / divisor);
+    rest = cur % divisor;
+  }
+  Trim();
+  return static_cast<std::uint32_t>(rest);
+}
+
+void Tdecimal::ScaleTo(int scale) {
+  for (int missing = scale - scale_; missing > 0; missing -= 9) {
+    MultiplySmall(kPowers[std::min(missing, 9)]);
+  }
+  scale_ = scale;
+}
+
+int Tdecimal::CompareMagnitudes(const Tdecimal& a, const Tdecimal& b) {
+  if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+  for (int i = a.size_; i-- > 0;) {
+    if (a.limb_[i] != b.limb_[i]) return a.limb_[i] < b.limb_[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+int Compare(const Tdecimal& a, const Tdecimal& b) {
+  if (a.negative_ != b.negative_) return a.negative_ ? -1 : 1;
+  int order;
+  if (a.scale_ == b.scale_) {
+    order = Tdecimal::CompareMagnitudes(a, b);
+  } else {
+    Tdecimal x = a;
+    Tdecimal y = b;
+    const int scale = std::max(a.scale_, b.scale_);
+    x.ScaleTo(scale);
+    y.ScaleTo(scale);
+    order = Tdecimal::CompareMagnitudes(x, y);
+  }
+  return a.negative_ ? -order : order;
+}
+
+Tdecimal Tdecimal::Sum(const Tdecimal& a, const Tdecimal& b, bool negate_b) {
+  // Both at the finer scale; copies only where a scale must change.
+  const int scale = std::max(a.scale_, b.scale_);
+  Tdecimal scaled;
+  const Tdecimal* x = &a;
+  const Tdecimal* y = &b;
+  if (a.scale_ < scale) {
+    scaled = a;
+    scaled.ScaleTo(scale);
+    x = &scaled;
+  } else if (b.scale_ < scale) {
+    scaled = b;
+    scaled.ScaleTo(scale);
+    y = &scaled;
+  }
+  const bool y_negative = y->negative_ != (negate_b && y->size_ > 0);
+  Tdecimal result;
+  result.scale_ = scale;
+  if (x->negative_ == y_negative) {
+    std::uint32_t carry = 0;
+    const int size = std::max(x->size_, y->size_);
+    for (int i = 0; i < size; ++i) {
+      const std::uint32_t cur = x->Limb(i) + y->Limb(i) + carry;
+      carry = cur >= kBase ? 1 : 0;
+      result.limb_[i] = cur - carry * kBase;
+    }
+    result.size_ = size;
+    if (carry != 0) {
+      if (size == kLimbs) TooLong();
+      result.limb_[result.size_++] = carry;
+    }
+    result.negative_ = y_negative;
+    result.Trim();
+    return result;
+  }
+  // Opposite signs: the smaller magnitude from the larger, with the larger's sign.
+  const bool x_larger = CompareMagnitudes(*x, *y) >= 0;
+  const Tdecimal& big = x_larger ? *x : *y;
+  const Tdecimal& small = x_larger ? *y : *x;
+  std::uint32_t borrow = 0;
+  for (int i = 0; i < big.size_; ++i) {
+    const std::uint32_t sub = small.Limb(i) + borrow;
+    borrow = big.limb_[i] < sub ? 1 : 0;
+    result.limb_[i] = big.limb_[i] + borrow * kBase - sub;
+  }
+  result.size_ = big.size_;
+  result.negative_ = x_larger ? x->negative_ : y_negative;
+  result.Trim();
+  return result;
+}
+
+Tdecimal operator+(const Tdecimal& a, const Tdecimal& b) { return Tdecimal::Sum(a, b, false); }
+Tdecimal operator-(const Tdecimal& a, const Tdecimal& b) { return Tdecimal::Sum(a, b, true); }
+
+Tdecimal operator*(const Tdecimal& a, const Tdecimal& b) {
+  Tdecimal product;
+  if (a.size_ == 0 || b.size_ == 0) return product;
+  if (a.size_ + b.size_ > Tdecimal::kLimbs) TooLong();
+  for (int i = 0; i < a.size_ + b.size_; ++i) product.limb_[i] = 0;
+  for (int i = 0; i < a.size_; ++i) {
+    std::uint64_t carry = 0;
+    for (int j = 0; j < b.size_; ++j) {
+      // Below 10^18 + 2 * 10^9: no overflow of 64 bits.
+      const std::uint64_t cur =
+          std::uint64_t{a.limb_[i]} * b.limb_[j] + product.limb_[i + j] + carry;
+      product.limb_[i + j] = static_cast<std::uint32_t>(cur % Tdecimal::kBase);
+      carry = cur / Tdecimal::kBase;
+    }
+    product.limb_[i + b.size_] = static_cast<std::uint32_t>(carry);
+  }
+  product.size_ = a.size_ + b.size_;
+  product.scale_ = a.scale_ + b.scale_;
+  product.negative_ = a.negative_ != b.negative_;
+  product.Trim();
+  return product;
+}
+
+Tdecimal Tdecimal::Abs() const {
+  Tdecimal magnitude = *this;
+  magnitude.negative_ = false;
+  return magnitude;
+}
+
+Tdecimal Tdecimal::Divided(int places) const {
+  Tdecimal quotient = *this;
+  quotient.scale_ += places;
+  return quotient;
+}
+
+std::string Tdecimal::Text(int places) const {
+  Tdecimal rounded = *this;
+  if (rounded.scale_ <= places) {
+    rounded.ScaleTo(places);
+  } else {
+    // Halves away from zero: only the first dropped digit decides.
+    std::uint32_t dropped = 0;
+    while (rounded.scale_ > places) {
+      dropped = rounded.DivideSmall(10);
+      --rounded.scale_;
+    }
+    if (dropped >= 5) {
+      Tdecimal one;
+      one.size_ = 1;
+      one.limb_[0] = 1;
+      one.scale_ = places;
+      one.negative_ = rounded.negative_ = negative_;
+      rounded = rounded + one;
+    }
+    rounded.negative_ = negative_ && rounded.size_ > 0;
+  }
+  std::string digits;
+  for (int i = 0; i < rounded.size_; ++i) {
+    std::uint32_t limb = rounded.limb_[i];
+    for (int k = 0; k < 9; ++k) {
+      digits.push_back(static_cast<char>('0' + limb % 10));
+      limb /= 10;
+    }
+  }
+  while (digits.size() > static_cast<std::size_t>(places) + 1 && digits.back() == '0') {
+    digits.pop_back();
+  }
+  while (digits.size() < static_cast<std::size_t>(places) + 1) digits.push_back('0');
+  std::reverse(digits.begin(), digits.end());
+  if (places > 0) digits.insert(digits.end() - places, '.');
+  return rounded.negative_ ? "-" + digits : digits;
+}
+
+double Tdecimal::Approximate() const {
+  double value = 0;
+  for (int i = size_; i-- > 0;) value = value * kBase + limb_[i];
+  for (int i = 0; i < scale_; ++i) value /= 10;
+  return negative_ ? -value : value;
+}
+
+}  // namespace merantok::report

@@ -1,0 +1,47 @@
+// The command line of merantok-report.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "report_tool/decimal.h"
+#include "report_tool/ranking.h"
+
+namespace merantok::report {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Tcommand { kNone, kBest, kCsv, kJson, kSummary };
+
+// The most lines `best` keeps: a short list to read; `csv` gives them all.
+inline constexpr std::size_t kMaxTop = 1000;
+
+struct Toptions {
+  Tcommand command = Tcommand::kNone;
+  bool help = false;
+  bool version = false;
+  Tkey key = Tkey::kError;
+  std::size_t top = 10;
+  bool table = false;
+  std::optional<Tdecimal> Vout;  // --vout, volts
+  std::optional<Tdecimal> Ri;    // --ri, ohms
+  Tfilters filters;
+  std::string file = "rcon.txt";
+};
+
+// The arguments after the program name: a command, then "--flag value" or
+// "--flag=value" options and at most one file ("-" for standard input).
+// Throws UsageError for anything unknown, repeated, malformed or missing.
+Toptions ParseArguments(std::span<const std::string_view> args);
+
+// --help for the tool (kNone) or one command.
+std::string_view HelpText(Tcommand command);
+
+}  // namespace merantok::report

@@ -1,0 +1,77 @@
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace merantok::process {
+namespace {
+
+TEST(Process, WordsOfACommandLine) {
+  struct Tcase {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  const std::vector<Tcase> cases = {
+      {"", {}},
+      {"node", {"node"}},
+      {"  qemu-aarch64 -L /usr/aarch64-linux-gnu ",
+       {"qemu-aarch64", "-L", "/usr/aarch64-linux-gnu"}},
+      {"wine\tcmd", {"wine", "cmd"}},
+      {"run 'a b' \"c d\" e''f \"\"", {"run", "a b", "c d", "ef", ""}},
+  };
+  for (const Tcase& c : cases) EXPECT_EQ(Words(c.line), c.words) << c.line;
+}
+
+Tcommand Shell(const std::string& script) {
+  Tcommand command;
+  command.argv = {"sh", "-c", script};
+  return command;
+}
+
+TEST(Process, StreamsAndStatus) {
+  Tcommand echo = Shell("cat; echo oops >&2; exit 3");
+  echo.input = "typed\n";
+  const Tresult plain = process::Run(echo);
+  EXPECT_EQ(plain.out, "typed\n");
+  EXPECT_EQ(plain.err, "oops\n");
+  EXPECT_EQ(plain.status, 3);
+
+  Tcommand closed_in = Shell("cat 2>/dev/null; echo $?");
+  closed_in.stdin_kind = Tstdin::kClosed;
+  EXPECT_NE(process::Run(closed_in).out, "0\n");
+
+  Tcommand closed_out = Shell("echo lost || echo failed >&2");
+  closed_out.stdout_kind = Tstdout::kClosed;
+  EXPECT_NE(process::Run(closed_out).err, "");
+
+  // The default action of SIGPIPE ends the writer.
+  Tcommand broken = Shell("exec yes");
+  broken.stdout_kind = Tstdout::kBrokenPipe;
+  EXPECT_EQ(process::Run(broken).status, 128 + 13);
+
+  Tcommand env = Shell("echo \"$A-${B-unset}\"");
+  env.env = {{"A", "set"}, {"B", "gone"}};
+  env.unset_env = {"B"};
+  EXPECT_EQ(process::Run(env).out, "set-gone\n");
+}
+
+TEST(Process, TerminalHangsUp) {
+  Tcommand command = Shell("echo ready; read answer; echo \"got $answer\"; read more; echo $?");
+  command.stdin_kind = Tstdin::kTerminal;
+  command.converse = [](Tterminal& terminal) {
+    return terminal.Shown("ready\n") && terminal.Type("yes\n") && terminal.Shown("got yes\n");
+  };
+  Tresult result;
+  try {
+    result = process::Run(command);
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << error.what();
+  }
+  EXPECT_EQ(result.out, "ready\ngot yes\n1\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace merantok::process
