@@ -3,12 +3,11 @@
 // program's. Usage:
 //   node browser_test.mjs SITE_DIR NATIVE_PROGRAM EXAMPLES_DIR SHOTS_DIR
 // CHROMIUM names the browser (default: chromium on PATH).
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {launch, runAndWait, serve, setField} from './harness.mjs';
 
 const [siteArg, nativeProgram, examplesDir, shotsDir] = process.argv.slice(2);
 const siteDir = path.resolve(siteArg || '.');
@@ -18,22 +17,7 @@ if (!shotsDir) {
 }
 fs.mkdirSync(shotsDir, {recursive: true});
 
-// ---- a static file server, as any host would be ----
-
-const TYPES = {'.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = path.join(siteDir, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = 'http://127.0.0.1:' + server.address().port + '/';
-
+const {server, url} = await serve(siteDir);
 // ---- the native program, for the bytes to compare with ----
 
 function runNative(rset, answers) {
@@ -46,26 +30,7 @@ function runNative(rset, answers) {
   return {status: run.status, console: run.stdout.toString('latin1'), report: report};
 }
 
-// ---- the browser ----
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name]).toString().trim();
-    } catch (missing) {
-      // next
-    }
-  }
-  throw new Error('no chromium found: set CHROMIUM');
-}
-
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'merantok-chromium-'));
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
-// Chromium will not start as root with its sandbox; users are not root.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: findChromium(), args: args, headless: true});
+const {browser, close} = await launch();
 
 let failures = 0;
 const begun = Date.now();
@@ -90,16 +55,6 @@ async function setCatalogue(page, text) {
     area.value = value;
     area.dispatchEvent(new Event('input'));
   }, text);
-}
-
-async function setField(page, id, value) {
-  await page.$eval('#' + id, (field, v) => { field.value = v; }, value);
-}
-
-async function runAndWait(page, timeout = 60000) {
-  await page.click('#run');
-  await page.waitForFunction(() => /^Finished|^The run failed/.test(document.getElementById('status').textContent),
-    {timeout: timeout});
 }
 
 // Saves a download link's file as a user would, and reads it back.
@@ -253,9 +208,8 @@ try {
 } catch (error) {
   check(false, 'the test stopped: ' + error.stack);
 } finally {
-  await browser.close();
+  await close();
   server.close();
-  fs.rmSync(profile, {recursive: true, force: true});
   fs.rmSync(downloads, {recursive: true, force: true});
 }
 console.log(failures === 0 ? 'browser: all checks passed' : 'browser: ' + failures + ' checks failed');
