@@ -242,8 +242,10 @@ $('cancel').addEventListener('click', () => {
 });
 
 $('make-csv').addEventListener('click', async () => {
+  $('make-csv').disabled = true;
   const made = await ask({type: 'csv'}, 'csv');
-  if (made.blob) {
+  $('make-csv').disabled = false;
+  if (made.blob && made.status === 0) {
     offerDownload('download-csv', made.blob);
     $('make-csv').hidden = true;
   }
@@ -254,21 +256,6 @@ $('make-csv').addEventListener('click', async () => {
 const COLUMN_TITLES = ['UpperR [Ω]', 'LowerR [Ω]', 'Vo [V]', 'Voload [V]', 'Loaded error [%]', 'Id [mA]',
   'Ri [Ω]', 'Spread + [%]', 'Spread − [%]', 'Worst spread [%]'];
 const COLUMN_KEYS = ['upper', 'lower', 'vo', 'voload', 'error', 'id', 'ri', 'up', 'down', 'spread'];
-const RANKING_CHOICES = [
-  ['abserror', false, 'Closest loaded output to the wanted one'],
-  ['spread', false, 'Smallest worst-case spread'],
-  ['id', false, 'Lowest divider current'],
-  ['id', true, 'Highest divider current'],
-  ['ri', false, 'Lowest internal resistance'],
-  ['ri', true, 'Highest internal resistance'],
-];
-for (const [index, choice] of RANKING_CHOICES.entries()) {
-  const option = document.createElement('option');
-  option.value = String(index);
-  option.textContent = choice[2];
-  $('ranking').append(option);
-}
-
 const tableState = {key: 'report', descending: false, offset: 0, size: 50, total: 0};
 let activeTab = 'console';
 
@@ -311,11 +298,22 @@ function fillTable(table, rows, sortable) {
   table.replaceChildren(head, ...body);
 }
 
+// The report tool's arguments for the ranking and filters chosen.
+function bestArguments() {
+  const args = ['--by', $('ranking').value, '--top', $('best-count').value];
+  if ($('ranking').value === 'ri') args.push('--ri', $('best-ri').value.trim());
+  if ($('best-singles').checked) args.push('--singles');
+  for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current'],
+    ['best-ri-min', '--ri-min'], ['best-ri-max', '--ri-max']]) {
+    if ($(id).value.trim()) args.push(option, $(id).value.trim());
+  }
+  return args;
+}
+
 async function refreshBest() {
   if (!tableState.total) return;
-  const [key, descending] = RANKING_CHOICES[Number($('ranking').value)];
-  const reply = await ask({type: 'page', key: key, descending: descending, offset: 0,
-    count: Number($('best-count').value)}, 'page');
+  const reply = await ask({type: 'best', args: bestArguments()}, 'best');
+  $('best-messages').textContent = reply.errors || reply.text || '';
   fillTable($('best-table'), reply.rows || [], false);
 }
 
@@ -341,6 +339,11 @@ $('next-page').addEventListener('click', () => turnPage(tableState.offset + tabl
 $('last-page').addEventListener('click', () => turnPage(Infinity));
 $('ranking').addEventListener('change', refreshBest);
 $('best-count').addEventListener('change', refreshBest);
+$('best-apply').addEventListener('click', refreshBest);
+$('best-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  refreshBest();
+});
 
 // ---- the plot ----------------------------------------------------------
 

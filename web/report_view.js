@@ -16,14 +16,6 @@ const COLUMNS = [
   {key: 'spread', title: 'Worst spread', unit: '%'},
 ];
 
-// Rankings: which column, which way, and what it means.
-const RANKINGS = [
-  {key: 'error', by: 'abserror', title: 'Closest loaded output to the wanted one'},
-  {key: 'spread', by: 'spread', title: 'Smallest worst-case spread'},
-  {key: 'id', by: 'id', title: 'Lowest divider current'},
-  {key: 'ri', by: 'ri', title: 'Lowest internal resistance'},
-];
-
 const LINE = /^UpperR(\S+) LowerR(\S+) Vo=\s*(\S+)V\s+Voload=\s*(\S+)V\s+Id=\s*(\S+) Ri:\s*(\S+) VoutTollerance \+\s*(\S+)%,-\s*(\S+)%/;
 
 class ReportTable {
@@ -129,12 +121,18 @@ class ReportTable {
   // A row's cells as text: the report's own digits, and the loaded error
   // (against the wanted output) and the worst of the two spreads beside them.
   row(row) {
-    const line = this.line(row);
+    const cells = this.cellsOf(this.line(row));
+    cells.row = row;
+    return cells;
+  }
+
+  // Any configuration line's cells; null for another line.
+  cellsOf(line) {
     const m = LINE.exec(line);
-    const error = this.column.error[row];
-    const spread = Number(m[7]) >= Number(m[8]) ? m[7] : m[8];
+    if (!m) return null;
+    const error = this.wanted ? (100 * (Number(m[4]) - this.wanted)) / this.wanted : NaN;
+    const spread = Math.abs(Number(m[7])) >= Math.abs(Number(m[8])) ? m[7] : m[8];
     return {
-      row: row,
       line: line,
       cells: [m[1], m[2], m[3], m[4], error === error ? error.toFixed(4) : '', m[5], m[6], m[7], m[8],
               spread],
@@ -157,21 +155,5 @@ class ReportTable {
       out.rows[k] = row;
     }
     return out;
-  }
-
-  // The table as CSV, in report order, as a list of text pieces.
-  csv() {
-    const pieces = [COLUMNS.map((c) => c.title + ' [' + c.unit + ']').join(',') + '\r\n'];
-    let chunk = '';
-    for (let row = 0; row < this.count; ++row) {
-      const cells = this.row(row).cells.map((v, i) => (COLUMNS[i].text ? '"' + v + '"' : v));
-      chunk += cells.join(',') + '\r\n';
-      if (chunk.length > 1 << 20) {
-        pieces.push(chunk);
-        chunk = '';
-      }
-    }
-    pieces.push(chunk);
-    return pieces;
   }
 }

@@ -115,18 +115,29 @@ async function runProgram(rsetBytes, answers, post) {
 }
 
 // Runs the catalogue maker with its command-line arguments.
-async function runCatalogueMaker(args) {
+function runCatalogueMaker(args) {
+  return runTool(createCatalogueMaker, 'merantok-catalogue.js', args, null);
+}
+
+// Runs the report tool with its command-line arguments on a report, which it
+// reads as /rcon.txt.
+function runReportTool(args, report) {
+  return runTool(createReportTool, 'merantok-report.js', args, report);
+}
+
+async function runTool(create, name, args, report) {
   const out = new ByteSink();
   const errors = new ByteSink();
   let status = null;
-  const module = await createCatalogueMaker({
-    thisProgram: 'merantok-catalogue.js',
+  const module = await create({
+    thisProgram: name,
     onStdout: (value) => out.push(value),
     onStderr: (value) => errors.push(value),
     onExit: (code) => { status = code; },
     print: () => {},
     printErr: () => {},
   });
+  if (report) module.FS.writeFile('/rcon.txt', report);
   const returned = module.callMain(args);
   if (status === null) status = returned;
   return {status: status, out: out.view().slice(), errors: bytesToText(errors.view())};

@@ -3,7 +3,8 @@
 // this worker; the page starts a new one.
 'use strict';
 
-importScripts('merantok-web.js', 'merantok-catalogue-web.js', 'runs.js', 'report_view.js');
+importScripts('merantok-web.js', 'merantok-catalogue-web.js', 'merantok-report-web.js', 'runs.js',
+              'report_view.js');
 
 let table = null;  // the last report, parsed
 
@@ -36,6 +37,17 @@ async function run(message) {
   postMessage(reply);
 }
 
+// The report tool's best configurations: its own lines, best first.
+async function best(message) {
+  if (!table) return postMessage({type: 'best', rows: [], errors: '', status: 0});
+  const made = await runReportTool(['best'].concat(message.args, ['/rcon.txt']), table.bytes);
+  const lines = bytesToText(made.out).split('\n').filter((line) => line.length > 0);
+  return postMessage({
+    type: 'best', status: made.status, errors: made.errors,
+    rows: lines.map((line) => table.cellsOf(line)).filter((row) => row !== null),
+  });
+}
+
 function answer(message) {
   switch (message.type) {
     case 'run':
@@ -53,8 +65,13 @@ function answer(message) {
     case 'line':
       return postMessage({type: 'line', request: message.request,
                           row: table && message.row < table.count ? table.row(message.row) : null});
+    case 'best':
+      return best(message);
     case 'csv':
-      return postMessage({type: 'csv', blob: table ? new Blob(table.csv(), {type: 'text/csv'}) : null});
+      return runReportTool(['csv', '/rcon.txt'], table.bytes).then((made) => postMessage({
+        type: 'csv', status: made.status, errors: made.errors,
+        blob: new Blob([made.out], {type: 'text/csv'}),
+      }));
   }
   return undefined;
 }

@@ -10,6 +10,7 @@ import path from 'node:path';
 import {launch, runAndWait, serve, setField} from './harness.mjs';
 
 const [siteArg, nativeProgram, examplesDir, shotsDir] = process.argv.slice(2);
+const nativeReportTool = path.join(path.dirname(nativeProgram), '..', 'report_tool', 'merantok-report');
 const siteDir = path.resolve(siteArg || '.');
 if (!shotsDir) {
   console.error('usage: node browser_test.mjs SITE_DIR NATIVE_PROGRAM EXAMPLES_DIR SHOTS_DIR');
@@ -23,7 +24,7 @@ const {server, url} = await serve(siteDir);
 function runNative(rset, answers) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'merantok-native-'));
   fs.writeFileSync(path.join(dir, 'rset.in'), rset);
-  const run = spawnSync(path.resolve(nativeProgram), [], {cwd: dir, input: answers});
+  const run = spawnSync(path.resolve(nativeProgram), [], {cwd: dir, input: answers, maxBuffer: 1 << 30});
   const reportFile = path.join(dir, 'rcon.txt');
   const report = fs.existsSync(reportFile) ? fs.readFileSync(reportFile) : null;
   fs.rmSync(dir, {recursive: true, force: true});
@@ -185,7 +186,22 @@ try {
     await page.waitForFunction(() => document.querySelectorAll('#best-table tr').length > 1);
     const errors = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => Math.abs(Number(tr.cells[4].textContent))));
     check(errors.length === 25 && errors.every((v, i) => i === 0 || errors[i - 1] <= v), 'best: ranked by the loaded error');
+    await page.click('#best-singles');
+    await page.click('#best-apply');
+    await page.waitForFunction(() => [...document.querySelectorAll('#best-table td.name')].every((td) => !td.textContent.includes('||')));
+    const singles = await page.$$eval('#best-table tr', (trs) => trs.length - 1);
+    check(singles > 0, 'best: filtered to single resistors (' + singles + ' rows)');
     await shot(page, 'best');
+
+    // The CSV is the report tool's, byte for byte.
+    await page.click('#make-csv');
+    await page.waitForFunction(() => !document.getElementById('download-csv').hidden);
+    const csv = await downloadBytes(page, 'download-csv');
+    const report = await downloadBytes(page, 'download-report');
+    const reportFile = path.join(downloads, 'native-rcon.txt');
+    fs.writeFileSync(reportFile, report);
+    const nativeCsv = spawnSync(path.resolve(nativeReportTool), ['csv', reportFile], {maxBuffer: 1 << 30}).stdout;
+    check(csv.equals(nativeCsv), 'csv: the same bytes as the native merantok-report csv (' + csv.length + ' bytes)');
 
     await page.click('#tab-plot');
     await page.waitForFunction(() => document.getElementById('plot-legend').childElementCount > 0);
