@@ -130,6 +130,31 @@ $('make').addEventListener('click', async () => {
   }
 });
 
+// The catalogue tool's --check findings, or its --fix put in place of the
+// catalogue (what it could not put right stays listed).
+async function checkCatalogue(fix) {
+  if (busy) return;
+  setBusy(true);
+  const made = await ask({type: 'make', args: [fix ? '--fix' : '--check', 'rset.in'],
+    catalogue: catalogueToBytes()}, 'made');
+  setBusy(false);
+  const findings = $('check-findings');
+  findings.hidden = false;
+  if (made.type !== 'made') {
+    findings.textContent = made.text || 'The check did not run.';
+    return;
+  }
+  if (fix) {
+    if (made.status !== 2) showCatalogue(made.out, 'Put right by merantok-catalogue --fix.');
+    findings.textContent = made.errors || 'Nothing left to put right.';
+  } else {
+    const text = new TextDecoder().decode(made.out) + made.errors;
+    findings.textContent = made.status === 0 ? 'The catalogue reads as meant.' + (text ? '\n' + text : '') : text;
+  }
+}
+$('check-catalogue').addEventListener('click', () => checkCatalogue(false));
+$('fix-catalogue').addEventListener('click', () => checkCatalogue(true));
+
 // ---- runs ------------------------------------------------------------------
 
 function answers() {
@@ -139,7 +164,7 @@ function answers() {
 
 function setBusy(on) {
   busy = on;
-  for (const id of ['run', 'make', 'read-catalogue']) $(id).disabled = on;
+  for (const id of ['run', 'make', 'read-catalogue', 'check-catalogue', 'fix-catalogue']) $(id).disabled = on;
   $('cancel').disabled = !on;
 }
 

@@ -114,18 +114,19 @@ async function runProgram(rsetBytes, answers, post) {
   };
 }
 
-// Runs the catalogue maker with its command-line arguments.
-function runCatalogueMaker(args) {
-  return runTool(createCatalogueMaker, 'merantok-catalogue.js', args, null);
+// Runs the catalogue tool with its command-line arguments, on a catalogue
+// (if any) it reads as /rset.in.
+function runCatalogueMaker(args, catalogue) {
+  return runTool(createCatalogueMaker, 'merantok-catalogue.js', args, '/rset.in', catalogue);
 }
 
 // Runs the report tool with its command-line arguments on a report, which it
 // reads as /rcon.txt.
 function runReportTool(args, report) {
-  return runTool(createReportTool, 'merantok-report.js', args, report);
+  return runTool(createReportTool, 'merantok-report.js', args, '/rcon.txt', report);
 }
 
-async function runTool(create, name, args, report) {
+async function runTool(create, name, args, path, bytes) {
   const out = new ByteSink();
   const errors = new ByteSink();
   let status = null;
@@ -137,7 +138,7 @@ async function runTool(create, name, args, report) {
     print: () => {},
     printErr: () => {},
   });
-  if (report) module.FS.writeFile('/rcon.txt', report);
+  if (bytes) module.FS.writeFile(path, bytes);
   const returned = module.callMain(args);
   if (status === null) status = returned;
   return {status: status, out: out.view().slice(), errors: bytesToText(errors.view())};

@@ -53,7 +53,7 @@ function answer(message) {
     case 'run':
       return run(message);
     case 'make':
-      return runCatalogueMaker(message.args).then((made) =>
+      return runCatalogueMaker(message.args, message.catalogue || null).then((made) =>
         postMessage({type: 'made', status: made.status, out: made.out, errors: made.errors}));
     case 'page':
       return postMessage({

@@ -111,6 +111,19 @@ try {
     check(await page.$eval('#message-box', (box) => !box.hidden), 'catalogue error: the message box is shown');
     check((await text(page, '#advice')).includes('whole number of ohms'), 'catalogue error: the README\'s advice is beside it');
     await shot(page, 'catalogue-error');
+
+    // The catalogue tool's check names the line and what to write; its fix
+    // puts it right, and the run then goes through.
+    await page.click('#check-catalogue');
+    await page.waitForFunction(() => !document.getElementById('check-findings').hidden);
+    const findings = await text(page, '#check-findings');
+    check(findings.includes("rset.in:2: '4k7' has a unit or multiplier") && findings.includes('write 4700'),
+      'check: the finding names line 2 and the fix (' + JSON.stringify(findings) + ')');
+    await page.click('#fix-catalogue');
+    await page.waitForFunction(() => document.getElementById('catalogue').value.includes('4700'));
+    await runAndWait(page);
+    check((await text(page, '#status')).includes('exit status 0'), 'fix: the fixed catalogue runs');
+    await shot(page, 'check');
     await page.close();
   }
 
