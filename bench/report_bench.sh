@@ -54,7 +54,7 @@ commands=(
 )
 : >wc.times
 for k in "${!commands[@]}"; do : >"cmd$k.times"; : >"cmd$k.rss"; done
-for run in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   timed wc -l rcon.txt | cut -d' ' -f1 >>wc.times
   for k in "${!commands[@]}"; do
     # shellcheck disable=SC2086
