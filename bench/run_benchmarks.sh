@@ -6,6 +6,9 @@
 #
 #   bench/run_benchmarks.sh [BUILD_DIR]      (default build/release)
 #
+# With a build of the software extended type (SOFT_BUILD, default build/soft
+# when it is there: cmake --preset soft && cmake --build --preset soft) its
+# program is timed against this one, in turn, on two of the cases.
 # QUICK=1 skips the exhaustive run on the paralleled E96 set (several minutes);
 # FULL=1 adds it on the 989-value set too (about an hour).
 # WORK_DIR keeps the catalogues and reports there instead of a temporary folder.
@@ -145,7 +148,27 @@ if [ "${FULL:-0}" = 1 ]; then
   r=$(timed_run "$work/pairs989" "$reference" reference)
   printf '%-12s exhaustive %.2f s %d KB   report %s\n' pairs989 ${r% *} ${r#* } "$(same "$work/pairs989")"
 fi
-rm -f "$work"/pairs989/rcon.* "$work"/e96pairs/rcon.*
+
+# The software extended type against the hardware one, whole process: runs
+# in turn (hardware, software, ...), five pairs, the median of the pairs'
+# wall-time ratios; the reports must be the same bytes.
+soft="${SOFT_BUILD:-build/soft}/app/merantok"
+if [ -x "$soft" ]; then
+  for name in singles20k pairs989; do
+    ratios=()
+    for k in 1 2 3 4 5; do
+      h=$(timed_run "$work/$name" "$fast" fast)
+      s=$(timed_run "$work/$name" "$(realpath "$soft")" soft)
+      ratios+=("$(awk -v a="${s% *}" -v b="${h% *}" 'BEGIN { print a / b }')")
+    done
+    verdict=identical
+    cmp -s "$work/$name/rcon.fast" "$work/$name/rcon.soft" || verdict=DIFFERENT
+    cmp -s "$work/$name/stdout.fast" "$work/$name/stdout.soft" || verdict=DIFFERENT
+    printf '%-12s software extended type: last pair %.3f s against %.3f s, median ratio %.2f   report %s\n' \
+      "$name" ${s% *} ${h% *} "$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n 3p)" "$verdict"
+  done
+fi
+rm -f "$work"/pairs989/rcon.* "$work"/e96pairs/rcon.* "$work"/singles20k/rcon.*
 
 # The search alone, in memory, from one thread to all cores.
 if [ -x "$search_bench" ]; then

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "host/errors.h"
 #include "host/in_stream.h"
 #include "host/out_stream.h"
+#include "tests/support/process.h"
 
 namespace merantok::maker {
 namespace {
@@ -356,13 +355,6 @@ TEST(CatalogueCheck, AgreesWithTheProgramOnGeneratedCatalogues) {
   }
 }
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(CatalogueCheck, ShippedCataloguesAreCleanAndFixToThemselves) {
   std::vector<std::filesystem::path> files = {std::filesystem::path(MERANTOK_EXAMPLES_DIR) /
                                               "rset.in"};
@@ -373,7 +365,7 @@ TEST(CatalogueCheck, ShippedCataloguesAreCleanAndFixToThemselves) {
   ASSERT_GE(files.size(), 4u);
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());
-    const std::string text = Slurp(path);
+    const std::string text = process::ReadFile(path.string());
     for (char separator : {'.', ','}) {
       EXPECT_EQ(Messages(CheckCatalogue(text, separator)), "");
       EXPECT_EQ(FixCatalogue(text, separator).text, text);

@@ -164,12 +164,9 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
 class CheckedFiles : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = process::MakeRunDirectory("merantok-catalogue"); }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { process::RemoveRunDirectory(dir_.string()); }
   std::string Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    process::WriteFile((dir_ / name).string(), bytes);
     return (dir_ / name).string();
   }
   std::string Listed(const std::string& name, const std::vector<Tfinding>& findings) {

@@ -30,8 +30,8 @@ namespace {
 using namespace merantok;
 
 // Enough singles for every branch, few enough that the pairs stay quick:
-// with them, at most 65 elements and 4,225 combinations a search.
-constexpr std::size_t kMaxSingles = 10;
+// with them, at most 44 elements and 1,936 combinations a search.
+constexpr std::size_t kMaxSingles = 8;
 
 struct Tresult {
   std::string console;

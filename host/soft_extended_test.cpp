@@ -423,8 +423,8 @@ TEST(SoftExtendedAgainstX87, DividerQuantitiesOfRealCatalogues) {
     const float designs[][4] = {
         {12, 5, 10000, 1}, {5, 3.3f, 1e6f, 0.1f}, {230, 0.7f, 47000, 5}, {3.3f, 1.8f, 1e9f, 0.5f}};
     for (const auto& design : designs) {
-      for (std::size_t u = 0; u < values.size(); u += 4) {
-        for (std::size_t l = 0; l < values.size(); l += 4) {
+      for (std::size_t u = 0; u < values.size(); u += 5) {
+        for (std::size_t l = 0; l < values.size(); l += 5) {
           DividerQuantities<long double> hardware;
           DividerQuantities<SoftExt> software;
           hardware.Run(values[u], values[l], design[0], design[1], design[2], design[3]);

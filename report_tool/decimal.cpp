@@ -14,6 +14,28 @@ constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000
 
 }  // namespace
 
+bool EstimateNumber(std::string_view text, double& value) {
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = !text.empty() && text[0] == '-';
+  std::uint64_t digits = 0;
+  int count = 0;
+  int scale = -1;
+  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    if (text[i] == '.') {
+      scale = 0;
+      continue;
+    }
+    if (++count > 19) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (scale >= 0) ++scale;
+  }
+  value = static_cast<double>(digits) / kTens[scale < 0 ? 0 : scale];
+  if (negative) value = -value;
+  return true;
+}
+
 int CompareNumbers(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   if (n == b.size() && n > 0 && (a[0] == '-') == (b[0] == '-')) {

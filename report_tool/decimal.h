@@ -13,6 +13,13 @@ namespace merantok::report {
 // the same shape (sign, digits before and after the point) by their text.
 int CompareNumbers(std::string_view a, std::string_view b);
 
+// A double near a report number, off by a few roundings of 2^-53 at most,
+// so well within kEstimateError of it relative to its magnitude; false for
+// numbers of more than 19 digits. Estimates only ever pass over work: they
+// never decide an order.
+inline constexpr double kEstimateError = 1e-12;
+bool EstimateNumber(std::string_view text, double& value);
+
 class Tdecimal {
  public:
   // Base-10^9 limbs: the room holds the product of two report numbers

@@ -1,6 +1,7 @@
 #include "report_tool/exports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace merantok::report {
@@ -191,15 +192,41 @@ std::string RankTable(const std::vector<Tranked>& ranked, const Tdecimal& Vout) 
   return table;
 }
 
+namespace {
+
+// The estimates of the range's ends, or none when either has too many digits.
+void Estimate(TrangeSink::Trange& range) {
+  range.near = EstimateNumber(range.min_text, range.min_near) &&
+               EstimateNumber(range.max_text, range.max_near);
+}
+
+}  // namespace
+
 void TrangeSink::Take(int quantity, std::string_view text) {
   Trange& range = ranges_[quantity];
   if (!range.any) {
     range.min_text = range.max_text = text;
     range.any = true;
+    Estimate(range);
     return;
   }
-  if (CompareNumbers(text, range.min_text) < 0) range.min_text = text;
-  if (CompareNumbers(range.max_text, text) < 0) range.max_text = text;
+  // Most values lie plainly inside the range: no exact comparison needed.
+  double value = 0;
+  if (range.near && EstimateNumber(text, value)) {
+    const double margin =
+        kEstimateError * (std::fabs(value) + std::fabs(range.min_near) + std::fabs(range.max_near));
+    if (value - margin > range.min_near && value + margin < range.max_near) return;
+  }
+  bool changed = false;
+  if (CompareNumbers(text, range.min_text) < 0) {
+    range.min_text = text;
+    changed = true;
+  }
+  if (CompareNumbers(range.max_text, text) < 0) {
+    range.max_text = text;
+    changed = true;
+  }
+  if (changed) Estimate(range);
 }
 
 void TrangeSink::Config(const TconfigFields& fields, std::string_view, std::uint64_t) {
@@ -222,6 +249,7 @@ void TrangeSink::Merge(const TrangeSink& other) {
     if (!mine.any || CompareNumbers(mine.max_text, theirs.max_text) < 0) {
       mine.max_text = theirs.max_text;
     }
+    Estimate(mine);
     mine.any = true;
   }
 }
@@ -245,7 +273,10 @@ std::string SummaryText(const std::string& name, const Theader& header, const Ts
     if (!range.any) continue;
     text += "  " + Pad(kNames[k], 14, false) + range.min_text + " .. " + range.max_text + "\n";
   }
-  if (outcome.complete) {
+  if (outcome.complete && outcome.count != std::to_string(outcome.configs)) {
+    text += "complete: no (SUCCESSFUL CONFIGURATIONS:" + outcome.count + " for " +
+            std::to_string(outcome.configs) + " lines)\n";
+  } else if (outcome.complete) {
     text += "complete: yes (SUCCESSFUL CONFIGURATIONS:" + outcome.count + ")\n";
   } else {
     text += "complete: no (no closing summary)\n";

@@ -43,7 +43,9 @@ class TrangeSink : public TconfigSink {
   static constexpr int kQuantities = 6;
   struct Trange {
     bool any = false;
-    std::string min_text, max_text;  // as printed
+    std::string min_text, max_text;     // as printed
+    double min_near = 0, max_near = 0;  // their estimates, when `near`
+    bool near = false;
   };
   void Config(const TconfigFields& fields, std::string_view line, std::uint64_t order) override;
   void Merge(const TrangeSink& other);

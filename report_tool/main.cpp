@@ -86,7 +86,8 @@ int Run(const Toptions& options) {
           json, [](void* to, std::string_view text) { static_cast<OutStream*>(to)->Write(text); },
           &out);
       TconfigSink* sinks[] = {&sink};
-      outcome = scan.ReadRest(sinks, false);
+      // Progress would mix with rows shown on the same terminal.
+      outcome = scan.ReadRest(sinks, !os::IsTerminal(os::StdOut()));
       break;
     }
     case Tcommand::kSummary: {

@@ -152,6 +152,17 @@ TEST(ReportTool, RanksOnTheDigitsNotOnBinaryApproximations) {
   EXPECT_EQ(outcome.out, lines[0] + "\n" + lines[1] + "\n");
 }
 
+TEST(ReportTool, AReportWithLfLineEndsReadsTheSame) {
+  std::string report = Report(kLines);
+  std::erase(report, '\r');
+  Tdir dir;
+  dir.Write("rcon.txt", report);
+  const Toutcome outcome = RunTool(dir, {"best", "--by", "current"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, InOrder({6, 1, 5, 4, 3, 2}));
+}
+
 TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
   Tdir dir;
   dir.Write("rcon.txt", Report(kLines));
@@ -298,6 +309,31 @@ TEST(ReportTool, SummaryGivesDesignCountRangesAndCompleteness) {
             "  spread up/%   0.100 .. 2.000\n"
             "  spread down/% -3.000 .. -0.400\n"
             "complete: yes (SUCCESSFUL CONFIGURATIONS:6)\n");
+}
+
+TEST(ReportTool, SummarySaysWhenTheReportIsNotWhole) {
+  const std::string whole = Report(kLines);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {Report(kLines, false), "complete: no (no closing summary)\n"},
+      {whole.substr(0, whole.size() - 3) + "7\r\n",
+       "complete: no (SUCCESSFUL CONFIGURATIONS:7 for 6 lines)\n"},
+  };
+  for (const auto& [report, verdict] : cases) {
+    Tdir dir;
+    dir.Write("rcon.txt", report);
+    const Toutcome outcome = RunTool(dir, {"summary"});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_TRUE(
+        outcome.out.ends_with("configurations: 6\n"
+                              "  Vo/V          4.88889 .. 5.10000\n"
+                              "  Voload/V      4.85586 .. 5.09000\n"
+                              "  Id/mA         0.900000 .. 7.111111\n"
+                              "  Ri/ohm        407.407 .. 1938.750\n"
+                              "  spread up/%   0.100 .. 2.000\n"
+                              "  spread down/% -3.000 .. -0.400\n" +
+                              verdict))
+        << outcome.out;
+  }
 }
 
 TEST(ReportTool, UnfinishedReportsAreReadWithAWarningAndStatus3) {

@@ -17,34 +17,6 @@ const Tdecimal& Hundred() {
   return hundred;
 }
 
-// Relative error allowed for an estimate: far above the few roundings of a
-// double (each 2^-53) that make one.
-constexpr double kEstimateError = 1e-12;
-
-// A double near a report number: its digits as an integer (at most 19, so
-// that they fit 64 bits) over a power of ten; a few roundings of 2^-53 each.
-bool Near(std::string_view text, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = !text.empty() && text[0] == '-';
-  std::uint64_t digits = 0;
-  int count = 0;
-  int scale = -1;
-  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-    if (text[i] == '.') {
-      scale = 0;
-      continue;
-    }
-    if (++count > 19) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    if (scale >= 0) ++scale;
-  }
-  value = static_cast<double>(digits) / kPowers[scale < 0 ? 0 : scale];
-  if (negative) value = -value;
-  return true;
-}
-
 }  // namespace
 
 bool ApproximateKey(const Tcriteria& criteria, const TconfigFields& fields, Tapprox& approx) {
@@ -55,13 +27,14 @@ bool ApproximateKey(const Tcriteria& criteria, const TconfigFields& fields, Tapp
   switch (criteria.key) {
     case Tkey::kError:
     case Tkey::kParts:
-      if (!Near(fields.Voload, a)) return false;
+      if (!EstimateNumber(fields.Voload, a)) return false;
       target = criteria.Vout.Approximate();
       approx.value = std::fabs(a - target);
       approx.margin = kEstimateError * (std::fabs(a) + std::fabs(target));
       return true;
     case Tkey::kWorst: {
-      if (!Near(fields.Voload, a) || !Near(fields.SpreadUp, b) || !Near(fields.SpreadDown, c)) {
+      if (!EstimateNumber(fields.Voload, a) || !EstimateNumber(fields.SpreadUp, b) ||
+          !EstimateNumber(fields.SpreadDown, c)) {
         return false;
       }
       target = criteria.Vout.Approximate() * 100;
@@ -72,12 +45,12 @@ bool ApproximateKey(const Tcriteria& criteria, const TconfigFields& fields, Tapp
       return true;
     }
     case Tkey::kCurrent:
-      if (!Near(fields.Id, a)) return false;
+      if (!EstimateNumber(fields.Id, a)) return false;
       approx.value = a;
       approx.margin = kEstimateError * std::fabs(a);
       return true;
     case Tkey::kRi:
-      if (!Near(fields.Ri, a)) return false;
+      if (!EstimateNumber(fields.Ri, a)) return false;
       target = criteria.Ri.Approximate();
       approx.value = std::fabs(a - target);
       approx.margin = kEstimateError * (std::fabs(a) + std::fabs(target));

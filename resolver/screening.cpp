@@ -31,6 +31,14 @@ namespace {
 // found is rejected too, even though the screening's own rounding is not
 // monotone; the boundary searches keep that boundary element one the
 // screening rejected.
+//
+// The argument uses only what the extended format guarantees, not the x87:
+// each +, -, * and / rounded once to 64 bits (2^-64 relative while the result
+// is normal, which kHuge and kTiny keep it, far inside the format's 2^16383)
+// and each store rounded once to float. The software extended type rounds
+// every operation and every store exactly as the x87 does (its tests hold it
+// bit for bit), so the same margin holds with it, and no step here is float
+// arithmetic that a fused multiply-add could change.
 constexpr Ext kMargin = Pow2(-16);
 
 // Bounds that keep every stored quantity a normal float: above this no

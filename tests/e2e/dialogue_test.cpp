@@ -207,13 +207,7 @@ TEST(RunSequence, CatalogueThatIsADirectoryCannotBeRead) {
 }
 
 TEST(RunSequence, TablesBeyondTheAddressSpaceAreOutOfMemory) {
-  if (UnderWindowsLoader())
-    GTEST_SKIP() << "address-space limits do not apply to the Windows build";
-  if (UnderEmulator())
-    GTEST_SKIP() << "the emulator needs more address space than the limit leaves";
-#ifdef MERANTOK_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
-#endif
+  if (const char* why = AddressLimitsUntestable()) GTEST_SKIP() << why;
   // Room for the program and one element table, not for the second.
   const Outcome run =
       RunProgram({.rset = kFiveSingles, .input = "n\r\n0\r\n", .address_space_limit = 28ul << 20});

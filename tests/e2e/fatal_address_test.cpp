@@ -80,8 +80,9 @@ TEST(FatalAddress, SameOnEveryRunAndDistinctPerFault) {
       const long address = AddressIn(first.console);
       EXPECT_GE(address, static_cast<long>(kShownBase)) << first.console;
       addresses.insert(address);
-      // Neither a Windows nor a WebAssembly program file has symbols to read here.
-      if (UnderWindowsLoader() || UnderJavaScriptEngine()) continue;
+      // The host's addr2line reads only the host's own code (on 32-bit ARM
+      // it names Thumb mapping symbols instead of functions).
+      if (UnderWindowsLoader() || UnderEmulator()) continue;
       // Back to the program file's own address: a place in the program's code.
       const std::string function = FunctionAt(program, address - kShownBase);
       if (!function.empty()) {

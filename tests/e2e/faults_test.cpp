@@ -471,13 +471,7 @@ TEST(Faults, FloatRangeEdgesInTheCatalogue) {
 }
 
 TEST(Faults, OutOfMemoryAtEachAllocation) {
-  if (UnderWindowsLoader())
-    GTEST_SKIP() << "address-space limits do not apply to the Windows build";
-  if (UnderEmulator())
-    GTEST_SKIP() << "the emulator needs more address space than the limit leaves";
-#ifdef MERANTOK_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the sanitized program needs more address space than the limit leaves";
-#endif
+  if (const char* why = AddressLimitsUntestable()) GTEST_SKIP() << why;
   // Room for the program but not for the first table: nothing is shown
   // before the message, and the report stays empty.
   const Outcome first =

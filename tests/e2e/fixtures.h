@@ -53,6 +53,18 @@ inline std::string Header(const std::string& vin, const std::string& vout,
                "LOAD:" + load + " Ohms"});
 }
 
+// Why a run under an address-space limit cannot show what it should here, or
+// nullptr when it can.
+inline const char* AddressLimitsUntestable() {
+  if (UnderWindowsLoader()) return "address-space limits do not apply to the Windows build";
+  if (UnderEmulator()) return "the emulator needs more address space than the limit leaves";
+#ifdef MERANTOK_ADDRESS_SANITIZER
+  return "the sanitized program needs more address space than the limit leaves";
+#else
+  return nullptr;
+#endif
+}
+
 inline std::string Fatal(const std::string& error_class, const std::string& message) {
   return "Exception " + error_class + " in module " + ModuleName() + " at ADDR.\n" + message +
          "\r\n";

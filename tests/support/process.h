@@ -28,7 +28,7 @@ class Tterminal;
 
 struct Tcommand {
   std::vector<std::string> argv;  // argv[0] is looked up on PATH when it has no "/"
-  std::string dir;                // working directory; empty: the test's own
+  std::string dir;  // working directory, where relative paths below start; empty: the test's own
   Tstdin stdin_kind = Tstdin::kBytes;
   std::string input;
   std::string stdin_path;
