@@ -379,6 +379,7 @@ async function refreshPlot() {
   if (!tableState.total) return;
   const reply = await ask({type: 'points', limit: PLOT_LIMIT}, 'points');
   points = reply.points;
+  plotCursor = -1;
   drawPlot();
   $('plot-note').textContent = points && points.step > 1
     ? 'Showing ' + points.rows.length.toLocaleString('en') + ' of ' + points.total.toLocaleString('en') +
@@ -390,12 +391,28 @@ function drawPlot() {
   merantokPlot.draw($('plot'), points, $('plot-legend'));
 }
 
-$('plot').addEventListener('pointermove', async (event) => {
-  if (!points) return;
-  const row = merantokPlot.nearest($('plot'), points, event);
-  if (row === null) return;
+let plotCursor = -1;  // the dot the keys stepped to
+
+async function showPlotLine(row) {
   const reply = await ask({type: 'line', row: row}, 'line');
   if (reply.row) $('plot-line').textContent = reply.row.line;
+}
+
+$('plot').addEventListener('pointermove', (event) => {
+  if (!points) return;
+  const row = merantokPlot.nearest($('plot'), points, event);
+  if (row !== null) showPlotLine(row);
+});
+
+$('plot').addEventListener('keydown', (event) => {
+  if (!points || points.rows.length === 0) return;
+  const steps = {ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 100, PageDown: -100};
+  if (!(event.key in steps)) return;
+  event.preventDefault();
+  plotCursor = Math.min(points.rows.length - 1, Math.max(0, plotCursor + steps[event.key]));
+  drawPlot();
+  merantokPlot.mark($('plot'), points, plotCursor);
+  showPlotLine(points.rows[plotCursor]);
 });
 
 function refreshViews() {

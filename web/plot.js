@@ -139,5 +139,17 @@ const merantokPlot = (() => {
     };
   }
 
-  return {draw: draw, nearest: nearest, pixel: pixel};
+  // A ring around the k-th dot.
+  function mark(canvas, points, k) {
+    const f = frame(canvas, points);
+    const g = canvas.getContext('2d');
+    g.strokeStyle = '#a4161a';
+    g.lineWidth = 2;
+    g.beginPath();
+    g.arc(f.x(f.ri[k]), f.y(points.error[k]), 7, 0, 2 * Math.PI);
+    g.stroke();
+    g.lineWidth = 1;
+  }
+
+  return {draw: draw, nearest: nearest, pixel: pixel, mark: mark};
 })();

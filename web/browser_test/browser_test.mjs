@@ -231,6 +231,12 @@ try {
     await page.mouse.move(spot.x, spot.y);
     await page.waitForFunction(() => /^UpperR/.test(document.getElementById('plot-line').textContent), {timeout: 5000});
     check(true, 'plot: pointing at a dot shows its line (' + (await text(page, '#plot-line')) + ')');
+    // The keyboard way: focus the plot and step to a dot.
+    await page.$eval('#plot-line', (p) => { p.textContent = ''; });
+    await page.focus('#plot');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => /^UpperR/.test(document.getElementById('plot-line').textContent), {timeout: 5000});
+    check(true, 'plot: the arrow keys step to a dot and show its line');
     await shot(page, 'plot');
     await page.close();
   }
