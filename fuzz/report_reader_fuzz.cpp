@@ -178,7 +178,7 @@ std::string ReadJsonNumber(std::string_view text, std::size_t& at, std::string_v
 
 void CheckExports(const TconfigFields& fields, std::string_view line) {
   const std::vector<std::string> row = ReadCsvRow(CsvRow(fields), line);
-  if (row.size() != std::size(kFields)) Fail("CSV row of another width", line);
+  if (row.size() != std::size(kFields)) Fail("CSV row of another width", CsvRow(fields));
   for (std::size_t k = 0; k < row.size(); ++k) {
     if (row[k] != fields.*kFields[k]) Fail("CSV field read back differs", line);
   }
@@ -244,7 +244,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view part : {read.Vin, read.Vout, read.Rload, read.count, read.text}) {
       if (!Within(part, line)) Fail("field outside its line", line);
     }
-    if (read.kind != TlineKind::kConfig) continue;
+    if (read.kind != TlineKind::kConfig) {
+      // The reader lets only digits and pairs through as names; the exports
+      // must also hold names of any bytes, here the text around a tab.
+      const std::size_t tab = line.find('\t');
+      if (tab != std::string_view::npos) {
+        TconfigFields any{
+            line.substr(0, tab), line.substr(tab + 1), "0", "-0.5", "10.25", "1", "0.000", "-1.5"};
+        CheckExports(any, line);
+      }
+      continue;
+    }
     const TconfigFields& fields = read.config;
     for (const auto field : kFields) {
       if (!Within(fields.*field, line)) Fail("configuration field outside its line", line);

@@ -123,7 +123,8 @@ std::string_view CsvHeader() {
 std::string CsvRow(const TconfigFields& fields) {
   std::string row;
   for (const Tcolumn& column : kColumns) {
-    if (!row.empty()) row += ',';
+    // By column, not by text so far: a row may start with empty fields.
+    if (&column != kColumns) row += ',';
     CsvField(row, fields.*column.field);
   }
   row += '\n';
