@@ -31,7 +31,7 @@ fi
 # after the test workflow).
 suite=build/release/tests/e2e/e2e_test
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
-cmake --build --preset release --target e2e_test >/dev/null
+cmake --build --preset release --target e2e_test merantok-catalogue >/dev/null
 
 logs="$(mktemp -d /tmp/merantok-arm-logs-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
@@ -49,6 +49,17 @@ for target in "${targets[@]}"; do
     echo "$preset: the program contains fused multiply-adds" >&2
     exit 1
   fi
+
+  # The catalogue tool's log spread: the same catalogues as this host's tool.
+  for spread in "20000 --from 10 --to 10000000" "989 --from 10 --to 1000000"; do
+    # shellcheck disable=SC2086
+    if ! cmp -s <("$qemu" -L "/usr/$triple" "build/$preset/catalogue_maker/merantok-catalogue" --log $spread) \
+      <(build/release/catalogue_maker/merantok-catalogue --log $spread); then
+      echo "$preset: merantok-catalogue --log $spread differs from this host's" >&2
+      exit 1
+    fi
+  done
+  echo "$preset: log-spread catalogues identical to this host's"
 
   export MERANTOK_EXE="$PWD/$program" MERANTOK_RUNNER="$qemu -L /usr/$triple"
   run_e2e_shards "$preset" "$suite" "$logs"

@@ -54,7 +54,7 @@ commands=(
 )
 : >wc.times
 for k in "${!commands[@]}"; do : >"cmd$k.times"; : >"cmd$k.rss"; done
-for run in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   timed wc -l rcon.txt | cut -d' ' -f1 >>wc.times
   for k in "${!commands[@]}"; do
     # shellcheck disable=SC2086
@@ -64,17 +64,17 @@ for run in $(seq "$runs"); do
   done
 done
 wc_median=$(median <wc.times)
-printf '%-48s %8.3f s\n' "wc -l" "$wc_median"
+printf '%-52s %8.3f s\n' "wc -l" "$wc_median"
 for k in "${!commands[@]}"; do
   t=$(median <"cmd$k.times")
   rss=$(sort -n "cmd$k.rss" | tail -1)
-  printf '%-48s %8.3f s  %6d KB peak  %5.2f x wc -l\n' "merantok-report ${commands[$k]}" "$t" \
+  printf '%-52s %8.3f s  %6d KB peak  %5.2f x wc -l\n' "merantok-report ${commands[$k]}" "$t" \
     "$rss" "$(awk -v a="$t" -v b="$wc_median" 'BEGIN { print a / b }')"
 done
 # Standard input is read from start to end, on one thread.
 started=$(date +%s%N)
 "$tool" best - <rcon.txt >/dev/null
 ended=$(date +%s%N)
-printf '%-48s %8.3f s\n' "merantok-report best - (standard input)" \
+printf '%-52s %8.3f s\n' "merantok-report best - (standard input)" \
   "$(awk -v ns="$((ended - started))" 'BEGIN { print ns / 1e9 }')"
 [ -n "${WORK_DIR:-}" ] || rm -rf "$work"

@@ -9,8 +9,19 @@ namespace merantok {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebAssembly code has no return address to read: the throw helper's name
+// stands in for the code location, the same on every run.
+constexpr std::uintptr_t CodeSiteOf(const char* name) {
+  std::uint32_t hash = 2166136261u;
+  for (; *name != '\0'; ++name) hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return (hash & 0x00FFFFF0u) + 0x1000u;
+}
+#define MERANTOK_CALLER CodeSiteOf(__func__)
+#else
 // The caller of a throw helper is the code location a message names.
 #define MERANTOK_CALLER reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
+#endif
 
 }  // namespace
 

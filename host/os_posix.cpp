@@ -10,6 +10,10 @@
 
 #include <climits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "host/errors.h"
 #include "host/os_file.h"
 
@@ -36,6 +40,83 @@ void IgnoreBrokenPipes() {
   (void)ignored;
 }
 
+#ifdef __EMSCRIPTEN__
+// 1 or 0 when node runs the program, -1 in a browser.
+// clang-format off
+EM_JS(int, NodeIsTerminal, (int fd), {
+  if (typeof process == 'object' && typeof require == 'function') {
+    return require('tty').isatty(fd) ? 1 : 0;
+  }
+  return -1;
+});
+// clang-format on
+
+// WebAssembly's C library numbers its errors its own way; the messages quote
+// them as Linux numbers them, so every build shows the same text.
+int LinuxErrorNumber(int host_error) {
+  switch (host_error) {
+    case EPERM:
+      return 1;
+    case ENOENT:
+      return 2;
+    case EINTR:
+      return 4;
+    case EIO:
+      return 5;
+    case ENXIO:
+      return 6;
+    case EBADF:
+      return 9;
+    case EAGAIN:
+      return 11;
+    case ENOMEM:
+      return 12;
+    case EACCES:
+      return 13;
+    case EBUSY:
+      return 16;
+    case EEXIST:
+      return 17;
+    case ENODEV:
+      return 19;
+    case ENOTDIR:
+      return 20;
+    case EISDIR:
+      return 21;
+    case EINVAL:
+      return 22;
+    case ENFILE:
+      return 23;
+    case EMFILE:
+      return 24;
+    case ENOTTY:
+      return 25;
+    case ETXTBSY:
+      return 26;
+    case EFBIG:
+      return 27;
+    case ENOSPC:
+      return 28;
+    case ESPIPE:
+      return 29;
+    case EROFS:
+      return 30;
+    case EPIPE:
+      return 32;
+    case ENAMETOOLONG:
+      return 36;
+    case ELOOP:
+      return 40;
+    case EDQUOT:
+      return 122;
+    default:
+      return host_error;
+  }
+}
+#else
+int LinuxErrorNumber(int host_error) { return host_error; }
+#endif
+
 }  // namespace
 
 Handle StdIn() { return STDIN_FILENO; }
@@ -58,7 +139,7 @@ int ResultCode(int host_error) {
     case EDQUOT:
       return kDiskFull;
     default:
-      return host_error;
+      return LinuxErrorNumber(host_error);
   }
 }
 
@@ -133,22 +214,34 @@ int Close(Handle handle) {
   return 0;
 }
 
-bool IsTerminal(Handle handle) { return ::isatty(static_cast<int>(handle)) == 1; }
+bool IsTerminal(Handle handle) {
+#ifdef __EMSCRIPTEN__
+  // Under node every standard stream claims to be a terminal; node knows.
+  const int node_says = NodeIsTerminal(static_cast<int>(handle));
+  if (node_says >= 0) return node_says == 1;
+#endif
+  return ::isatty(static_cast<int>(handle)) == 1;
+}
 
 std::string ModuleName(const char* argv0) {
-  char path[PATH_MAX];
   std::string full;
+#ifndef __EMSCRIPTEN__
+  char path[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n > 0) {
-    full.assign(path, static_cast<std::size_t>(n));
-  } else if (argv0 != nullptr) {
-    full = argv0;
-  }
+  if (n > 0) full.assign(path, static_cast<std::size_t>(n));
+#endif
+  // Under a JavaScript engine the module is the script argv[0] names; the
+  // executable is the engine itself.
+  if (full.empty() && argv0 != nullptr) full = argv0;
   const std::size_t slash = full.find_last_of('/');
   return slash == std::string::npos ? full : full.substr(slash + 1);
 }
 
 std::uintptr_t ShownAddress(std::uintptr_t where) {
+#ifdef __EMSCRIPTEN__
+  // A code site of the WebAssembly build is an offset already.
+  return where + kShownModuleBase;
+#else
   Dl_info info;
   void* module = nullptr;
   if (where == 0 ||
@@ -159,6 +252,7 @@ std::uintptr_t ShownAddress(std::uintptr_t where) {
   // The load bias turns the address back into the one the program file
   // gives it: the offset itself for a position-independent executable.
   return where - static_cast<const link_map*>(module)->l_addr + kShownModuleBase;
+#endif
 }
 
 char DecimalSeparator() {

@@ -1,7 +1,8 @@
 // The two double-width integer steps of the software extended type: a 64x64
 // multiply to 128 bits and a 128/64 division. Where the compiler has a 128-bit
 // integer they use it (x86-64 has the division as one instruction); elsewhere,
-// as on 32-bit ARM, they are built from 32-bit halves.
+// as on 32-bit ARM, they are built from 32-bit halves. MERANTOK_WIDE_PORTABLE
+// forces the halves everywhere, so that x86 can test that path too.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +57,12 @@ constexpr std::uint64_t DivPortable(std::uint64_t hi, std::uint64_t lo, std::uin
 __extension__ using U128 = unsigned __int128;
 #endif
 
+#if defined(__SIZEOF_INT128__) && !defined(MERANTOK_WIDE_PORTABLE)
+#define MERANTOK_WIDE_NATIVE 1
+#endif
+
 inline void Mul(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
-#if defined(__SIZEOF_INT128__)
+#if defined(MERANTOK_WIDE_NATIVE)
   const U128 product = static_cast<U128>(a) * b;
   hi = static_cast<std::uint64_t>(product >> 64);
   lo = static_cast<std::uint64_t>(product);
@@ -67,11 +72,11 @@ inline void Mul(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64
 }
 
 inline std::uint64_t Div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& r) {
-#if defined(__x86_64__)
+#if defined(MERANTOK_WIDE_NATIVE) && defined(__x86_64__)
   std::uint64_t q;
   __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));
   return q;
-#elif defined(__SIZEOF_INT128__)
+#elif defined(MERANTOK_WIDE_NATIVE)
   const U128 n = (static_cast<U128>(hi) << 64) | lo;
   const auto q = static_cast<std::uint64_t>(n / d);
   r = lo - q * d;

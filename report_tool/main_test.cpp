@@ -152,6 +152,17 @@ TEST(ReportTool, RanksOnTheDigitsNotOnBinaryApproximations) {
   EXPECT_EQ(outcome.out, lines[0] + "\n" + lines[1] + "\n");
 }
 
+TEST(ReportTool, AReportWithLfLineEndsReadsTheSame) {
+  std::string report = Report(kLines);
+  std::erase(report, '\r');
+  Tdir dir;
+  dir.Write("rcon.txt", report);
+  const Toutcome outcome = RunTool(dir, {"best", "--by", "current"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, InOrder({6, 1, 5, 4, 3, 2}));
+}
+
 TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
   Tdir dir;
   dir.Write("rcon.txt", Report(kLines));

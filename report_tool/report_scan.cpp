@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "host/errors.h"
@@ -424,10 +425,15 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
   std::atomic<int> running{static_cast<int>(parts.size())};
   std::vector<std::thread> threads;
   for (Tpart& part : parts) {
-    threads.emplace_back([&, p = &part] {
+    const auto read = [&, p = &part] {
       ReadPart(s.input, *p, done);
       running.fetch_sub(1);
-    });
+    };
+    try {
+      threads.emplace_back(read);
+    } catch (const std::system_error&) {
+      read();  // a host without threads (WebAssembly): this part here and now
+    }
   }
   const bool show = progress && s.input.Size() >= kProgressSize && os::IsTerminal(os::StdErr());
   while (show && running.load() > 0) {

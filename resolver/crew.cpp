@@ -246,6 +246,10 @@ void Tcrew::Publish(Tworker& w) {
 
 std::int64_t Tcrew::Write(Console& console, OutStream& report) {
   Treplay replay(console, report, n_);
+  // Without worker threads (a host that has none) the writer does their work
+  // itself, chunk by chunk in table order, and nobody ever has to wait.
+  const bool alone = threads_.empty();
+  if (alone) FindWindows();
   {
     std::unique_lock<std::mutex> lock(mutex_);
     writer_waiting_ = true;
@@ -255,6 +259,7 @@ std::int64_t Tcrew::Write(Console& console, OutStream& report) {
   std::unique_ptr<Tblock> spent;  // replayed; back to the pool at the next lock
   for (std::int64_t c = 0; c < chunk_count_; ++c) {
     Tchunk& slot = Slot(c);
+    if (Tworker w; alone && Claim(w)) RunChunk(w);
     for (;;) {
       std::unique_ptr<Tblock> block;
       {

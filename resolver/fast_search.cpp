@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "resolver/crew.h"
-#include "resolver/divider_search.h"
 #include "resolver/screening.h"
 
 namespace merantok {
@@ -26,8 +25,7 @@ std::int64_t SearchDividersFast(const Txset& MainTable, const Tsearch& search, C
   const fast::Tscreen screen = fast::PlanScreen(MainTable, search);
   fast::Tcrew crew(MainTable, search, screen, threads, std::max(tuning.chunk_uppers, 0),
                    block_bytes);
-  // Without a single worker thread the exhaustive search gives the same text.
-  if (crew.Start(threads) == 0) return SearchDividers(MainTable, search, console, report);
+  if (!tuning.alone) crew.Start(threads);
   return crew.Write(console, report);
 }
 

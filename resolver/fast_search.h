@@ -26,6 +26,7 @@ struct TfastTuning {
   unsigned threads = 0;           // worker threads; 0: one per core but the writer's
   std::int32_t chunk_uppers = 0;  // upper elements per chunk
   std::size_t block_bytes = 0;    // report text a worker hands over at a time
+  bool alone = false;             // no worker threads: the writer searches, as where none can start
 };
 
 std::int64_t SearchDividersFast(const Txset& MainTable, const Tsearch& search, Console& console,

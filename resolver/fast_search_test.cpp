@@ -81,9 +81,9 @@ std::string FirstDifference(const std::string& reference, const std::string& fas
 
 // Thread counts 1, 2 and many, with chunks of one element and blocks of one
 // line (so every hand-over and every wait for the writer happens), and the
-// defaults.
-const std::vector<TfastTuning> kTunings = {
-    {1, 0, 0}, {2, 1, 1}, {3, 2, 700}, {8, 1, 300}, {16, 0, 0}};
+// defaults; then the writer alone, as where no thread can start.
+const std::vector<TfastTuning> kTunings = {{1, 0, 0},  {2, 1, 1},       {3, 2, 700},    {8, 1, 300},
+                                           {16, 0, 0}, {1, 1, 1, true}, {3, 0, 0, true}};
 
 // Runs both engines; returns the exhaustive outcome.
 Toutcome ExpectSame(const Txset& table, const Tsearch& search, const std::string& label,
@@ -92,7 +92,8 @@ Toutcome ExpectSame(const Txset& table, const Tsearch& search, const std::string
   for (const TfastTuning& tuning : tunings) {
     const Toutcome fast = Run(Fast(tuning), table, search);
     const std::string where = label + " with " + std::to_string(tuning.threads) + " threads, " +
-                              std::to_string(tuning.chunk_uppers) + " per chunk";
+                              std::to_string(tuning.chunk_uppers) + " per chunk" +
+                              (tuning.alone ? ", writer alone" : "");
     EXPECT_EQ(fast.Found, reference.Found) << where;
     EXPECT_EQ(fast.fault, reference.fault) << where;
     if (fast.console != reference.console) {

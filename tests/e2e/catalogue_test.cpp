@@ -121,6 +121,8 @@ TEST(ResistorSet, LinesAfterTheLimitAreIgnored) {
 TEST(ResistorSet, DecimalSeparatorComesFromTheLocale) {
   // A Windows loader does not map a locale generated here reliably.
   if (UnderWindowsLoader()) GTEST_SKIP() << "generated locale files are a Linux matter";
+  if (UnderJavaScriptEngine())
+    GTEST_SKIP() << "the WebAssembly build sees none of the host's locales";
   const std::string locales = "/tmp/merantok-e2e-locales";
   if (!std::filesystem::exists(locales + "/de_DE.UTF-8")) {
     std::filesystem::create_directories(locales);

@@ -212,6 +212,9 @@ TEST(Faults, ClosedOrBrokenStandardOutput) {
   if (SkipWithoutDevices()) GTEST_SKIP() << "descriptors and pipes are a POSIX matter here";
   for (const process::Tstdout kind : {process::Tstdout::kClosed, process::Tstdout::kBrokenPipe}) {
     SCOPED_TRACE(kind == process::Tstdout::kClosed ? "closed" : "broken pipe");
+    // node opens a closed standard stream on /dev/null before the program
+    // starts, so the WebAssembly build never sees one closed.
+    if (kind == process::Tstdout::kClosed && UnderJavaScriptEngine()) continue;
     // The console's text never ends up in the report, and a broken pipe is
     // a failed write, not the end of the process by a signal.
     const Outcome run = RunProgram(

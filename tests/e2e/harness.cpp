@@ -32,6 +32,8 @@ bool UnderWindowsLoader() {
 
 bool UnderEmulator() { return !Runner().empty() && !UnderWindowsLoader(); }
 
+bool UnderJavaScriptEngine() { return fs::path(ProgramPath()).extension() == ".js"; }
+
 std::string ModuleName() { return fs::path(ProgramPath()).filename().string(); }
 
 Outcome RunProgram(const Scenario& scenario, const std::string& program) {

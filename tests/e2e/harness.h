@@ -58,6 +58,8 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program = Progra
 // devices and terminals through. The reference build always runs directly.
 bool UnderWindowsLoader();
 bool UnderEmulator();
+// Whether it is the WebAssembly build, a script a JavaScript engine runs.
+bool UnderJavaScriptEngine();
 // The module name the fatal messages carry.
 std::string ModuleName();
 

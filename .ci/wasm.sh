@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The WebAssembly build: the wasm preset (emscripten), then the whole
+# end-to-end suite run against merantok.js under node (the suite itself is
+# the Linux build from the test workflow).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source .ci/packages.sh
+need_emscripten wasm
+
+started=$SECONDS
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+echo "wasm: built in $((SECONDS - started)) s"
+
+suite=build/release/tests/e2e/e2e_test
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset release --target e2e_test >/dev/null
+
+logs="$(mktemp -d /tmp/merantok-wasm-logs-XXXXXX)"
+trap 'rm -rf "$logs"' EXIT
+source .ci/e2e_shards.sh
+export MERANTOK_EXE="$PWD/build/wasm/app/merantok.js" MERANTOK_RUNNER=node
+run_e2e_shards wasm "$suite" "$logs"

@@ -1,0 +1,66 @@
+// What the browser checks and the page benchmark share: the site served on
+// 127.0.0.1 as any static host would serve it, and headless Chromium.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const TYPES = {'.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm'};
+
+// Serves a folder; resolves to the server and its address.
+export async function serve(siteDir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(siteDir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {server: server, url: 'http://127.0.0.1:' + server.address().port + '/'};
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v ' + name]).toString().trim();
+    } catch (missing) {
+      // next
+    }
+  }
+  throw new Error('no chromium found: set CHROMIUM');
+}
+
+// Headless Chromium with a fresh profile; close() ends it and removes the profile.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'merantok-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+  // Chromium will not start as root with its sandbox; users are not root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: findChromium(), args: args, headless: true});
+  return {
+    browser: browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+export async function setField(page, id, value) {
+  await page.$eval('#' + id, (field, v) => { field.value = v; }, value);
+}
+
+export async function runAndWait(page, timeout = 60000) {
+  await page.click('#run');
+  await page.waitForFunction(() => /^Finished|^The run failed/.test(document.getElementById('status').textContent),
+    {timeout: timeout});
+}

@@ -1,0 +1,155 @@
+// The configurations on a plain canvas: internal resistance (log scale)
+// across, loaded-output error up, worst-case spread as colour. A chart
+// library would add more code than this whole file for one scatter plot.
+'use strict';
+
+const merantokPlot = (() => {
+  const MARGIN = {left: 70, right: 16, top: 16, bottom: 48};
+
+  // Dark blue to yellow, readable on white.
+  function colour(t) {
+    const stops = [[48, 18, 120], [33, 110, 170], [40, 170, 120], [200, 200, 40], [240, 140, 20]];
+    const x = Math.min(0.9999, Math.max(0, t)) * (stops.length - 1);
+    const i = Math.floor(x), f = x - i;
+    const mix = (k) => Math.round(stops[i][k] + f * (stops[i + 1][k] - stops[i][k]));
+    return 'rgb(' + mix(0) + ',' + mix(1) + ',' + mix(2) + ')';
+  }
+
+  function range(values) {
+    let low = Infinity, high = -Infinity;
+    for (const v of values) {
+      if (v === v && isFinite(v)) {
+        if (v < low) low = v;
+        if (v > high) high = v;
+      }
+    }
+    if (low > high) return [0, 1];
+    if (low === high) return [low - 1, high + 1];
+    return [low, high];
+  }
+
+  // The scales of a set of points on a canvas.
+  function frame(canvas, points) {
+    const ri = Array.from(points.ri, (v) => (v > 0 ? Math.log10(v) : NaN));
+    const [x0, x1] = range(ri);
+    const [y0, y1] = range(points.error);
+    const [s0, s1] = range(points.spread);
+    const w = canvas.width - MARGIN.left - MARGIN.right;
+    const h = canvas.height - MARGIN.top - MARGIN.bottom;
+    return {
+      ri: ri, x0: x0, x1: x1, y0: y0, y1: y1, s0: s0, s1: s1,
+      x: (v) => MARGIN.left + ((v - x0) / (x1 - x0)) * w,
+      y: (v) => MARGIN.top + h - ((v - y0) / (y1 - y0)) * h,
+      t: (v) => (v - s0) / (s1 - s0),
+    };
+  }
+
+  function axes(g, canvas, f) {
+    g.strokeStyle = '#8a93a3';
+    g.fillStyle = '#1d2330';
+    g.font = '12px system-ui, sans-serif';
+    g.beginPath();
+    g.moveTo(MARGIN.left, MARGIN.top);
+    g.lineTo(MARGIN.left, canvas.height - MARGIN.bottom);
+    g.lineTo(canvas.width - MARGIN.right, canvas.height - MARGIN.bottom);
+    g.stroke();
+    g.textAlign = 'center';
+    for (let d = Math.ceil(f.x0); d <= Math.floor(f.x1); ++d) {
+      const x = f.x(d);
+      g.fillText(d >= 6 ? 10 ** (d - 6) + 'M' : d >= 3 ? 10 ** (d - 3) + 'k' : String(10 ** d), x,
+                 canvas.height - MARGIN.bottom + 16);
+    }
+    g.fillText('internal resistance Ri [Ω]', (MARGIN.left + canvas.width - MARGIN.right) / 2,
+               canvas.height - 12);
+    g.textAlign = 'right';
+    for (let k = 0; k <= 4; ++k) {
+      const v = f.y0 + ((f.y1 - f.y0) * k) / 4;
+      g.fillText(v.toPrecision(3), MARGIN.left - 6, f.y(v) + 4);
+    }
+    g.save();
+    g.translate(14, (MARGIN.top + canvas.height - MARGIN.bottom) / 2);
+    g.rotate(-Math.PI / 2);
+    g.textAlign = 'center';
+    g.fillText('loaded-output error [%]', 0, 0);
+    g.restore();
+  }
+
+  function legend(box, f) {
+    const strip = document.createElement('canvas');
+    strip.width = 192;
+    strip.height = 12;
+    const g = strip.getContext('2d');
+    for (let x = 0; x < strip.width; ++x) {
+      g.fillStyle = colour(x / (strip.width - 1));
+      g.fillRect(x, 0, 1, strip.height);
+    }
+    const low = document.createElement('span');
+    low.textContent = 'spread ' + f.s0.toPrecision(3) + ' %';
+    const high = document.createElement('span');
+    high.textContent = f.s1.toPrecision(3) + ' %';
+    box.replaceChildren(low, strip, high);
+  }
+
+  function draw(canvas, points, legendBox) {
+    const g = canvas.getContext('2d');
+    g.clearRect(0, 0, canvas.width, canvas.height);
+    legendBox.replaceChildren();
+    if (!points || points.rows.length === 0) {
+      g.fillStyle = '#5a6273';
+      g.font = '14px system-ui, sans-serif';
+      g.fillText('No configurations to plot yet.', MARGIN.left, MARGIN.top + 20);
+      return;
+    }
+    const f = frame(canvas, points);
+    axes(g, canvas, f);
+    for (let k = 0; k < points.rows.length; ++k) {
+      const x = f.x(f.ri[k]), y = f.y(points.error[k]);
+      if (!(x === x && y === y)) continue;
+      g.fillStyle = colour(f.t(points.spread[k]));
+      g.fillRect(x - 2, y - 2, 4, 4);
+    }
+    legend(legendBox, f);
+  }
+
+  // The row of the dot nearest the pointer, within 10 pixels; null if none.
+  function nearest(canvas, points, event) {
+    const box = canvas.getBoundingClientRect();
+    const px = ((event.clientX - box.left) * canvas.width) / box.width;
+    const py = ((event.clientY - box.top) * canvas.height) / box.height;
+    const f = frame(canvas, points);
+    let best = null, bestDistance = 100;
+    for (let k = 0; k < points.rows.length; ++k) {
+      const dx = f.x(f.ri[k]) - px, dy = f.y(points.error[k]) - py;
+      const d = dx * dx + dy * dy;
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = points.rows[k];
+      }
+    }
+    return best;
+  }
+
+  // Where the k-th dot is drawn, in the page's coordinates.
+  function pixel(canvas, points, k) {
+    const box = canvas.getBoundingClientRect();
+    const f = frame(canvas, points);
+    return {
+      x: box.left + (f.x(f.ri[k]) * box.width) / canvas.width,
+      y: box.top + (f.y(points.error[k]) * box.height) / canvas.height,
+    };
+  }
+
+  // A ring around the k-th dot.
+  function mark(canvas, points, k) {
+    const f = frame(canvas, points);
+    const g = canvas.getContext('2d');
+    g.strokeStyle = '#a4161a';
+    g.lineWidth = 2;
+    g.beginPath();
+    g.arc(f.x(f.ri[k]), f.y(points.error[k]), 7, 0, 2 * Math.PI);
+    g.stroke();
+    g.lineWidth = 1;
+  }
+
+  return {draw: draw, nearest: nearest, pixel: pixel, mark: mark};
+})();
