@@ -279,7 +279,7 @@ $('make-csv').addEventListener('click', async () => {
 // ---- views -----------------------------------------------------------------
 
 const COLUMN_TITLES = ['UpperR [Ω]', 'LowerR [Ω]', 'Vo [V]', 'Voload [V]', 'Loaded error [%]', 'Id [mA]',
-  'Ri [Ω]', 'Spread + [%]', 'Spread − [%]', 'Worst spread [%]'];
+  'Ri [Ω]', 'Spread up [%]', 'Spread down [%]', 'Worst spread [%]'];
 const COLUMN_KEYS = ['upper', 'lower', 'vo', 'voload', 'error', 'id', 'ri', 'up', 'down', 'spread'];
 const tableState = {key: 'report', descending: false, offset: 0, size: 50, total: 0};
 let activeTab = 'console';

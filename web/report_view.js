@@ -11,12 +11,12 @@ const COLUMNS = [
   {key: 'error', title: 'Loaded error', unit: '%'},
   {key: 'id', title: 'Id', unit: 'mA'},
   {key: 'ri', title: 'Ri', unit: 'Ω'},
-  {key: 'up', title: 'Spread +', unit: '%'},
-  {key: 'down', title: 'Spread −', unit: '%'},
+  {key: 'up', title: 'Spread up', unit: '%'},
+  {key: 'down', title: 'Spread down', unit: '%'},
   {key: 'spread', title: 'Worst spread', unit: '%'},
 ];
 
-const LINE = /^UpperR(\S+) LowerR(\S+) Vo=\s*(\S+)V\s+Voload=\s*(\S+)V\s+Id=\s*(\S+) Ri:\s*(\S+) VoutTollerance \+\s*(\S+)%,-\s*(\S+)%/;
+const LINE = /^UpperR(\S+) LowerR(\S+) Vo=\s*(\S+)V\s+Voload=\s*(\S+)V\s+Id=\s*(\S+) Ri:\s*(\S+) VoutTollerance \+\s*(\S+)%,\s*(\S+)%/;
 
 class ReportTable {
   // bytes: the report; wanted: the output voltage asked for.
@@ -62,7 +62,7 @@ class ReportTable {
     c.down[row] = Number(match[8]);
     c.error[row] = this.wanted ? (100 * (c.voload[row] - this.wanted)) / this.wanted : NaN;
     c.abserror[row] = Math.abs(c.error[row]);
-    c.spread[row] = Math.max(c.up[row], c.down[row]);
+    c.spread[row] = Math.max(Math.abs(c.up[row]), Math.abs(c.down[row]));
   }
 
   text(from, to) {
