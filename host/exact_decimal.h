@@ -14,7 +14,16 @@ namespace merantok {
 // Decimal integers in base 10^9, least significant limb first.
 using DecimalLimbs = std::vector<std::uint32_t>;
 
-inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor, std::uint32_t addend = 0) {
+// The limb loops hold no decision worth steering a fuzzer by, and traced
+// they cost most of an expansion's time: they are left out of its coverage.
+#if defined(__clang__)
+#define MERANTOK_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define MERANTOK_UNTRACED
+#endif
+
+MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor,
+                                            std::uint32_t addend = 0) {
   std::uint64_t carry = addend;
   for (std::uint32_t& limb : limbs) {
     const std::uint64_t product = std::uint64_t{limb} * factor + carry;
