@@ -9,18 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "host/untraced.h"
+
 namespace merantok {
 
 // Decimal integers in base 10^9, least significant limb first.
 using DecimalLimbs = std::vector<std::uint32_t>;
-
-// The limb loops hold no decision worth steering a fuzzer by, and traced
-// they cost most of an expansion's time: they are left out of its coverage.
-#if defined(__clang__)
-#define MERANTOK_UNTRACED __attribute__((no_sanitize("coverage")))
-#else
-#define MERANTOK_UNTRACED
-#endif
 
 MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor,
                                             std::uint32_t addend = 0) {
