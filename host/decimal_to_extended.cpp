@@ -219,7 +219,8 @@ class Magnitude {
   }
 
   // The low `count` digits of from, shifted left by 0..31 bits, into to.
-  static void Shifted(const std::uint32_t* from, int count, int shift, std::uint32_t* to) {
+  MERANTOK_UNTRACED static void Shifted(const std::uint32_t* from, int count, int shift,
+                                        std::uint32_t* to) {
     for (int k = count - 1; k > 0; --k) {
       to[k] = shift == 0 ? from[k] : (from[k] << shift) | (from[k - 1] >> (32 - shift));
     }
