@@ -155,8 +155,15 @@ std::string AssembledNumber(const std::uint8_t*& data, std::size_t& size) {
   }
   if ((flags & 16) != 0) {
     token += (flags & 32) != 0 ? "e-" : "e";
-    token += std::to_string((flags & 64) != 0 ? Take<std::uint32_t>(data, size)
-                                              : Take<std::uint16_t>(data, size) % 10000u);
+    if ((flags & 64) != 0) {
+      token += std::to_string(Take<std::uint32_t>(data, size));
+    } else {
+      // Exponents near the range's ends cost the exact reader thousands of
+      // digits' work: most inputs stay within 10^400 of 1, one in 8 goes to
+      // +-9999.
+      const auto exponent = Take<std::uint16_t>(data, size);
+      token += std::to_string((exponent & 7) == 7 ? exponent % 10000u : exponent % 400u);
+    }
   }
   return token;
 }
@@ -165,8 +172,9 @@ std::string ExpansionNumber(const std::uint8_t*& data, std::size_t& size) {
   ExtParts p = TakeParts(data, size);
   if (p.exponent == 0x7FFF) p.exponent = 0x7FFE;
   const auto how = Take<std::uint8_t>(data, size);
-  if ((how & 0x80) == 0 && p.exponent > 0) {
-    // Near 1 unless asked otherwise: far exponents cost thousands of digits.
+  if ((how & 0xE0) != 0xE0) {
+    // Near 1 but in one input of 8: far exponents and denormals cost
+    // thousands of digits.
     p.exponent = static_cast<std::uint16_t>(0x3FFF - 100 + p.exponent % 200);
   }
   // Bit 0 of the significand stands for 2^(exponent - 16383 - 63), 2^-16445 for denormals.

@@ -26,9 +26,10 @@ namespace {
 using namespace merantok;
 using namespace merantok::report;
 
-// About eight configuration lines, more than the longest ranking kept here;
-// a longer report only repeats what these reach.
-constexpr std::size_t kMaxBytes = 1024;
+// About five configuration lines, as many as the longest ranking kept here:
+// a longer report only repeats what these reach, and costs each line's
+// exports and read-backs.
+constexpr std::size_t kMaxBytes = 640;
 constexpr std::size_t kMaxArguments = 12;
 
 [[noreturn]] void Fail(std::string_view what, std::string_view line) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "host/decimal_text.h"
+#include "host/untraced.h"
 
 namespace merantok {
 
@@ -64,7 +65,7 @@ constexpr int kLimbs = static_cast<int>(kMaxBits / 32 + 1);
 class Magnitude {
  public:
   // *this = *this * factor + addend.
-  void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+  MERANTOK_UNTRACED void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
     std::uint64_t carry = addend;
     for (int k = 0; k < count_; ++k) {
       const std::uint64_t product = std::uint64_t{limbs_[k]} * factor + carry;
@@ -87,7 +88,7 @@ class Magnitude {
   }
 
   // *this = *this * other.
-  void Multiply(const Magnitude& other) {
+  MERANTOK_UNTRACED void Multiply(const Magnitude& other) {
     std::uint32_t product[kLimbs];
     const int count = count_ + other.count_;
     std::fill(product, product + count, 0);
@@ -218,7 +219,8 @@ class Magnitude {
   }
 
   // The low `count` digits of from, shifted left by 0..31 bits, into to.
-  static void Shifted(const std::uint32_t* from, int count, int shift, std::uint32_t* to) {
+  MERANTOK_UNTRACED static void Shifted(const std::uint32_t* from, int count, int shift,
+                                        std::uint32_t* to) {
     for (int k = count - 1; k > 0; --k) {
       to[k] = shift == 0 ? from[k] : (from[k] << shift) | (from[k - 1] >> (32 - shift));
     }

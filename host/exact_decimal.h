@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "host/untraced.h"
+
 namespace merantok {
 
 // Decimal integers in base 10^9, least significant limb first.
 using DecimalLimbs = std::vector<std::uint32_t>;
 
-inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor, std::uint32_t addend = 0) {
+MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor,
+                                            std::uint32_t addend = 0) {
   std::uint64_t carry = addend;
   for (std::uint32_t& limb : limbs) {
     const std::uint64_t product = std::uint64_t{limb} * factor + carry;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/untraced.h"
+
 namespace merantok {
 
 namespace {
@@ -110,7 +112,9 @@ int ScaledDigits(std::uint64_t significand, int exponent, int scale, char* digit
   std::uint32_t limbs[kMaxLimbs];
   int count = 0;
   for (; significand != 0; significand /= kBase) limbs[count++] = significand % kBase;
-  auto multiply = [&](std::uint32_t factor) {
+  // Left out of fuzz coverage: for the largest values this loop runs some
+  // 300,000 times, with no decision in it.
+  auto multiply = [&](std::uint32_t factor) MERANTOK_UNTRACED {
     std::uint64_t carry = 0;
     for (int k = 0; k < count; ++k) {
       const std::uint64_t product = std::uint64_t{limbs[k]} * factor + carry;
