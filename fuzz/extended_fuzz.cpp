@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "fuzz/fuzz_input.h"
 #include "host/decimal_text.h"
 #include "host/exact_decimal.h"
 #include "host/float_ops.h"
@@ -31,15 +32,7 @@ using namespace merantok;
 static_assert(std::is_same_v<Ext, long double>,
               "extended_fuzz holds the software type against the x87's long double");
 
-template <typename T>
-T Take(const std::uint8_t*& data, std::size_t& size) {
-  T value{};
-  const std::size_t n = std::min(size, sizeof value);
-  std::memcpy(&value, data, n);
-  data += n;
-  size -= n;
-  return value;
-}
+using fuzz::Take;
 
 std::string Hex(const ExtParts& p) {
   char text[32];

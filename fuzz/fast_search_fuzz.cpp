@@ -18,6 +18,7 @@
 
 #include "catalogue/element_table.h"
 #include "catalogue/parallel_pairs.h"
+#include "fuzz/fuzz_input.h"
 #include "host/console.h"
 #include "host/errors.h"
 #include "host/in_stream.h"
@@ -57,15 +58,7 @@ Tresult Run(Search search) {
   return result;
 }
 
-template <typename T>
-T Take(const std::uint8_t*& data, std::size_t& size) {
-  T value{};
-  const std::size_t n = size < sizeof value ? size : sizeof value;
-  std::memcpy(&value, data, n);
-  data += n;
-  size -= n;
-  return value;
-}
+using fuzz::Take;
 
 // Design values as the dialogue can leave them: finite and not 0.
 bool Usable(float v) { return std::isfinite(v) && v != 0; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "resolver/number_format.h"
 #include "resolver/number_format_reference.h"
 
@@ -27,15 +28,7 @@ std::string Reference(Ext x, int width, int precision) {
   return ReferenceFixed(x, width, std::clamp(precision, 0, kMaxPrecision));
 }
 
-template <typename T>
-T Take(const std::uint8_t*& data, std::size_t& size) {
-  T value{};
-  const std::size_t n = std::min(size, sizeof value);
-  std::memcpy(&value, data, n);
-  data += n;
-  size -= n;
-  return value;
-}
+using fuzz::Take;
 
 // Binary exponents from 2^-96 to 2^160 hold every path of the renderer; far
 // above, the exact path and the reference take a millisecond a value. So an
