@@ -23,6 +23,7 @@
 #include "host/errors.h"
 #include "host/in_stream.h"
 #include "host/out_stream.h"
+#include "resolver/crew.h"
 #include "resolver/divider_search.h"
 #include "resolver/fast_search.h"
 
@@ -166,20 +167,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One fast engine an input, picked by the flags: each search costs about as
   // much as the rest of the input. The default engine is the one with the
   // thread count of the machine, which on a fuzzer's one core only adds
+  // thread starts. Three inputs in four run the chunks on this thread, as a
+  // host without threads does: the same chunking and bytes, without the
   // thread starts.
-  const unsigned threads = 1 + ((flags >> 1) & 3);
-  if ((flags & 32) == 0) {
-    Compare("the engine with a thread count", expected,
-            Run([&](Console& console, OutStream& report) {
-              return SearchDividersFast(*MainTable, search, console, report, threads);
-            }));
-  } else {
+  TfastTuning tuning;
+  tuning.threads = 1 + ((flags >> 1) & 3);
+  tuning.alone = (flags & 0xC0) != 0xC0;
+  if ((flags & 32) != 0) {
     // Small chunks and blocks put their boundaries inside these tiny tables.
-    TfastTuning tuning;
-    tuning.threads = threads;
     tuning.chunk_uppers = 1 + (chunking & 7);
     tuning.block_bytes = 1 + static_cast<std::size_t>(chunking >> 3) * 16;
-    Compare("the tuned engine", expected, Run([&](Console& console, OutStream& report) {
+  } else if (tuning.alone) {
+    // Half the default block: more than these tables' reports fill, and small
+    // enough for the sanitizer's pooled allocator, where a default block is
+    // mapped and its pages faulted in afresh for every search.
+    tuning.block_bytes = fast::kDefaultBlockBytes / 2;
+  }
+  if (!tuning.alone && (flags & 32) == 0) {
+    Compare("the engine with a thread count", expected,
+            Run([&](Console& console, OutStream& report) {
+              return SearchDividersFast(*MainTable, search, console, report, tuning.threads);
+            }));
+  } else {
+    Compare(tuning.alone ? "the engine without threads" : "the tuned engine", expected,
+            Run([&](Console& console, OutStream& report) {
               return SearchDividersFast(*MainTable, search, console, report, tuning);
             }));
   }

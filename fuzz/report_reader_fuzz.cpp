@@ -4,7 +4,8 @@
 // with the tool's usage error; every line the reader calls a configuration
 // has fields that rank without a fault; the ranked lines are the best of the
 // report's own lines, in order; CSV rows and JSON lines read back as the
-// fields they came from.
+// fields they came from. The input's size picks one of the last three for
+// each input: the ranking, the CSV rows or the JSON lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@ using namespace merantok::report;
 // a longer report only repeats what these reach, and costs each line's
 // exports and read-backs.
 constexpr std::size_t kMaxBytes = 640;
+constexpr std::size_t kMaxExportBytes = 256;
 constexpr std::size_t kMaxArguments = 12;
 
 [[noreturn]] void Fail(std::string_view what, std::string_view line) {
@@ -177,13 +179,19 @@ std::string ReadJsonNumber(std::string_view text, std::size_t& at, std::string_v
   return std::string(text.substr(start, at - start));
 }
 
-void CheckExports(const TconfigFields& fields, std::string_view line) {
+// Which checks an input runs besides the reader's own: each export and its
+// read-back costs about as much as the reader and the ranking together.
+enum class Tcheck { kRanking, kCsv, kJson };
+
+void CheckCsv(const TconfigFields& fields, std::string_view line) {
   const std::vector<std::string> row = ReadCsvRow(CsvRow(fields), line);
   if (row.size() != std::size(kFields)) Fail("CSV row of another width", CsvRow(fields));
   for (std::size_t k = 0; k < row.size(); ++k) {
     if (row[k] != fields.*kFields[k]) Fail("CSV field read back differs", line);
   }
+}
 
+void CheckJson(const TconfigFields& fields, std::string_view line) {
   const std::string json = JsonLine(fields);
   if (json.size() < 3 || json.front() != '{' || json.substr(json.size() - 2) != "}\n") {
     Fail("JSON line not one object", line);
@@ -203,6 +211,11 @@ void CheckExports(const TconfigFields& fields, std::string_view line) {
     }
   }
   if (at + 1 != body.size()) Fail("JSON object with more after its members", line);
+}
+
+void CheckExport(Tcheck check, const TconfigFields& fields, std::string_view line) {
+  if (check == Tcheck::kCsv) CheckCsv(fields, line);
+  if (check == Tcheck::kJson) CheckJson(fields, line);
 }
 
 Tcriteria CriteriaOf(std::string_view arguments) {
@@ -226,15 +239,19 @@ Tcriteria CriteriaOf(std::string_view arguments) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), std::min(size, kMaxBytes));
+  const std::size_t top = 1 + size % 5;
+  const auto check = static_cast<Tcheck>(size / 5 % 3);
+  // An export is checked line by line: two lines reach what more would.
+  const std::size_t cap = check == Tcheck::kRanking ? kMaxBytes : kMaxExportBytes;
+  std::string_view input(reinterpret_cast<const char*>(data), std::min(size, cap));
   std::string_view arguments;
   const std::size_t nul = input.find('\0');
   if (nul != std::string_view::npos) {
     arguments = input.substr(0, nul);
     input.remove_prefix(nul + 1);
   }
-  const Tcriteria criteria = CriteriaOf(arguments);
-  const std::size_t top = 1 + size % 5;
+  // The arguments only steer the ranking.
+  const Tcriteria criteria = check == Tcheck::kRanking ? CriteriaOf(arguments) : Tcriteria{};
 
   std::set<std::string_view> configs;
   std::vector<Tranked> passing;  // keys and report order, without their text
@@ -249,10 +266,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The reader lets only digits and pairs through as names; the exports
       // must also hold names of any bytes, here the text around a tab.
       const std::size_t tab = line.find('\t');
-      if (tab != std::string_view::npos) {
+      if (tab != std::string_view::npos && check != Tcheck::kRanking) {
         TconfigFields any{
             line.substr(0, tab), line.substr(tab + 1), "0", "-0.5", "10.25", "1", "0.000", "-1.5"};
-        CheckExports(any, line);
+        CheckExport(check, any, line);
       }
       continue;
     }
@@ -263,7 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = std::size(kFields) - kNumberFields; k < std::size(kFields); ++k) {
       if (ReportNumber(fields.*kFields[k]).empty()) Fail("configuration number unreadable", line);
     }
-    CheckExports(fields, line);
+    CheckExport(check, fields, line);
+    if (check != Tcheck::kRanking) continue;
     try {
       ConfigOf(fields);
       if (Passes(criteria.filters, fields)) {
@@ -275,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     configs.insert(line);
   }
+  if (check != Tcheck::kRanking) return 0;
 
   std::vector<TtopList> lists;
   lists.push_back(list);
