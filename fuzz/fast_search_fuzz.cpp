@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::unique_ptr<Txset> pairs = CreateTable();
   static const std::unique_ptr<Txset> MainTable = CreateTable();
 
+  const std::size_t whole = size;
   const auto flags = Take<std::uint8_t>(data, size);
   const auto chunking = Take<std::uint8_t>(data, size);
   Tsearch search;
@@ -167,12 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One fast engine an input, picked by the flags: each search costs about as
   // much as the rest of the input. The default engine is the one with the
   // thread count of the machine, which on a fuzzer's one core only adds
-  // thread starts. Three inputs in four run the chunks on this thread, as a
-  // host without threads does: the same chunking and bytes, without the
-  // thread starts.
+  // thread starts. Fifteen inputs in sixteen run the chunks on this thread,
+  // as a host without threads does: the same chunking and bytes, without
+  // thread starts, which cost several searches each when the fuzzer's
+  // process is not held to one core.
   TfastTuning tuning;
   tuning.threads = 1 + ((flags >> 1) & 3);
-  tuning.alone = (flags & 0xC0) != 0xC0;
+  tuning.alone = (flags & 0xC0) != 0xC0 || whole % 4 != 0;
   if ((flags & 32) != 0) {
     // Small chunks and blocks put their boundaries inside these tiny tables.
     tuning.chunk_uppers = 1 + (chunking & 7);
