@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/e2e_shards.sh
+source .ci/packages.sh
 
 targets=(aarch64:aarch64-linux-gnu:qemu-aarch64 armhf:arm-linux-gnueabihf:qemu-arm)
 
@@ -15,17 +16,7 @@ for target in "${targets[@]}"; do
   command -v "$triple-g++" >/dev/null || missing+=("g++-$triple")
 done
 { command -v qemu-aarch64 && command -v qemu-arm; } >/dev/null || missing+=(qemu-user)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "arm: installing ${missing[*]} needs root" >&2
-    exit 1
-  fi
-  echo "arm: installing ${missing[*]}"
-  started=$SECONDS
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  echo "arm: installed in $((SECONDS - started)) s"
-fi
+install_packages arm "${missing[@]}"
 
 # The suite and the Linux reference it compares with, up to date (a no-op
 # after the test workflow).

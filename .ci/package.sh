@@ -4,6 +4,7 @@
 # checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/packages.sh
 
 # The .deb's dependencies come from dpkg-shlibdeps; the zip is checked with
 # unzip; the zip's programs are cross-built as in the windows step.
@@ -11,15 +12,7 @@ missing=()
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 command -v unzip >/dev/null || missing+=(unzip)
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686-posix)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "package: installing ${missing[*]} needs root" >&2
-    exit 1
-  fi
-  echo "package: installing ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_packages package "${missing[@]}"
 
 version=$(sed -n 's/^project(merantok VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 packages=build/packages

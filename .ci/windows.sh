@@ -4,6 +4,7 @@
 # (the suite itself is the Linux build from the test workflow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/packages.sh
 source .ci/e2e_shards.sh
 
 # The cross toolchain (posix thread model, for std::thread) and a 32-bit Wine.
@@ -11,18 +12,11 @@ missing=()
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686-posix)
 command -v wine >/dev/null || missing+=(wine)
 dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installed' || missing+=(wine32:i386)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "windows: installing ${missing[*]} needs root" >&2
-    exit 1
-  fi
-  echo "windows: installing ${missing[*]}"
-  started=$SECONDS
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  echo "windows: installed in $((SECONDS - started)) s"
+# wine32 is an i386 package: that architecture first.
+if [[ " ${missing[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  [ "$(id -u)" -eq 0 ] && dpkg --add-architecture i386
 fi
+install_packages windows "${missing[@]}"
 
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
