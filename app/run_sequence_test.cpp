@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +13,7 @@
 #include "host/errors.h"
 #include "host/in_stream.h"
 #include "resolver/divider_search.h"
+#include "tests/support/process.h"
 
 namespace merantok {
 namespace {
@@ -54,9 +54,8 @@ Tbytes RunOnce(std::string_view rset, std::string_view answers, TrunTables* tabl
 }
 
 TEST(RunSequence, SharedTablesGiveTheBytesOfFreshOnes) {
-  char folder[] = "/tmp/merantok-run-sequence-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  ASSERT_EQ(::chdir(folder), 0);
+  const std::string folder = process::MakeRunDirectory("merantok-run-sequence");
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
   struct Case {
     std::string_view rset, answers;
   };
@@ -82,7 +81,7 @@ TEST(RunSequence, SharedTablesGiveTheBytesOfFreshOnes) {
     }
   }
   EXPECT_EQ(::chdir("/"), 0);
-  std::filesystem::remove_all(folder);
+  process::RemoveRunDirectory(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "catalogue_maker/catalogue_build.h"
 #include "catalogue_maker/catalogue_check.h"
 #include "host/version.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/process.h"
 
 namespace merantok::maker {
@@ -235,16 +236,10 @@ TEST_F(CheckedFiles, UnreadableFilesAndFailedWritesExitWithStatus2) {
 }
 
 TEST_F(CheckedFiles, PAndTLinesTakeTheLocalesSeparator) {
-  const std::string locales = "/tmp/merantok-e2e-locales";
-  if (!fs::exists(locales + "/de_DE.UTF-8")) {
-    fs::create_directories(locales);
-    const std::string make =
-        "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0 || !fs::exists(locales + "/de_DE.UTF-8")) {
-      GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE failed)";
-    }
-  }
-  const Tplace comma = {.cwd = "", .env = {{"LOCPATH", locales}, {"LC_ALL", "de_DE.UTF-8"}}};
+  const process::TcommaLocale locale;
+  if (!locale.Available())
+    GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE)";
+  const Tplace comma = {.cwd = "", .env = locale.Env()};
   const std::string file = Put("comma.in", "P62,5\r\nT0,5\r\n1000\r\n");
   EXPECT_EQ(RunTool({"--check", file}, "", comma).status, 0);
   EXPECT_EQ(RunTool({"--check", file}).status, 1);

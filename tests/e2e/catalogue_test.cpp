@@ -1,11 +1,9 @@
 // The resistor set file as the program reads it, end to end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "tests/e2e/fixtures.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/comma_locale.h"
 
 namespace merantok::e2e {
 namespace {
@@ -123,17 +121,10 @@ TEST(ResistorSet, DecimalSeparatorComesFromTheLocale) {
   if (UnderWindowsLoader()) GTEST_SKIP() << "generated locale files are a Linux matter";
   if (UnderJavaScriptEngine())
     GTEST_SKIP() << "the WebAssembly build sees none of the host's locales";
-  const std::string locales = "/tmp/merantok-e2e-locales";
-  if (!std::filesystem::exists(locales + "/de_DE.UTF-8")) {
-    std::filesystem::create_directories(locales);
-    const std::string make =
-        "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0 || !std::filesystem::exists(locales + "/de_DE.UTF-8")) {
-      GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE failed)";
-    }
-  }
-  const std::vector<std::pair<std::string, std::string>> comma = {{"LOCPATH", locales},
-                                                                  {"LC_ALL", "de_DE.UTF-8"}};
+  const process::TcommaLocale locale;
+  if (!locale.Available())
+    GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE)";
+  const std::vector<std::pair<std::string, std::string>> comma = locale.Env();
   const std::string answers = Answers("n", {"12", "5", "5", "100", "10", "0.1"});
   const Outcome comma_run =
       RunProgram({.rset = kFiveSingles + "T0,5\r\nP2,5e2\r\n", .input = answers, .env = comma});

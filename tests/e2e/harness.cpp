@@ -56,7 +56,6 @@ Outcome RunProgram(const Scenario& scenario, const std::string& program) {
   command.stdout_kind =
       scenario.stdout_path.empty() ? scenario.stdout_kind : process::Tstdout::kPath;
   command.stdout_path = scenario.stdout_path;
-  command.unset_env = {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE", "LOCPATH"};
   command.env = scenario.env;
   command.address_space_limit = scenario.address_space_limit;
   const process::Tresult result = process::Run(command);

@@ -9,6 +9,11 @@ function(fail)
   message(FATAL_ERROR "${text}")
 endfunction()
 
+# The installed programs run in the C locale, whatever the caller's.
+set(ENV{LC_ALL} C)
+unset(ENV{LANGUAGE})
+unset(ENV{LOCPATH})
+
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace merantok::process {
 
@@ -37,6 +39,20 @@ struct Tends {
 };
 
 int Open(const std::string& path, int flags) { return ::open(path.c_str(), flags, 0644); }
+
+// The caller's locale settings, which a run must not inherit: every LC_
+// variable, LANG, LANGUAGE and LOCPATH.
+std::vector<std::string> LocaleVariables() {
+  std::vector<std::string> names;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view setting = *entry;
+    const std::string_view name = setting.substr(0, setting.find('='));
+    if (name.starts_with("LC_") || name == "LANG" || name == "LANGUAGE" || name == "LOCPATH") {
+      names.emplace_back(name);
+    }
+  }
+  return names;
+}
 
 [[noreturn]] void Child(const Tcommand& c, const Tends& ends, const std::string& out_path,
                         const std::string& err_path) {
@@ -79,6 +95,7 @@ int Open(const std::string& path, int flags) { return ::open(path.c_str(), flags
   }
   // As a shell starts a program: SIGPIPE at its default action.
   ::signal(SIGPIPE, SIG_DFL);
+  for (const std::string& name : LocaleVariables()) ::unsetenv(name.c_str());
   for (const std::string& name : c.unset_env) ::unsetenv(name.c_str());
   for (const auto& [name, value] : c.env) ::setenv(name.c_str(), value.c_str(), 1);
   if (c.address_space_limit != 0) {
@@ -224,7 +241,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string MakeRunDirectory(const std::string& prefix) {
-  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  // An empty TMPDIR means the default, as for the shell's mktemp.
+  const char* tmpdir = std::getenv("TMPDIR");
+  const fs::path base =
+      tmpdir != nullptr && *tmpdir == '\0' ? fs::path("/tmp") : fs::temp_directory_path();
+  std::string pattern = (base / (prefix + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory");
   return pattern;
 }

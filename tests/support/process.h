@@ -34,6 +34,8 @@ struct Tcommand {
   std::string stdin_path;
   Tstdout stdout_kind = Tstdout::kCapture;
   std::string stdout_path;
+  // The run starts in the C locale: the caller's LC_*, LANG, LANGUAGE and
+  // LOCPATH are cleared before these are applied.
   std::vector<std::string> unset_env;
   std::vector<std::pair<std::string, std::string>> env;
   unsigned long address_space_limit = 0;  // bytes; 0 for none
@@ -73,8 +75,8 @@ std::vector<std::string> Words(const std::string& line);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// A fresh directory under the system's temporary one, and its removal with
-// everything in it.
+// A fresh directory under the system's temporary one (TMPDIR; /tmp when it
+// is unset or empty), and its removal with everything in it.
 std::string MakeRunDirectory(const std::string& prefix);
 void RemoveRunDirectory(const std::string& dir);
 

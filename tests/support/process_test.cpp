@@ -1,7 +1,9 @@
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,28 @@ TEST(Process, StreamsAndStatus) {
   env.env = {{"A", "set"}, {"B", "gone"}};
   env.unset_env = {"B"};
   EXPECT_EQ(process::Run(env).out, "set-gone\n");
+}
+
+TEST(Process, RunsInTheCLocaleWhateverTheCaller) {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANG", "LANGUAGE", "LOCPATH"}) {
+    ASSERT_EQ(::setenv(name, "de_DE.UTF-8", 1), 0);
+  }
+  const std::string probe =
+      "echo \"${LC_ALL-}${LC_NUMERIC-}${LC_CTYPE-}${LANG-}${LANGUAGE-}${LOCPATH-}\"";
+  EXPECT_EQ(process::Run(Shell(probe)).out, "\n");
+  // What the test sets itself still reaches the run.
+  Tcommand chosen = Shell(probe);
+  chosen.env = {{"LC_ALL", "C.UTF-8"}};
+  EXPECT_EQ(process::Run(chosen).out, "C.UTF-8\n");
+}
+
+TEST(Process, AnEmptyTmpdirMeansTheDefault) {
+  ASSERT_EQ(::setenv("TMPDIR", "", 1), 0);
+  const std::string dir = process::MakeRunDirectory("merantok-process");
+  EXPECT_TRUE(dir.starts_with("/tmp/merantok-process-")) << dir;
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  process::RemoveRunDirectory(dir);
+  EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 TEST(Process, TerminalHangsUp) {
