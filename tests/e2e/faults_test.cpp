@@ -170,23 +170,36 @@ std::optional<Outcome> RunUntilTheTerminalHangsUp(const std::string& rset,
 
 TEST(Faults, TerminalHangingUpAtEachQuestion) {
   if (SkipWithoutDevices()) GTEST_SKIP() << "terminals are a POSIX matter here";
-  // A read from a hung-up terminal fails with the host's EIO, 5, which is
-  // the code of "File access denied".
+  // Once the other end has closed, a read from the terminal fails with the
+  // host's EIO, 5, the code of "File access denied", or, when the kernel has
+  // already completed the hang-up, finds the end of input. Either is the
+  // system's to choose; nothing else is acceptable.
+  const std::string rset = "#bin 7\r\n" + kFiveSingles;
   const std::vector<std::string> answers = {"n", "12", "5", "5", "100", "10"};
   for (std::size_t typed = 0; typed < answers.size(); ++typed) {
     const std::string question = typed == 0 ? "ENABLE PARALLELING? [y/n]" : kPrompts[typed - 1];
     SCOPED_TRACE(question);
-    const std::optional<Outcome> run = RunUntilTheTerminalHangsUp(
-        "#bin 7\r\n" + kFiveSingles,
-        std::vector<std::string>(answers.begin(), answers.begin() + typed), question);
+    const std::vector<std::string> before(answers.begin(), answers.begin() + typed);
+    const std::optional<Outcome> run = RunUntilTheTerminalHangsUp(rset, before, question);
     if (!run) GTEST_SKIP() << "no pseudo-terminal can be had here";
-    EXPECT_EQ(run->status, 1);
-    const std::string asked = typed == 0 ? "ENABLE PARALLELING? [y/n]\r\n" : Dialogue(5, typed);
-    EXPECT_EQ(MaskAddresses(run->console),
-              Banner() + CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) + asked +
-                  Fatal("EInOutError", "File access denied."));
-    EXPECT_EQ(run->report, ">#bin 7\r\n");
     EXPECT_EQ(run->errors, "");
+    const std::string asked = typed == 0 ? "ENABLE PARALLELING? [y/n]\r\n" : Dialogue(5, typed);
+    const std::string hung_up = Banner() + CrLf({">#bin 7", kFiveEchoes, "NUMBER OF DEVICES:5"}) +
+                                asked + Fatal("EInOutError", "File access denied.");
+    if (MaskAddresses(run->console) == hung_up) {
+      EXPECT_EQ(run->status, 1);
+      EXPECT_EQ(run->report, ">#bin 7\r\n");
+      continue;
+    }
+    // The end of input: what the same answers give from a file that ends
+    // there, as the terminal delivers them (its CR read as LF).
+    std::string delivered;
+    for (const std::string& answer : before) delivered += answer + "\n";
+    const Outcome ended = RunProgram({.rset = rset, .input = delivered});
+    EXPECT_NE(MaskAddresses(ended.console), hung_up);
+    EXPECT_EQ(run->console, ended.console) << "neither the hang-up's EIO nor the end of input";
+    EXPECT_EQ(run->status, ended.status);
+    EXPECT_EQ(run->report, ended.report);
   }
 }
 
