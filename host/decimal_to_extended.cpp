@@ -9,6 +9,7 @@
 // The top 128 bits of the result and the sticky bit then decide the rounding.
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "host/decimal_text.h"
@@ -72,11 +73,13 @@ class Magnitude {
       limbs_[k] = static_cast<std::uint32_t>(product);
       carry = product >> 32;
     }
+    assert((carry == 0 || count_ < kLimbs) && "kLimbs holds the largest kept value");
     if (carry != 0) limbs_[count_++] = static_cast<std::uint32_t>(carry);
   }
 
   // *this = *this / divisor; returns the remainder. divisor below 2^32.
   std::uint32_t Divide(std::uint32_t divisor) {
+    assert(divisor != 0 && "the powers of 5 and 10 divided by are not 0");
     std::uint64_t remainder = 0;
     for (int k = count_ - 1; k >= 0; --k) {
       const std::uint64_t current = (remainder << 32) | limbs_[k];
@@ -91,6 +94,7 @@ class Magnitude {
   MERANTOK_UNTRACED void Multiply(const Magnitude& other) {
     std::uint32_t product[kLimbs];
     const int count = count_ + other.count_;
+    assert(count <= kLimbs && "kLimbs holds the largest product of a kept value and a power");
     std::fill(product, product + count, 0);
     for (int a = 0; a < count_; ++a) {
       std::uint64_t carry = 0;
@@ -169,6 +173,7 @@ class Magnitude {
 
   void ShiftLeft(std::int64_t bits) {
     if (count_ == 0 || bits == 0) return;
+    assert(count_ + bits / 32 + 1 <= kLimbs && "kLimbs holds the shifted value");
     const int limbs = static_cast<int>(bits / 32);
     const int rest = static_cast<int>(bits % 32);
     std::uint32_t carry = 0;
@@ -193,6 +198,7 @@ class Magnitude {
 
   // Bits low .. low + 63; bits below 0 read as 0. low is at least -128.
   std::uint64_t Window(std::int64_t low) const {
+    assert(low >= -128 && "the floor below rounds toward zero from there");
     const std::int64_t base = (low + 128) / 32 - 4;  // floor(low / 32)
     const int offset = static_cast<int>(low - base * 32);
     const std::uint64_t bottom = Limb(base) | std::uint64_t{Limb(base + 1)} << 32;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,7 @@ MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t f
                                             std::uint32_t addend = 0) {
   std::uint64_t carry = addend;
   for (std::uint32_t& limb : limbs) {
+    assert(limb < 1'000'000'000 && "a limb is one base 10^9 digit");
     const std::uint64_t product = std::uint64_t{limb} * factor + carry;
     limb = static_cast<std::uint32_t>(product % 1'000'000'000);
     carry = product / 1'000'000'000;
@@ -30,6 +32,7 @@ MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t f
 }
 
 inline std::string DigitsOf(const DecimalLimbs& limbs) {
+  assert(!limbs.empty() && "zero is one limb 0, never none");
   std::string digits = std::to_string(limbs.back());
   char group[16];
   for (std::size_t k = limbs.size() - 1; k-- > 0;) {
@@ -65,6 +68,7 @@ inline DecimalExpansion ExactDecimal(std::uint64_t m, bool odd, int q) {
 
 // digits - 1 as a decimal string; digits is not 0.
 inline std::string Decremented(std::string digits) {
+  assert(digits.find_first_not_of('0') != std::string::npos && "no borrow past the first digit");
   std::size_t k = digits.size();
   while (digits[--k] == '0') digits[k] = '9';
   --digits[k];

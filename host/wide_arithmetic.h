@@ -5,6 +5,7 @@
 // forces the halves everywhere, so that x86 can test that path too.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace merantok::wide {
@@ -28,6 +29,8 @@ constexpr void MulPortable(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, 
 // corrected at most twice.
 constexpr std::uint64_t DivPortable(std::uint64_t hi, std::uint64_t lo, std::uint64_t d,
                                     std::uint64_t& r) {
+  assert(hi < d && "a quotient of 64 bits");
+  assert(d >> 63 == 1 && "a normalised divisor, so that each digit is corrected at most twice");
   constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
   const std::uint64_t d1 = d >> 32, d0 = d & kLow32;
   const std::uint64_t l1 = lo >> 32, l0 = lo & kLow32;
@@ -72,6 +75,7 @@ inline void Mul(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64
 }
 
 inline std::uint64_t Div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& r) {
+  assert(hi < d && "a quotient of 64 bits; divq traps on a larger one");
 #if defined(MERANTOK_WIDE_NATIVE) && defined(__x86_64__)
   std::uint64_t q;
   __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));

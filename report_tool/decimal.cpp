@@ -1,6 +1,7 @@
 #include "report_tool/decimal.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace merantok::report {
@@ -82,6 +83,7 @@ bool Tdecimal::Parse(std::string_view text, Tdecimal& value) {
     if (c < '0' || c > '9') return false;
     limb += static_cast<std::uint32_t>(c - '0') * kPowers[in_limb];
     if (++in_limb == 9) {
+      assert(size < kLimbs && "at most 72 digits, eight limbs");
       value.limb_[size++] = limb;
       limb = 0;
       in_limb = 0;
@@ -127,6 +129,7 @@ void Tdecimal::MultiplySmall(std::uint32_t factor) {
 }
 
 std::uint32_t Tdecimal::DivideSmall(std::uint32_t divisor) {
+  assert(divisor != 0 && "the powers of ten divided by are not 0");
   std::uint64_t rest = 0;
   for (int i = size_; i-- > 0;) {
     const std::uint64_t cur = rest * kBase + limb_[i];

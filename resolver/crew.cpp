@@ -1,6 +1,7 @@
 #include "resolver/crew.h"
 
 #include <algorithm>
+#include <cassert>
 #include <system_error>
 
 #include "resolver/chunk_plan.h"
@@ -137,6 +138,8 @@ bool Tcrew::Claim(Tworker& w) {
   if (finished()) return false;
   w.chunk = next_claim_++;
   Tchunk& slot = Slot(w.chunk);
+  assert(slot.id < writer_chunk_ && slot.ready.empty() && !slot.waiting &&
+         "a slot is taken again only once the writer has replayed its chunk");
   slot.ready.clear();
   slot.ready_bytes = 0;
   slot.done = false;
@@ -166,6 +169,7 @@ void Tcrew::RunChunk(Tworker& w) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     Tchunk& slot = Slot(c);
+    assert(slot.id == c && !slot.done && "the slot holds this chunk until it is done");
     if (w.block && !w.block->lines.empty()) {
       slot.ready_bytes += w.block->text.Collected().size();
       slot.ready.push_back(std::move(w.block));
@@ -231,6 +235,7 @@ void Tcrew::Publish(Tworker& w) {
   const std::int64_t c = w.chunk;
   std::unique_lock<std::mutex> lock(mutex_);
   Tchunk& slot = Slot(c);
+  assert(slot.id == c && !slot.done && "the slot holds this chunk until it is done");
   slot.ready_bytes += w.block->text.Collected().size();
   slot.ready.push_back(std::move(w.block));
   if (writer_waiting_) writer_wake_.notify_one();

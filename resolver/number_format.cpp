@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 
@@ -121,6 +122,7 @@ int ScaledDigits(std::uint64_t significand, int exponent, int scale, char* digit
       limbs[k] = product % kBase;
       carry = product / kBase;
     }
+    assert((carry == 0 || count < kMaxLimbs) && "kMaxLimbs holds every finite value");
     if (carry != 0) limbs[count++] = static_cast<std::uint32_t>(carry);
   };
   auto divide_by_power_of_two = [&](int bits) {
