@@ -3,13 +3,14 @@
 // out by hand, and on one large enough to be read in several parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "resolver/report_reader.h"
 #include "tests/support/process.h"
 
 namespace merantok::report {
@@ -177,118 +178,137 @@ TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
             "1100.000\n");
 }
 
-// Splits a CSV text into rows of fields (quotes and doubled quotes undone).
-std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        rows.back().back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        rows.back().back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().emplace_back();
-    } else if (c == '\n') {
-      rows.emplace_back(1);
-    } else {
-      rows.back().back() += c;
+// The tool's exports are read back by Python's csv and json modules, readers
+// independent of the tool's own. Each prints what it read in a form with no
+// quoting left: fields ended by a unit separator (0x1F), one row a line.
+constexpr const char* kReadCsv = R"py(
+import csv, sys
+sys.stdout.reconfigure(newline='\n')
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    for row in csv.reader(f, strict=True):
+        sys.stdout.write(''.join(field + '\x1f' for field in row) + '\n')
+)py";
+// Each line one JSON object; each member its name, then "s" and the text
+// of a string or "n" and the digits of a number as written.
+constexpr const char* kReadJson = R"py(
+import json, sys
+sys.stdout.reconfigure(newline='\n')
+with open(sys.argv[1], encoding='utf-8') as f:
+    for line in f:
+        members = json.loads(line, object_pairs_hook=list, parse_float=lambda t: ('n', t),
+                             parse_int=lambda t: ('n', t))
+        if not isinstance(members, list):
+            sys.exit('not an object: ' + line)
+        for name, value in members:
+            text = 's' + value if isinstance(value, str) else value[0] + value[1]
+            sys.stdout.write(name + '=' + text + '\x1f')
+        sys.stdout.write('\n')
+)py";
+
+using Trows = std::vector<std::vector<std::string>>;
+
+// What the script makes of the file, or nothing when Python is not at hand.
+std::optional<Trows> ReadByPython(const char* script, const std::string& path) {
+  if (std::string(MERANTOK_PYTHON).empty()) return std::nullopt;
+  process::Tcommand command;
+  command.argv = {MERANTOK_PYTHON, "-c", script, path};
+  const Toutcome outcome = process::Run(command);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  Trows rows;
+  std::istringstream lines(outcome.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (std::size_t end; (end = line.find('\x1f')) != std::string::npos; line.erase(0, end + 1)) {
+      row.push_back(line.substr(0, end));
     }
+    EXPECT_EQ(line, "") << "a field without its separator";
   }
-  if (rows.back().size() == 1 && rows.back()[0].empty()) rows.pop_back();
   return rows;
 }
 
+const std::vector<std::string> kColumns = {"upper", "lower",  "vo_v",          "voload_v",
+                                           "id_ma", "ri_ohm", "spread_up_pct", "spread_down_pct"};
+
+// A configuration line's fields as the test reads it, apart from the tool's
+// reader: the names, then the numbers' digits (the spread up without its +).
 std::vector<std::string> FieldsOf(const std::string& line) {
-  const TconfigFields f = ReadReportLine(line).config;
-  return {std::string(f.upper),    std::string(f.lower),     std::string(f.Vo),
-          std::string(f.Voload),   std::string(f.Id),        std::string(f.Ri),
-          std::string(f.SpreadUp), std::string(f.SpreadDown)};
+  static const std::regex config(
+      R"(UpperR(\S+) LowerR(\S+) Vo=(\S+)V  Voload=(\S+)V  Id=(\S+) Ri:(\S+) )"
+      R"(VoutTollerance \+(\S+)%,(-\S+)%\r?)");
+  std::smatch parts;
+  EXPECT_TRUE(std::regex_match(line, parts, config)) << line;
+  std::vector<std::string> fields;
+  for (std::size_t k = 1; k < parts.size(); ++k) fields.push_back(parts[k]);
+  return fields;
 }
 
-TEST(ReportTool, CsvReadsBackToTheReportsFields) {
-  Tdir dir;
-  dir.Write("rcon.txt", Report(kLines));
-  const Toutcome outcome = RunTool(dir, {"csv"});
-  EXPECT_EQ(outcome.status, 0);
-  const std::vector<std::vector<std::string>> rows = ReadCsv(outcome.out);
-  ASSERT_EQ(rows.size(), kLines.size() + 1);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"upper", "lower", "vo_v", "voload_v", "id_ma",
-                                               "ri_ohm", "spread_up_pct", "spread_down_pct"}));
-  for (std::size_t k = 0; k < kLines.size(); ++k) EXPECT_EQ(rows[k + 1], FieldsOf(kLines[k]));
-}
-
-// One flat JSON object of strings and numbers: member name to its text
-// (strings unescaped, numbers as written).
-std::map<std::string, std::string> ReadJsonObject(const std::string& line) {
-  std::map<std::string, std::string> members;
-  std::size_t i = 0;
-  auto fail = [&] { ADD_FAILURE() << "not a flat JSON object: " << line; };
-  auto string = [&] {
-    std::string text;
-    ++i;
-    while (i < line.size() && line[i] != '"') {
-      if (line[i] == '\\') {
-        ++i;
-        if (line[i] == 'u') {
-          text += static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16));
-          i += 4;
-        } else {
-          text += line[i];
-        }
-      } else {
-        text += line[i];
-      }
-      ++i;
-    }
-    ++i;
-    return text;
-  };
-  if (line.empty() || line[i++] != '{') fail();
-  while (i < line.size() && line[i] == '"') {
-    const std::string name = string();
-    if (line[i++] != ':') fail();
-    if (line[i] == '"') {
-      members[name] = string();
-    } else {
-      const std::size_t end = line.find_first_of(",}", i);
-      members[name] = line.substr(i, end - i);
-      i = end;
-    }
-    if (line[i] == ',') ++i;
+// The JSON members the line gives: names as strings, the rest as numbers.
+std::vector<std::string> MembersOf(const std::string& line) {
+  std::vector<std::string> members = FieldsOf(line);
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    members[k] = kColumns[k] + "=" + (k < 2 ? "s" : "n") + members[k];
   }
-  if (i + 1 != line.size() || line[i] != '}') fail();
   return members;
 }
 
-TEST(ReportTool, JsonLinesReadBackToTheReportsFields) {
-  Tdir dir;
-  dir.Write("rcon.txt", Report(kLines));
-  const Toutcome outcome = RunTool(dir, {"json"});
-  EXPECT_EQ(outcome.status, 0);
-  std::istringstream lines(outcome.out);
-  std::string line;
-  std::size_t k = 0;
-  const char* names[] = {"upper", "lower",  "vo_v",          "voload_v",
-                         "id_ma", "ri_ohm", "spread_up_pct", "spread_down_pct"};
-  while (std::getline(lines, line)) {
-    ASSERT_LT(k, kLines.size());
-    const std::map<std::string, std::string> members = ReadJsonObject(line);
-    EXPECT_EQ(members.size(), 8u);
-    const std::vector<std::string> fields = FieldsOf(kLines[k++]);
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(members.at(names[c]), fields[c]) << names[c];
+// The report's configuration lines, CR LF or LF ended.
+std::vector<std::string> ConfigLines(const std::string& report) {
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("UpperR")) lines.push_back(line);
   }
-  EXPECT_EQ(k, kLines.size());
-  EXPECT_TRUE(outcome.out.starts_with(
-      "{\"upper\":\"4700\",\"lower\":\"3300\",\"vo_v\":4.95000,\"voload_v\":4.85586,"))
-      << outcome.out;
+  return lines;
+}
+
+// The CSV export read by Python: the column names, then every configuration
+// line's fields; the JSON export: every line's members, in order.
+void ExpectExportsReadBack(const Tdir& dir, const std::string& report_path,
+                           const std::vector<std::string>& lines) {
+  const Toutcome csv = RunTool(dir, {"csv", report_path});
+  const Toutcome json = RunTool(dir, {"json", report_path});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(json.status, 0) << json.err;
+  const std::optional<Trows> rows = ReadByPython(kReadCsv, dir.Write("export.csv", csv.out));
+  const std::optional<Trows> objects = ReadByPython(kReadJson, dir.Write("export.json", json.out));
+  if (!rows || !objects) GTEST_SKIP() << "no python3 here to read the exports back";
+  ASSERT_EQ(rows->size(), lines.size() + 1);
+  EXPECT_EQ(rows->front(), kColumns);
+  ASSERT_EQ(objects->size(), lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    SCOPED_TRACE(lines[k]);
+    EXPECT_EQ((*rows)[k + 1], FieldsOf(lines[k]));
+    EXPECT_EQ((*objects)[k], MembersOf(lines[k]));
+  }
+}
+
+TEST(ReportTool, CsvAndJsonReadBackToTheReportsFields) {
+  Tdir dir;
+  ExpectExportsReadBack(dir, dir.Write("rcon.txt", Report(kLines)), kLines);
+}
+
+// A report the program itself wrote, with paralleled names: as many rows as
+// the run said it found.
+TEST(ReportTool, ExportsOfTheProgramsOwnReportHoldEveryConfiguration) {
+  Tdir dir;
+  dir.Write("rset.in", process::ReadFile(MERANTOK_EXAMPLES_DIR "/catalogues/e12-10-1M.in"));
+  process::Tcommand run;
+  run.argv = {MERANTOK_PROGRAM};
+  run.dir = dir.Path().string();
+  run.input = CrLf({"y", "12", "5", "2", "100", "10", "0.1"});
+  const Toutcome program = process::Run(run);
+  ASSERT_EQ(program.status, 0) << program.out;
+  const std::string marker = "SUCCESSFUL CONFIGURATIONS:";
+  const std::size_t said = program.out.rfind(marker);
+  ASSERT_NE(said, std::string::npos) << program.out;
+  const long found = std::stol(program.out.substr(said + marker.size()));
+  const std::string report = process::ReadFile((dir.Path() / "rcon.txt").string());
+  const std::vector<std::string> lines = ConfigLines(report);
+  ASSERT_EQ(static_cast<long>(lines.size()), found);
+  ASSERT_GT(found, 100);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("||") != line.npos; }));
+  ExpectExportsReadBack(dir, (dir.Path() / "rcon.txt").string(), lines);
 }
 
 TEST(ReportTool, SummaryGivesDesignCountRangesAndCompleteness) {
