@@ -13,6 +13,7 @@
 # time per target instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/packages.sh
 
 budget="${MERANTOK_FUZZ_BUDGET:-120}"
 
@@ -28,9 +29,11 @@ fuzzer_links() {
 }
 
 if ! command -v clang++ >/dev/null 2>&1 || ! fuzzer_links; then
-  echo "installing clang and its fuzzer runtime"
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+  install_packages fuzz clang libclang-rt-14-dev
+  if ! fuzzer_links; then
+    echo "fuzz: clang++ cannot link a libFuzzer target here" >&2
+    exit 1
+  fi
 fi
 
 cmake --preset fuzz
