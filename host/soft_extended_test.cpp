@@ -186,17 +186,15 @@ TEST(WideArithmetic, PortableStepsMatchTheCompilers) {
 #endif
 }
 
-// The builds with assertions (the debug and sanitize presets) hold the
+#ifndef NDEBUG
+// The builds with assertions (the debug, sanitize and fuzz presets) hold the
 // division to its precondition rather than return a wrong quotient.
 TEST(WideArithmetic, DivisionBeyond64BitsIsRefused) {
-#ifdef NDEBUG
-  GTEST_SKIP() << "assertions are off in this build";
-#else
   std::uint64_t r = 0;
   EXPECT_DEATH(wide::DivPortable(kTop, 0, kTop, r), "a quotient of 64 bits");
   EXPECT_DEATH(wide::Div(kTop + 1, 0, kTop, r), "a quotient of 64 bits");
-#endif
 }
+#endif
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 
