@@ -47,8 +47,8 @@ long AddressIn(const std::string& console) {
 std::string FunctionAt(const std::string& program, unsigned long address) {
   if (std::system("command -v addr2line >/dev/null 2>&1") != 0) return "";
   char command[4096];
-  std::snprintf(command, sizeof command, "addr2line -C -f -i -e '%s' 0x%lx", program.c_str(),
-                address);
+  std::snprintf(command, sizeof command, "LC_ALL=C addr2line -C -f -i -e '%s' 0x%lx",
+                program.c_str(), address);
   FILE* pipe = ::popen(command, "r");
   if (pipe == nullptr) return "";
   // Function and source line alternate, innermost first.
