@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "resolver/report_reader.h"
+#include "host/report_line/report_reader.h"
 #include "tests/support/process.h"
 
 namespace merantok::report {

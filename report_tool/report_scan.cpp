@@ -123,23 +123,23 @@ std::string_view WithoutCr(std::string_view text) {
 enum class Tphase { kHead, kConfigs, kSummary, kDone };
 
 // Empty when a line of this kind may stand here, otherwise what is wrong.
-std::string_view Advance(Tphase& phase, TlineKind kind) {
-  if (kind == TlineKind::kOther) return "not a report line";
+std::string_view Advance(Tphase& phase, TreportLineKind kind) {
+  if (kind == TreportLineKind::kOther) return "not a report line";
   switch (phase) {
     case Tphase::kHead:
-      if (kind == TlineKind::kConfig) phase = Tphase::kConfigs;
-      if (kind == TlineKind::kCount) phase = Tphase::kSummary;
-      if (kind == TlineKind::kParallelHint) return "the paralleling hint before the summary";
+      if (kind == TreportLineKind::kConfig) phase = Tphase::kConfigs;
+      if (kind == TreportLineKind::kCount) phase = Tphase::kSummary;
+      if (kind == TreportLineKind::kParallelHint) return "the paralleling hint before the summary";
       return {};
     case Tphase::kConfigs:
-      if (kind == TlineKind::kConfig) return {};
-      if (kind == TlineKind::kCount) {
+      if (kind == TreportLineKind::kConfig) return {};
+      if (kind == TreportLineKind::kCount) {
         phase = Tphase::kSummary;
         return {};
       }
       return "a header line among the configuration lines";
     case Tphase::kSummary:
-      if (kind == TlineKind::kParallelHint) {
+      if (kind == TreportLineKind::kParallelHint) {
         phase = Tphase::kDone;
         return {};
       }
@@ -242,10 +242,10 @@ void TreportScan::Tstate::FindSummary() {
   }
   auto kind = [](std::string_view line) { return ReadReportLine(WithoutCr(line)).kind; };
   std::size_t first = last.size();
-  if (!last.empty() && kind(last.back()) == TlineKind::kCount) {
+  if (!last.empty() && kind(last.back()) == TreportLineKind::kCount) {
     first = last.size() - 1;
-  } else if (last.size() == 2 && kind(last[1]) == TlineKind::kParallelHint &&
-             kind(last[0]) == TlineKind::kCount) {
+  } else if (last.size() == 2 && kind(last[1]) == TreportLineKind::kParallelHint &&
+             kind(last[0]) == TreportLineKind::kCount) {
     first = 0;
   }
   for (std::size_t i = first; i < last.size(); ++i) tail.emplace_back(last[i]);
@@ -259,7 +259,7 @@ bool TreportScan::Tstate::Take(const Tline& line, TconfigSink* sink) {
   const std::string_view text = WithoutCr(line.text);
   const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
   ++outcome.lines;
-  if (read.kind == TlineKind::kOther && !line.ended && !line.too_long) {
+  if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long) {
     outcome.cut_line = outcome.lines;
     return false;
   }
@@ -269,23 +269,23 @@ bool TreportScan::Tstate::Take(const Tline& line, TconfigSink* sink) {
     return false;
   }
   switch (read.kind) {
-    case TlineKind::kRemark:
+    case TreportLineKind::kRemark:
       header.remarks.emplace_back(read.text);
       break;
-    case TlineKind::kTitle:
+    case TreportLineKind::kTitle:
       header.title = read.text;
       break;
-    case TlineKind::kVoltages:
+    case TreportLineKind::kVoltages:
       header.Vin = read.Vin;
       header.Vout = read.Vout;
       break;
-    case TlineKind::kLoad:
+    case TreportLineKind::kLoad:
       header.Rload = read.Rload;
       break;
-    case TlineKind::kCount:
+    case TreportLineKind::kCount:
       outcome.count = read.count;
       break;
-    case TlineKind::kConfig:
+    case TreportLineKind::kConfig:
       ++outcome.configs;
       if (sink != nullptr) sink->Config(read.config, text, line.offset);
       break;
@@ -311,7 +311,7 @@ const Theader& TreportScan::ReadHead() {
   Tline line;
   while (s.reader->Next(line)) {
     const std::string_view text = WithoutCr(line.text);
-    if (!line.too_long && ReadReportLine(text).kind == TlineKind::kConfig) {
+    if (!line.too_long && ReadReportLine(text).kind == TreportLineKind::kConfig) {
       // Read again with the rest.
       s.configs_begin = line.offset;
       s.pending = std::string(text);
@@ -334,7 +334,7 @@ void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done
       const std::string_view text = WithoutCr(line.text);
       const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
       ++part.lines;
-      if (read.kind == TlineKind::kOther && !line.ended && !line.too_long && part.last) {
+      if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long && part.last) {
         part.cut_line = part.lines;
         return;
       }
@@ -343,10 +343,10 @@ void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done
         part.bad = TbadLine{part.lines, std::string(wrong)};
         return;
       }
-      if (read.kind == TlineKind::kConfig) {
+      if (read.kind == TreportLineKind::kConfig) {
         ++part.configs;
         part.sink->Config(read.config, text, line.offset);
-      } else if (read.kind == TlineKind::kCount) {
+      } else if (read.kind == TreportLineKind::kCount) {
         part.count = read.count;
       }
     }

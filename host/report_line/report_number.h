@@ -1,0 +1,24 @@
+// The grammar of a number in a report line, for every reader of reports: what
+// the writer's fixed rendering of a stored float can look like.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace merantok {
+
+// The longest number the writer produces for a stored float, its rendering
+// room; longer digit strings are no report numbers.
+inline constexpr std::size_t kMaxNumberText = 64;
+
+// The number at the front of `text`: optional blanks of the field width, an
+// optional "-", digits, and optionally "." and more digits. Returns it
+// without the blanks, or an empty view when no such number is there; `end`
+// is where the scan stopped, past the number when there is one.
+std::string_view LeadingReportNumber(std::string_view text, std::size_t& end);
+
+// A whole text that is one report number, as above; the number without its
+// blanks, or an empty view.
+std::string_view ReportNumber(std::string_view text);
+
+}  // namespace merantok
