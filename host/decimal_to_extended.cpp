@@ -308,7 +308,7 @@ ExtParts Round(bool negative, std::uint64_t hi, std::uint64_t lo, bool sticky,
   return {negative, static_cast<std::uint16_t>(biased), hi};
 }
 
-ExtParts NearestParts(const Tdecimal& number) {
+ExtParts NearestParts(const TdecimalParts& number) {
   const std::string_view whole = number.integer_digits;
   const std::string_view fraction = number.fraction_digits;
   const std::size_t total = whole.size() + fraction.size();
@@ -391,6 +391,6 @@ ExtParts NearestParts(const Tdecimal& number) {
 
 }  // namespace
 
-Ext ToExtended(const Tdecimal& number) { return FromParts(NearestParts(number)); }
+Ext ToExtended(const TdecimalParts& number) { return FromParts(NearestParts(number)); }
 
 }  // namespace merantok

@@ -7,7 +7,7 @@ namespace merantok::report {
 
 namespace {
 
-[[noreturn]] void TooLong() { throw std::length_error("decimal number out of range"); }
+[[noreturn]] void TooLong() { throw TdecimalRangeError(); }
 
 constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
                                      100000, 1000000, 10000000, 100000000, 1000000000};

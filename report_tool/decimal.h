@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ int CompareNumbers(std::string_view a, std::string_view b);
 inline constexpr double kEstimateError = 1e-12;
 bool EstimateNumber(std::string_view text, double& value);
 
+// A result beyond a Tdecimal's room: only hand-made report lines carry
+// numbers long enough for it. The tool's own signal, so that no other error
+// of the library is taken for it.
+class TdecimalRangeError : public std::runtime_error {
+ public:
+  TdecimalRangeError() : std::runtime_error("decimal number out of range") {}
+};
+
+// Throws TdecimalRangeError where a result does not fit kLimbs.
 class Tdecimal {
  public:
   // Base-10^9 limbs: the room holds the product of two report numbers

@@ -30,7 +30,7 @@ std::string ReadFailure(const std::string& name, int code) {
   return "can't read " + name + ": " + InOutMessage(code);
 }
 
-struct Tline {
+struct TscannedLine {
   std::string_view text;  // without the LF
   std::uint64_t offset = 0;
   bool ended = true;      // an LF followed it
@@ -50,19 +50,19 @@ class TlineReader {
         end_(end),
         done_(done) {}
 
-  bool Next(Tline& line) {
+  bool Next(TscannedLine& line) {
     for (;;) {
       const char* start = buffer_.get() + start_;
       const void* lf = std::memchr(start, '\n', filled_ - start_);
       if (lf != nullptr) {
         const std::size_t length = static_cast<const char*>(lf) - start;
-        line = Tline{{start, length}, buffer_offset_ + start_, true, false};
+        line = TscannedLine{{start, length}, buffer_offset_ + start_, true, false};
         start_ += length + 1;
         return true;
       }
       if (finished_) {
         if (start_ == filled_) return false;
-        line = Tline{{start, filled_ - start_}, buffer_offset_ + start_, false, false};
+        line = TscannedLine{{start, filled_ - start_}, buffer_offset_ + start_, false, false};
         start_ = filled_;
         return true;
       }
@@ -73,7 +73,7 @@ class TlineReader {
         start_ = 0;
       }
       if (filled_ == kReadBuffer) {
-        line = Tline{{buffer_.get(), filled_}, buffer_offset_, false, true};
+        line = TscannedLine{{buffer_.get(), filled_}, buffer_offset_, false, true};
         finished_ = true;
         start_ = filled_;
         return true;
@@ -209,7 +209,7 @@ struct TreportScan::Tstate {
   std::uint64_t pending_offset = 0;
 
   void FindSummary();
-  bool Take(const Tline& line, TconfigSink* sink);
+  bool Take(const TscannedLine& line, TconfigSink* sink);
 };
 
 // Finds the count line, and the hint after it, at the end of a file.
@@ -255,7 +255,7 @@ void TreportScan::Tstate::FindSummary() {
 }
 
 // Takes one line of the head or of standard input; false when reading stops.
-bool TreportScan::Tstate::Take(const Tline& line, TconfigSink* sink) {
+bool TreportScan::Tstate::Take(const TscannedLine& line, TconfigSink* sink) {
   const std::string_view text = WithoutCr(line.text);
   const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
   ++outcome.lines;
@@ -308,7 +308,7 @@ const Theader& TreportScan::ReadHead() {
   Tstate& s = *state_;
   if (s.input.Positional()) s.FindSummary();
   s.reader = std::make_unique<TlineReader>(s.input, 0, s.configs_end);
-  Tline line;
+  TscannedLine line;
   while (s.reader->Next(line)) {
     const std::string_view text = WithoutCr(line.text);
     if (!line.too_long && ReadReportLine(text).kind == TreportLineKind::kConfig) {
@@ -329,7 +329,7 @@ namespace {
 void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done) {
   try {
     TlineReader reader(input, part.begin, part.end, &done);
-    Tline line;
+    TscannedLine line;
     while (reader.Next(line)) {
       const std::string_view text = WithoutCr(line.text);
       const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
@@ -400,7 +400,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
   if (outcome.bad || outcome.cut_line) return outcome;
   if (!s.input.Positional()) {
     if (s.pending) {
-      Tline line{*s.pending, s.pending_offset, true, false};
+      TscannedLine line{*s.pending, s.pending_offset, true, false};
       bool going = s.Take(line, sinks[0]);
       while (going && s.reader->Next(line)) going = s.Take(line, sinks[0]);
     }
@@ -465,7 +465,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
     if (!part.count.empty()) outcome.count = part.count;
   }
   for (const std::string& text : s.tail) {
-    Tline line{text, 0, true, false};
+    TscannedLine line{text, 0, true, false};
     if (!s.Take(line, nullptr)) break;
   }
   outcome.complete = !outcome.bad && (s.phase == Tphase::kSummary || s.phase == Tphase::kDone);
