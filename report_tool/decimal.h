@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/limbs.h"
+
 namespace merantok::report {
 
 // Compares two report numbers (-1, 0, 1) by their values; numbers printed in
@@ -35,7 +37,7 @@ class Tdecimal {
   // Base-10^9 limbs: the room holds the product of two report numbers
   // (at most 64 digits each, 8 limbs) with both scales aligned, and more.
   static constexpr int kLimbs = 24;
-  static constexpr std::uint32_t kBase = 1000000000;
+  static constexpr std::uint64_t kBase = limbs::kDecimalBase;
 
   Tdecimal() = default;
   // Only the limbs in use are copied: most numbers take one or two.
@@ -80,8 +82,6 @@ class Tdecimal {
   int scale_ = 0;
   int size_ = 0;
   std::uint32_t limb_[kLimbs];
-
-  std::uint32_t Limb(int i) const { return i < size_ ? limb_[i] : 0; }
 
   void MultiplySmall(std::uint32_t factor);
   std::uint32_t DivideSmall(std::uint32_t divisor);
