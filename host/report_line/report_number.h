@@ -14,8 +14,26 @@ inline constexpr std::size_t kMaxNumberText = 64;
 // The number at the front of `text`: optional blanks of the field width, an
 // optional "-", digits, and optionally "." and more digits. Returns it
 // without the blanks, or an empty view when no such number is there; `end`
-// is where the scan stopped, past the number when there is one.
-std::string_view LeadingReportNumber(std::string_view text, std::size_t& end);
+// is where the scan stopped, past the number when there is one. Inline: a
+// reader calls it six times on every configuration line.
+inline std::string_view LeadingReportNumber(std::string_view text, std::size_t& end) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < text.size() && text[i] == '-') ++i;
+  const std::size_t integer = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  bool good = i > integer;
+  if (good && i < text.size() && text[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    good = i > fraction;
+  }
+  good = good && i - start <= kMaxNumberText;
+  end = i;
+  return good ? text.substr(start, i - start) : std::string_view();
+}
 
 // A whole text that is one report number, as above; the number without its
 // blanks, or an empty view.
