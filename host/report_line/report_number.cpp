@@ -3,9 +3,9 @@
 namespace merantok {
 
 std::string_view ReportNumber(std::string_view text) {
+  std::string_view number;
   std::size_t end = 0;
-  const std::string_view number = LeadingReportNumber(text, end);
-  return end == text.size() ? number : std::string_view();
+  return LeadingReportNumber(text, number, end) && end == text.size() ? number : std::string_view();
 }
 
 }  // namespace merantok

@@ -12,11 +12,11 @@ namespace merantok {
 inline constexpr std::size_t kMaxNumberText = 64;
 
 // The number at the front of `text`: optional blanks of the field width, an
-// optional "-", digits, and optionally "." and more digits. Returns it
-// without the blanks, or an empty view when no such number is there; `end`
-// is where the scan stopped, past the number when there is one. Inline: a
-// reader calls it six times on every configuration line.
-inline std::string_view LeadingReportNumber(std::string_view text, std::size_t& end) {
+// optional "-", digits, and optionally "." and more digits. Whether it is
+// there; `number` is it without the blanks (empty when not there), `end`
+// where the scan stopped, past the number when there is one. Inline: a reader
+// calls it six times on every configuration line.
+inline bool LeadingReportNumber(std::string_view text, std::string_view& number, std::size_t& end) {
   const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -32,7 +32,8 @@ inline std::string_view LeadingReportNumber(std::string_view text, std::size_t& 
   }
   good = good && i - start <= kMaxNumberText;
   end = i;
-  return good ? text.substr(start, i - start) : std::string_view();
+  number = good ? text.substr(start, i - start) : std::string_view();
+  return good;
 }
 
 // A whole text that is one report number, as above; the number without its

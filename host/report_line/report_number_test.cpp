@@ -40,13 +40,17 @@ TEST(ReportNumber, LeadingNumberStopsAtTheFirstCharacterBeyondIt) {
       {"", "", 0},
   };
   for (const Tcase& c : cases) {
+    std::string_view number = "stale";
     std::size_t end = 99;
-    EXPECT_EQ(LeadingReportNumber(c.text, end), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(LeadingReportNumber(c.text, number, end), !c.number.empty()) << '"' << c.text << '"';
+    EXPECT_EQ(number, c.number) << '"' << c.text << '"';
     EXPECT_EQ(end, c.end) << '"' << c.text << '"';
   }
+  std::string_view number;
   std::size_t end = 0;
   const std::string too_long = std::string(kMaxNumberText + 1, '1') + "%";
-  EXPECT_EQ(LeadingReportNumber(too_long, end), "");
+  EXPECT_FALSE(LeadingReportNumber(too_long, number, end));
+  EXPECT_EQ(number, "");
 }
 
 }  // namespace

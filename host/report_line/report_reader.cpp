@@ -56,10 +56,10 @@ struct Tcursor {
     return Take(i);
   }
   std::string_view Number() {
+    std::string_view number;
     std::size_t end = 0;
-    const std::string_view number = LeadingReportNumber(rest, end);
+    if (!LeadingReportNumber(rest, number, end)) ok = false;
     rest.remove_prefix(end);
-    if (number.empty()) ok = false;
     return number;
   }
   bool AtEnd() const { return ok && rest.empty(); }
