@@ -106,7 +106,7 @@ bool ParseResistorInteger(std::string_view line, std::int64_t& value) {
 }
 
 bool ParseCatalogueDecimal(std::string_view line, char decimal_separator, Ext& value) {
-  Tdecimal number;
+  TdecimalParts number;
   std::size_t pos = SkipBlanks(line, 0);
   number.integer_digits = TakeDigits(line, pos);
   if (pos < line.size() && line[pos] == decimal_separator) {

@@ -16,11 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/report_line/report_number.h"
+#include "host/report_line/report_reader.h"
 #include "report_tool/decimal.h"
 #include "report_tool/exports.h"
 #include "report_tool/ranking.h"
 #include "report_tool/report_options.h"
-#include "resolver/report_reader.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view part : {read.Vin, read.Vout, read.Rload, read.count, read.text}) {
       if (!Within(part, line)) Fail("field outside its line", line);
     }
-    if (read.kind != TlineKind::kConfig) {
+    if (read.kind != TreportLineKind::kConfig) {
       // The reader lets only digits and pairs through as names; the exports
       // must also hold names of any bytes, here the text around a tab.
       const std::size_t tab = line.find('\t');

@@ -9,7 +9,7 @@ std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
 }
 
 bool ParseConsoleNumber(std::string_view token, Ext& value) {
-  Tdecimal number;
+  TdecimalParts number;
   std::size_t pos = 0;
   if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
     number.negative = token[pos] == '-';

@@ -8,7 +8,7 @@
 
 namespace merantok {
 
-struct Tdecimal {
+struct TdecimalParts {
   bool negative = false;
   std::string_view integer_digits;
   std::string_view fraction_digits;
@@ -22,7 +22,7 @@ std::string_view TakeDigits(std::string_view text, std::size_t& pos);
 // The extended value nearest to the decimal number; beyond the extended range
 // it is infinite, which the store to a float then reports as an overflow.
 // Rounded once, to nearest with ties to even, with gradual underflow.
-Ext ToExtended(const Tdecimal& number);
+Ext ToExtended(const TdecimalParts& number);
 
 // A number typed at the console: [+-] digits [. digits] [(E|e) [+-] digit+],
 // with "." as the point whatever the locale. Both digit runs may be empty.

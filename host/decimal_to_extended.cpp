@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "host/decimal_text.h"
+#include "host/limbs.h"
 #include "host/untraced.h"
 
 namespace merantok {
@@ -61,33 +62,23 @@ constexpr std::int64_t kMaxBits =
               Pow5BitsBound(kKeptDigits - kMinMagnitude) + 66});
 static_assert(kKeptDigits * 3322 / 1000 + 1 >= 38535, "bits of 10^kKeptDigits");
 constexpr int kLimbs = static_cast<int>(kMaxBits / 32 + 1);
+constexpr std::uint64_t kBase = limbs::kBinaryBase;
 
 // A nonnegative integer in base 2^32, least significant limb first.
 class Magnitude {
  public:
   // *this = *this * factor + addend.
   MERANTOK_UNTRACED void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-    std::uint64_t carry = addend;
-    for (int k = 0; k < count_; ++k) {
-      const std::uint64_t product = std::uint64_t{limbs_[k]} * factor + carry;
-      limbs_[k] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
+    const std::uint64_t carry = limbs::MultiplyAdd<kBase>(limbs_, count_, factor, addend);
     assert((carry == 0 || count_ < kLimbs) && "kLimbs holds the largest kept value");
     if (carry != 0) limbs_[count_++] = static_cast<std::uint32_t>(carry);
   }
 
   // *this = *this / divisor; returns the remainder. divisor below 2^32.
   std::uint32_t Divide(std::uint32_t divisor) {
-    assert(divisor != 0 && "the powers of 5 and 10 divided by are not 0");
-    std::uint64_t remainder = 0;
-    for (int k = count_ - 1; k >= 0; --k) {
-      const std::uint64_t current = (remainder << 32) | limbs_[k];
-      limbs_[k] = static_cast<std::uint32_t>(current / divisor);
-      remainder = current % divisor;
-    }
+    const std::uint32_t remainder = limbs::Divide<kBase>(limbs_, count_, divisor);
     Trim();
-    return static_cast<std::uint32_t>(remainder);
+    return remainder;
   }
 
   // *this = *this * other.
@@ -95,26 +86,14 @@ class Magnitude {
     std::uint32_t product[kLimbs];
     const int count = count_ + other.count_;
     assert(count <= kLimbs && "kLimbs holds the largest product of a kept value and a power");
-    std::fill(product, product + count, 0);
-    for (int a = 0; a < count_; ++a) {
-      std::uint64_t carry = 0;
-      for (int b = 0; b < other.count_; ++b) {
-        const std::uint64_t sum =
-            std::uint64_t{limbs_[a]} * other.limbs_[b] + product[a + b] + carry;
-        product[a + b] = static_cast<std::uint32_t>(sum);
-        carry = sum >> 32;
-      }
-      product[a + other.count_] = static_cast<std::uint32_t>(carry);
-    }
+    limbs::Multiply<kBase>(limbs_, count_, other.limbs_, other.count_, product);
     std::copy(product, product + count, limbs_);
     count_ = count;
     Trim();
   }
 
   // *this = *this / divisor, divisor not 0; returns whether a remainder was
-  // left. Long division with 32-bit digits, each quotient digit estimated from
-  // the top two digits and corrected (at most by one after the estimate's
-  // own check).
+  // left.
   bool Divide(const Magnitude& divisor) {
     const int n = divisor.count_;
     if (n == 1) return Divide(divisor.limbs_[0]) != 0;
@@ -127,45 +106,9 @@ class Magnitude {
     const int shift = std::countl_zero(divisor.limbs_[n - 1]);
     std::uint32_t v[kLimbs];
     std::uint32_t u[kLimbs + 1];
-    Shifted(divisor.limbs_, n, shift, v);
-    u[count_] = shift == 0 ? 0 : limbs_[count_ - 1] >> (32 - shift);
-    Shifted(limbs_, count_, shift, u);
-    constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
-    for (int j = count_ - n; j >= 0; --j) {
-      const std::uint64_t top = (std::uint64_t{u[j + n]} << 32) | u[j + n - 1];
-      std::uint64_t estimate = top / v[n - 1];
-      std::uint64_t rest = top % v[n - 1];
-      while (estimate >= kDigit || estimate * v[n - 2] > ((rest << 32) | u[j + n - 2])) {
-        --estimate;
-        rest += v[n - 1];
-        if (rest >= kDigit) break;
-      }
-      std::uint64_t carry = 0;
-      std::int64_t borrow = 0;
-      for (int i = 0; i < n; ++i) {
-        const std::uint64_t product = estimate * v[i] + carry;
-        carry = product >> 32;
-        const std::int64_t difference =
-            std::int64_t{u[i + j]} - borrow - static_cast<std::int64_t>(product & 0xFFFF'FFFF);
-        u[i + j] = static_cast<std::uint32_t>(difference);
-        borrow = difference < 0 ? 1 : 0;
-      }
-      const std::int64_t top_difference =
-          std::int64_t{u[j + n]} - borrow - static_cast<std::int64_t>(carry);
-      u[j + n] = static_cast<std::uint32_t>(top_difference);
-      if (top_difference < 0) {
-        // The estimate was one too large: add the divisor back.
-        --estimate;
-        carry = 0;
-        for (int i = 0; i < n; ++i) {
-          const std::uint64_t sum = std::uint64_t{u[i + j]} + v[i] + carry;
-          u[i + j] = static_cast<std::uint32_t>(sum);
-          carry = sum >> 32;
-        }
-        u[j + n] = static_cast<std::uint32_t>(u[j + n] + carry);
-      }
-      limbs_[j] = static_cast<std::uint32_t>(estimate);
-    }
+    limbs::ShiftLeft(divisor.limbs_, n, shift, v);
+    u[count_] = limbs::ShiftLeft(limbs_, count_, shift, u);
+    limbs::DivideNormalised(u, count_, v, n, limbs_);
     count_ = count_ - n + 1;
     Trim();
     return std::any_of(u, u + n, [](std::uint32_t digit) { return digit != 0; });
@@ -174,27 +117,18 @@ class Magnitude {
   void ShiftLeft(std::int64_t bits) {
     if (count_ == 0 || bits == 0) return;
     assert(count_ + bits / 32 + 1 <= kLimbs && "kLimbs holds the shifted value");
-    const int limbs = static_cast<int>(bits / 32);
-    const int rest = static_cast<int>(bits % 32);
-    std::uint32_t carry = 0;
-    if (rest != 0) {
-      for (int k = 0; k < count_; ++k) {
-        const std::uint32_t limb = limbs_[k];
-        limbs_[k] = (limb << rest) | carry;
-        carry = limb >> (32 - rest);
-      }
-    }
+    const int whole = static_cast<int>(bits / 32);
+    const std::uint32_t carry =
+        limbs::ShiftLeft(limbs_, count_, static_cast<int>(bits % 32), limbs_);
     if (carry != 0) limbs_[count_++] = carry;
-    if (limbs > 0) {
-      std::copy_backward(limbs_, limbs_ + count_, limbs_ + count_ + limbs);
-      std::fill(limbs_, limbs_ + limbs, 0);
-      count_ += limbs;
+    if (whole > 0) {
+      std::copy_backward(limbs_, limbs_ + count_, limbs_ + count_ + whole);
+      std::fill(limbs_, limbs_ + whole, 0);
+      count_ += whole;
     }
   }
 
-  std::int64_t BitLength() const {
-    return count_ == 0 ? 0 : std::int64_t{count_ - 1} * 32 + std::bit_width(limbs_[count_ - 1]);
-  }
+  std::int64_t BitLength() const { return limbs::BitLength(limbs_, count_); }
 
   // Bits low .. low + 63; bits below 0 read as 0. low is at least -128.
   std::uint64_t Window(std::int64_t low) const {
@@ -220,18 +154,7 @@ class Magnitude {
  private:
   std::uint32_t Limb(std::int64_t k) const { return k >= 0 && k < count_ ? limbs_[k] : 0; }
 
-  void Trim() {
-    while (count_ > 0 && limbs_[count_ - 1] == 0) --count_;
-  }
-
-  // The low `count` digits of from, shifted left by 0..31 bits, into to.
-  MERANTOK_UNTRACED static void Shifted(const std::uint32_t* from, int count, int shift,
-                                        std::uint32_t* to) {
-    for (int k = count - 1; k > 0; --k) {
-      to[k] = shift == 0 ? from[k] : (from[k] << shift) | (from[k - 1] >> (32 - shift));
-    }
-    to[0] = from[0] << shift;
-  }
+  void Trim() { count_ = limbs::Trimmed(limbs_, count_); }
 
   std::uint32_t limbs_[kLimbs];
   int count_ = 0;
@@ -314,7 +237,7 @@ ExtParts Round(bool negative, std::uint64_t hi, std::uint64_t lo, bool sticky,
   return {negative, static_cast<std::uint16_t>(biased), hi};
 }
 
-ExtParts NearestParts(const Tdecimal& number) {
+ExtParts NearestParts(const TdecimalParts& number) {
   const std::string_view whole = number.integer_digits;
   const std::string_view fraction = number.fraction_digits;
   const std::size_t total = whole.size() + fraction.size();
@@ -397,6 +320,6 @@ ExtParts NearestParts(const Tdecimal& number) {
 
 }  // namespace
 
-Ext ToExtended(const Tdecimal& number) { return FromParts(NearestParts(number)); }
+Ext ToExtended(const TdecimalParts& number) { return FromParts(NearestParts(number)); }
 
 }  // namespace merantok

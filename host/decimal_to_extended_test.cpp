@@ -94,7 +94,7 @@ TEST(DecimalToExtended, StoredValues) {
 }
 
 TEST(DecimalToExtended, CatalogueSyntaxReadsTheSameValue) {
-  Tdecimal number;
+  TdecimalParts number;
   number.integer_digits = "12";
   number.fraction_digits = "5";
   number.exponent_negative = true;

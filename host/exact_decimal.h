@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/limbs.h"
 #include "host/untraced.h"
 
 namespace merantok {
@@ -17,28 +17,19 @@ namespace merantok {
 // Decimal integers in base 10^9, least significant limb first.
 using DecimalLimbs = std::vector<std::uint32_t>;
 
-MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& limbs, std::uint32_t factor,
+MERANTOK_UNTRACED inline void MultiplyLimbs(DecimalLimbs& number, std::uint32_t factor,
                                             std::uint32_t addend = 0) {
-  std::uint64_t carry = addend;
-  for (std::uint32_t& limb : limbs) {
-    assert(limb < 1'000'000'000 && "a limb is one base 10^9 digit");
-    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(product % 1'000'000'000);
-    carry = product / 1'000'000'000;
-  }
-  for (; carry != 0; carry /= 1'000'000'000) {
-    limbs.push_back(static_cast<std::uint32_t>(carry % 1'000'000'000));
-  }
+  constexpr std::uint64_t kBase = limbs::kDecimalBase;
+  std::uint64_t carry =
+      limbs::MultiplyAdd<kBase>(number.data(), static_cast<int>(number.size()), factor, addend);
+  for (; carry != 0; carry /= kBase) number.push_back(static_cast<std::uint32_t>(carry % kBase));
 }
 
-inline std::string DigitsOf(const DecimalLimbs& limbs) {
-  assert(!limbs.empty() && "zero is one limb 0, never none");
-  std::string digits = std::to_string(limbs.back());
-  char group[16];
-  for (std::size_t k = limbs.size() - 1; k-- > 0;) {
-    std::snprintf(group, sizeof group, "%09u", static_cast<unsigned>(limbs[k]));
-    digits += group;
-  }
+inline std::string DigitsOf(const DecimalLimbs& number) {
+  assert(!number.empty() && "zero is one limb 0, never none");
+  std::string digits(std::max<std::size_t>(1, number.size() * limbs::kDecimalDigits), '0');
+  const int count = limbs::Trimmed(number.data(), static_cast<int>(number.size()));
+  digits.resize(limbs::WriteDecimalDigits(number.data(), count, digits.data()) - digits.data());
   return digits;
 }
 

@@ -8,7 +8,7 @@ namespace merantok::report {
 
 namespace {
 
-[[noreturn]] void TooLong() { throw std::length_error("decimal number out of range"); }
+[[noreturn]] void TooLong() { throw TdecimalRangeError(); }
 
 constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
                                      100000, 1000000, 10000000, 100000000, 1000000000};
@@ -111,17 +111,13 @@ Tdecimal Tdecimal::Of(std::string_view text) {
 }
 
 void Tdecimal::Trim() {
-  while (size_ > 0 && limb_[size_ - 1] == 0) --size_;
+  size_ = limbs::Trimmed(limb_, size_);
   if (size_ == 0) negative_ = false;
 }
 
 void Tdecimal::MultiplySmall(std::uint32_t factor) {
-  std::uint64_t carry = 0;
-  for (int i = 0; i < size_; ++i) {
-    const std::uint64_t cur = std::uint64_t{limb_[i]} * factor + carry;
-    limb_[i] = static_cast<std::uint32_t>(cur % kBase);
-    carry = cur / kBase;
-  }
+  // factor is at most the base: the carry out is one limb.
+  const std::uint64_t carry = limbs::MultiplyAdd<kBase>(limb_, size_, factor, 0);
   if (carry != 0) {
     if (size_ == kLimbs) TooLong();
     limb_[size_++] = static_cast<std::uint32_t>(carry);
@@ -129,15 +125,9 @@ void Tdecimal::MultiplySmall(std::uint32_t factor) {
 }
 
 std::uint32_t Tdecimal::DivideSmall(std::uint32_t divisor) {
-  assert(divisor != 0 && "the powers of ten divided by are not 0");
-  std::uint64_t rest = 0;
-  for (int i = size_; i-- > 0;) {
-    const std::uint64_t cur = rest * kBase + limb_[i];
-    limb_[i] = static_cast<std::uint32_t>(cur / divisor);
-    rest = cur % divisor;
-  }
+  const std::uint32_t rest = limbs::Divide<kBase>(limb_, size_, divisor);
   Trim();
-  return static_cast<std::uint32_t>(rest);
+  return rest;
 }
 
 void Tdecimal::ScaleTo(int scale) {
@@ -148,11 +138,7 @@ void Tdecimal::ScaleTo(int scale) {
 }
 
 int Tdecimal::CompareMagnitudes(const Tdecimal& a, const Tdecimal& b) {
-  if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
-  for (int i = a.size_; i-- > 0;) {
-    if (a.limb_[i] != b.limb_[i]) return a.limb_[i] < b.limb_[i] ? -1 : 1;
-  }
-  return 0;
+  return limbs::Compare(a.limb_, a.size_, b.limb_, b.size_);
 }
 
 int Compare(const Tdecimal& a, const Tdecimal& b) {
@@ -190,13 +176,9 @@ Tdecimal Tdecimal::Sum(const Tdecimal& a, const Tdecimal& b, bool negate_b) {
   Tdecimal result;
   result.scale_ = scale;
   if (x->negative_ == y_negative) {
-    std::uint32_t carry = 0;
     const int size = std::max(x->size_, y->size_);
-    for (int i = 0; i < size; ++i) {
-      const std::uint32_t cur = x->Limb(i) + y->Limb(i) + carry;
-      carry = cur >= kBase ? 1 : 0;
-      result.limb_[i] = cur - carry * kBase;
-    }
+    const std::uint32_t carry =
+        limbs::Add<kBase>(x->limb_, x->size_, y->limb_, y->size_, result.limb_);
     result.size_ = size;
     if (carry != 0) {
       if (size == kLimbs) TooLong();
@@ -210,12 +192,7 @@ Tdecimal Tdecimal::Sum(const Tdecimal& a, const Tdecimal& b, bool negate_b) {
   const bool x_larger = CompareMagnitudes(*x, *y) >= 0;
   const Tdecimal& big = x_larger ? *x : *y;
   const Tdecimal& small = x_larger ? *y : *x;
-  std::uint32_t borrow = 0;
-  for (int i = 0; i < big.size_; ++i) {
-    const std::uint32_t sub = small.Limb(i) + borrow;
-    borrow = big.limb_[i] < sub ? 1 : 0;
-    result.limb_[i] = big.limb_[i] + borrow * kBase - sub;
-  }
+  limbs::Subtract<kBase>(big.limb_, big.size_, small.limb_, small.size_, result.limb_);
   result.size_ = big.size_;
   result.negative_ = x_larger ? x->negative_ : y_negative;
   result.Trim();
@@ -229,18 +206,7 @@ Tdecimal operator*(const Tdecimal& a, const Tdecimal& b) {
   Tdecimal product;
   if (a.size_ == 0 || b.size_ == 0) return product;
   if (a.size_ + b.size_ > Tdecimal::kLimbs) TooLong();
-  for (int i = 0; i < a.size_ + b.size_; ++i) product.limb_[i] = 0;
-  for (int i = 0; i < a.size_; ++i) {
-    std::uint64_t carry = 0;
-    for (int j = 0; j < b.size_; ++j) {
-      // Below 10^18 + 2 * 10^9: no overflow of 64 bits.
-      const std::uint64_t cur =
-          std::uint64_t{a.limb_[i]} * b.limb_[j] + product.limb_[i + j] + carry;
-      product.limb_[i + j] = static_cast<std::uint32_t>(cur % Tdecimal::kBase);
-      carry = cur / Tdecimal::kBase;
-    }
-    product.limb_[i + b.size_] = static_cast<std::uint32_t>(carry);
-  }
+  limbs::Multiply<Tdecimal::kBase>(a.limb_, a.size_, b.limb_, b.size_, product.limb_);
   product.size_ = a.size_ + b.size_;
   product.scale_ = a.scale_ + b.scale_;
   product.negative_ = a.negative_ != b.negative_;
@@ -281,19 +247,14 @@ std::string Tdecimal::Text(int places) const {
     }
     rounded.negative_ = negative_ && rounded.size_ > 0;
   }
-  std::string digits;
-  for (int i = 0; i < rounded.size_; ++i) {
-    std::uint32_t limb = rounded.limb_[i];
-    for (int k = 0; k < 9; ++k) {
-      digits.push_back(static_cast<char>('0' + limb % 10));
-      limb /= 10;
-    }
-  }
-  while (digits.size() > static_cast<std::size_t>(places) + 1 && digits.back() == '0') {
-    digits.pop_back();
-  }
-  while (digits.size() < static_cast<std::size_t>(places) + 1) digits.push_back('0');
-  std::reverse(digits.begin(), digits.end());
+  char text[kLimbs * limbs::kDecimalDigits];
+  const char* const end =
+      limbs::WriteDecimalDigits(rounded.limb_, limbs::Trimmed(rounded.limb_, rounded.size_), text);
+  // At least one digit before the point: zeros in front up to places + 1.
+  const std::size_t count = static_cast<std::size_t>(end - text);
+  const std::size_t least = static_cast<std::size_t>(places) + 1;
+  std::string digits(count < least ? least - count : 0, '0');
+  digits.append(text, count);
   if (places > 0) digits.insert(digits.end() - places, '.');
   return rounded.negative_ ? "-" + digits : digits;
 }

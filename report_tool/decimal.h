@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "host/limbs.h"
 
 namespace merantok::report {
 
@@ -20,12 +23,21 @@ int CompareNumbers(std::string_view a, std::string_view b);
 inline constexpr double kEstimateError = 1e-12;
 bool EstimateNumber(std::string_view text, double& value);
 
+// A result beyond a Tdecimal's room: only hand-made report lines carry
+// numbers long enough for it. The tool's own signal, so that no other error
+// of the library is taken for it.
+class TdecimalRangeError : public std::runtime_error {
+ public:
+  TdecimalRangeError() : std::runtime_error("decimal number out of range") {}
+};
+
+// Throws TdecimalRangeError where a result does not fit kLimbs.
 class Tdecimal {
  public:
   // Base-10^9 limbs: the room holds the product of two report numbers
   // (at most 64 digits each, 8 limbs) with both scales aligned, and more.
   static constexpr int kLimbs = 24;
-  static constexpr std::uint32_t kBase = 1000000000;
+  static constexpr std::uint64_t kBase = limbs::kDecimalBase;
 
   Tdecimal() = default;
   // Only the limbs in use are copied: most numbers take one or two.
@@ -70,8 +82,6 @@ class Tdecimal {
   int scale_ = 0;
   int size_ = 0;
   std::uint32_t limb_[kLimbs];
-
-  std::uint32_t Limb(int i) const { return i < size_ ? limb_[i] : 0; }
 
   void MultiplySmall(std::uint32_t factor);
   std::uint32_t DivideSmall(std::uint32_t divisor);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace merantok::report {
 namespace {
@@ -90,6 +92,18 @@ TEST(Decimal, ParseTakesOnlyReportNumbers) {
   EXPECT_TRUE(Tdecimal::Parse(std::string(64, '9'), value));
   EXPECT_EQ(value.Abs().Text(0), std::string(64, '9'));
   EXPECT_DOUBLE_EQ(D("-1938.750").Approximate(), -1938.75);
+}
+
+TEST(Decimal, ResultsBeyondTheRoomThrowTheToolsOwnError) {
+  // Its own type: a std::length_error from elsewhere is no number too long.
+  static_assert(!std::is_base_of_v<std::length_error, TdecimalRangeError>);
+  const Tdecimal wide = Tdecimal::Of(std::string(72, '9'));
+  const Tdecimal square = wide * wide;
+  EXPECT_EQ(square.Text(0), std::string(71, '9') + "8" + std::string(71, '0') + "1");
+  EXPECT_THROW(square * square, TdecimalRangeError);
+  // Aligning the scales for a comparison runs out of room the same way.
+  EXPECT_THROW(Compare(square, square.Divided(100)), TdecimalRangeError);
+  EXPECT_EQ(Compare(square, square.Divided(50)), 1);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     Complain(error.what());
   } catch (const EFatal& error) {
     Complain("can't write the output: " + error.Message());
-  } catch (const std::length_error&) {
+  } catch (const TdecimalRangeError&) {
     // Only hand-made lines carry numbers this long.
     Complain(options.file + ": numbers too long to compare exactly");
     return kNotAReport;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/report_line/report_reader.h"
 #include "tests/support/process.h"
 
 namespace merantok::report {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/report_line/report_reader.h"
 #include "report_tool/decimal.h"
 #include "report_tool/report_scan.h"
-#include "resolver/report_reader.h"
 
 namespace merantok::report {
 

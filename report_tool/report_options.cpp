@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "resolver/report_reader.h"
+#include "host/report_line/report_number.h"
 
 namespace merantok::report {
 

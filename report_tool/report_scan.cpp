@@ -30,7 +30,7 @@ std::string ReadFailure(const std::string& name, int code) {
   return "can't read " + name + ": " + InOutMessage(code);
 }
 
-struct Tline {
+struct TscannedLine {
   std::string_view text;  // without the LF
   std::uint64_t offset = 0;
   bool ended = true;      // an LF followed it
@@ -50,19 +50,19 @@ class TlineReader {
         end_(end),
         done_(done) {}
 
-  bool Next(Tline& line) {
+  bool Next(TscannedLine& line) {
     for (;;) {
       const char* start = buffer_.get() + start_;
       const void* lf = std::memchr(start, '\n', filled_ - start_);
       if (lf != nullptr) {
         const std::size_t length = static_cast<const char*>(lf) - start;
-        line = Tline{{start, length}, buffer_offset_ + start_, true, false};
+        line = TscannedLine{{start, length}, buffer_offset_ + start_, true, false};
         start_ += length + 1;
         return true;
       }
       if (finished_) {
         if (start_ == filled_) return false;
-        line = Tline{{start, filled_ - start_}, buffer_offset_ + start_, false, false};
+        line = TscannedLine{{start, filled_ - start_}, buffer_offset_ + start_, false, false};
         start_ = filled_;
         return true;
       }
@@ -73,7 +73,7 @@ class TlineReader {
         start_ = 0;
       }
       if (filled_ == kReadBuffer) {
-        line = Tline{{buffer_.get(), filled_}, buffer_offset_, false, true};
+        line = TscannedLine{{buffer_.get(), filled_}, buffer_offset_, false, true};
         finished_ = true;
         start_ = filled_;
         return true;
@@ -123,23 +123,23 @@ std::string_view WithoutCr(std::string_view text) {
 enum class Tphase { kHead, kConfigs, kSummary, kDone };
 
 // Empty when a line of this kind may stand here, otherwise what is wrong.
-std::string_view Advance(Tphase& phase, TlineKind kind) {
-  if (kind == TlineKind::kOther) return "not a report line";
+std::string_view Advance(Tphase& phase, TreportLineKind kind) {
+  if (kind == TreportLineKind::kOther) return "not a report line";
   switch (phase) {
     case Tphase::kHead:
-      if (kind == TlineKind::kConfig) phase = Tphase::kConfigs;
-      if (kind == TlineKind::kCount) phase = Tphase::kSummary;
-      if (kind == TlineKind::kParallelHint) return "the paralleling hint before the summary";
+      if (kind == TreportLineKind::kConfig) phase = Tphase::kConfigs;
+      if (kind == TreportLineKind::kCount) phase = Tphase::kSummary;
+      if (kind == TreportLineKind::kParallelHint) return "the paralleling hint before the summary";
       return {};
     case Tphase::kConfigs:
-      if (kind == TlineKind::kConfig) return {};
-      if (kind == TlineKind::kCount) {
+      if (kind == TreportLineKind::kConfig) return {};
+      if (kind == TreportLineKind::kCount) {
         phase = Tphase::kSummary;
         return {};
       }
       return "a header line among the configuration lines";
     case Tphase::kSummary:
-      if (kind == TlineKind::kParallelHint) {
+      if (kind == TreportLineKind::kParallelHint) {
         phase = Tphase::kDone;
         return {};
       }
@@ -209,7 +209,7 @@ struct TreportScan::Tstate {
   std::uint64_t pending_offset = 0;
 
   void FindSummary();
-  bool Take(const Tline& line, TconfigSink* sink);
+  bool Take(const TscannedLine& line, TconfigSink* sink);
 };
 
 // Finds the count line, and the hint after it, at the end of a file.
@@ -242,10 +242,10 @@ void TreportScan::Tstate::FindSummary() {
   }
   auto kind = [](std::string_view line) { return ReadReportLine(WithoutCr(line)).kind; };
   std::size_t first = last.size();
-  if (!last.empty() && kind(last.back()) == TlineKind::kCount) {
+  if (!last.empty() && kind(last.back()) == TreportLineKind::kCount) {
     first = last.size() - 1;
-  } else if (last.size() == 2 && kind(last[1]) == TlineKind::kParallelHint &&
-             kind(last[0]) == TlineKind::kCount) {
+  } else if (last.size() == 2 && kind(last[1]) == TreportLineKind::kParallelHint &&
+             kind(last[0]) == TreportLineKind::kCount) {
     first = 0;
   }
   for (std::size_t i = first; i < last.size(); ++i) tail.emplace_back(last[i]);
@@ -255,11 +255,11 @@ void TreportScan::Tstate::FindSummary() {
 }
 
 // Takes one line of the head or of standard input; false when reading stops.
-bool TreportScan::Tstate::Take(const Tline& line, TconfigSink* sink) {
+bool TreportScan::Tstate::Take(const TscannedLine& line, TconfigSink* sink) {
   const std::string_view text = WithoutCr(line.text);
   const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
   ++outcome.lines;
-  if (read.kind == TlineKind::kOther && !line.ended && !line.too_long) {
+  if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long) {
     outcome.cut_line = outcome.lines;
     return false;
   }
@@ -269,23 +269,23 @@ bool TreportScan::Tstate::Take(const Tline& line, TconfigSink* sink) {
     return false;
   }
   switch (read.kind) {
-    case TlineKind::kRemark:
+    case TreportLineKind::kRemark:
       header.remarks.emplace_back(read.text);
       break;
-    case TlineKind::kTitle:
+    case TreportLineKind::kTitle:
       header.title = read.text;
       break;
-    case TlineKind::kVoltages:
+    case TreportLineKind::kVoltages:
       header.Vin = read.Vin;
       header.Vout = read.Vout;
       break;
-    case TlineKind::kLoad:
+    case TreportLineKind::kLoad:
       header.Rload = read.Rload;
       break;
-    case TlineKind::kCount:
+    case TreportLineKind::kCount:
       outcome.count = read.count;
       break;
-    case TlineKind::kConfig:
+    case TreportLineKind::kConfig:
       ++outcome.configs;
       if (sink != nullptr) sink->Config(read.config, text, line.offset);
       break;
@@ -308,10 +308,10 @@ const Theader& TreportScan::ReadHead() {
   Tstate& s = *state_;
   if (s.input.Positional()) s.FindSummary();
   s.reader = std::make_unique<TlineReader>(s.input, 0, s.configs_end);
-  Tline line;
+  TscannedLine line;
   while (s.reader->Next(line)) {
     const std::string_view text = WithoutCr(line.text);
-    if (!line.too_long && ReadReportLine(text).kind == TlineKind::kConfig) {
+    if (!line.too_long && ReadReportLine(text).kind == TreportLineKind::kConfig) {
       // Read again with the rest.
       s.configs_begin = line.offset;
       s.pending = std::string(text);
@@ -329,12 +329,12 @@ namespace {
 void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done) {
   try {
     TlineReader reader(input, part.begin, part.end, &done);
-    Tline line;
+    TscannedLine line;
     while (reader.Next(line)) {
       const std::string_view text = WithoutCr(line.text);
       const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
       ++part.lines;
-      if (read.kind == TlineKind::kOther && !line.ended && !line.too_long && part.last) {
+      if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long && part.last) {
         part.cut_line = part.lines;
         return;
       }
@@ -343,10 +343,10 @@ void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done
         part.bad = TbadLine{part.lines, std::string(wrong)};
         return;
       }
-      if (read.kind == TlineKind::kConfig) {
+      if (read.kind == TreportLineKind::kConfig) {
         ++part.configs;
         part.sink->Config(read.config, text, line.offset);
-      } else if (read.kind == TlineKind::kCount) {
+      } else if (read.kind == TreportLineKind::kCount) {
         part.count = read.count;
       }
     }
@@ -400,7 +400,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
   if (outcome.bad || outcome.cut_line) return outcome;
   if (!s.input.Positional()) {
     if (s.pending) {
-      Tline line{*s.pending, s.pending_offset, true, false};
+      TscannedLine line{*s.pending, s.pending_offset, true, false};
       bool going = s.Take(line, sinks[0]);
       while (going && s.reader->Next(line)) going = s.Take(line, sinks[0]);
     }
@@ -465,7 +465,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
     if (!part.count.empty()) outcome.count = part.count;
   }
   for (const std::string& text : s.tail) {
-    Tline line{text, 0, true, false};
+    TscannedLine line{text, 0, true, false};
     if (!s.Take(line, nullptr)) break;
   }
   outcome.complete = !outcome.bad && (s.phase == Tphase::kSummary || s.phase == Tphase::kDone);

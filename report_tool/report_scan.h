@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/os_file.h"
-#include "resolver/report_reader.h"
+#include "host/report_line/report_reader.h"
 
 namespace merantok::report {
 

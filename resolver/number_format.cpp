@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/limbs.h"
 #include "host/untraced.h"
 
 namespace merantok {
@@ -108,50 +109,27 @@ constexpr int kMaxLimbs = 560;  // 4933 digits before the point and 11 after
 constexpr int kMaxDigits = kMaxLimbs * 9;
 
 int ScaledDigits(std::uint64_t significand, int exponent, int scale, char* digits) {
-  constexpr std::uint32_t kBase = 1'000'000'000;
+  constexpr std::uint64_t kBase = limbs::kDecimalBase;
   constexpr int kStep = 29;  // 2^29 times a limb, plus a carry, stays below 2^64
-  std::uint32_t limbs[kMaxLimbs];
+  std::uint32_t number[kMaxLimbs];
   int count = 0;
-  for (; significand != 0; significand /= kBase) limbs[count++] = significand % kBase;
-  // Left out of fuzz coverage: for the largest values this loop runs some
-  // 300,000 times, with no decision in it.
+  for (; significand != 0; significand /= kBase) number[count++] = significand % kBase;
+  // Factors below the base: the carry out is one limb. For the largest values
+  // this runs some 300,000 times, left out of fuzz coverage.
   auto multiply = [&](std::uint32_t factor) MERANTOK_UNTRACED {
-    std::uint64_t carry = 0;
-    for (int k = 0; k < count; ++k) {
-      const std::uint64_t product = std::uint64_t{limbs[k]} * factor + carry;
-      limbs[k] = product % kBase;
-      carry = product / kBase;
-    }
+    const std::uint64_t carry = limbs::MultiplyAdd<kBase>(number, count, factor, 0);
     assert((carry == 0 || count < kMaxLimbs) && "kMaxLimbs holds every finite value");
-    if (carry != 0) limbs[count++] = static_cast<std::uint32_t>(carry);
-  };
-  auto divide_by_power_of_two = [&](int bits) {
-    std::uint64_t remainder = 0;
-    for (int k = count - 1; k >= 0; --k) {
-      const std::uint64_t current = remainder * kBase + limbs[k];
-      limbs[k] = static_cast<std::uint32_t>(current >> bits);
-      remainder = current & ((std::uint64_t{1} << bits) - 1);
-    }
-    while (count > 0 && limbs[count - 1] == 0) --count;
+    if (carry != 0) number[count++] = static_cast<std::uint32_t>(carry);
   };
   for (; scale > 0; --scale) multiply(10);
   for (int bits = exponent; bits > 0; bits -= kStep) {
     multiply(std::uint32_t{1} << std::min(bits, kStep));
   }
   for (int bits = -exponent; bits > 0 && count > 0; bits -= kStep) {
-    divide_by_power_of_two(std::min(bits, kStep));
+    limbs::ShiftRight<kBase>(number, count, std::min(bits, kStep));
+    count = limbs::Trimmed(number, count);
   }
-  if (count == 0) {
-    digits[0] = '0';
-    return 1;
-  }
-  char* end = std::to_chars(digits, digits + 9, limbs[count - 1]).ptr;
-  for (int k = count - 2; k >= 0; --k) {
-    std::uint32_t limb = limbs[k];
-    for (int d = 8; d >= 0; --d, limb /= 10) end[d] = static_cast<char>('0' + limb % 10);
-    end += 9;
-  }
-  return static_cast<int>(end - digits);
+  return static_cast<int>(limbs::WriteDecimalDigits(number, count, digits) - digits);
 }
 
 // The exact path for magnitudes from 2^64 up, and wherever more than 18 digits

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/float_ops.h"
-#include "resolver/report_format.h"
+#include "host/report_line/report_format.h"
 
 namespace merantok {
 
@@ -30,7 +30,7 @@ char* Put(char* out, std::string_view piece) {
   return out + piece.size();
 }
 
-char* Put(char* out, Ext x, text::Tfixed format) {
+char* Put(char* out, Ext x, text::TfixedFormat format) {
   return RenderFixed(out, x, format.width, format.precision);
 }
 

@@ -1,6 +1,7 @@
-#include "resolver/report_reader.h"
+#include "host/report_line/report_reader.h"
 
-#include "resolver/report_format.h"
+#include "host/report_line/report_format.h"
+#include "host/report_line/report_number.h"
 
 namespace merantok {
 
@@ -54,25 +55,12 @@ struct Tcursor {
     }
     return Take(i);
   }
-  // One pass: the blanks of the field width, "-", digits, "." and digits.
   std::string_view Number() {
-    std::size_t i = 0;
-    while (i < rest.size() && rest[i] == ' ') ++i;
-    const std::size_t start = i;
-    if (i < rest.size() && rest[i] == '-') ++i;
-    const std::size_t integer = i;
-    while (i < rest.size() && IsDigit(rest[i])) ++i;
-    bool good = i > integer;
-    if (good && i < rest.size() && rest[i] == '.') {
-      const std::size_t fraction = ++i;
-      while (i < rest.size() && IsDigit(rest[i])) ++i;
-      good = i > fraction;
-    }
-    good = good && i - start <= kMaxNumberText;
-    const std::string_view number = rest.substr(start, i - start);
-    rest.remove_prefix(i);
-    if (!good) ok = false;
-    return good ? number : std::string_view();
+    std::string_view number;
+    std::size_t end = 0;
+    if (!LeadingReportNumber(rest, number, end)) ok = false;
+    rest.remove_prefix(end);
+    return number;
   }
   bool AtEnd() const { return ok && rest.empty(); }
 
@@ -110,7 +98,7 @@ TreportLine ReadConfig(std::string_view line) {
   in.Literal(kSpreadDown);
   f.SpreadDown = in.Number();
   in.Literal(kConfigEnd);
-  if (in.AtEnd()) read.kind = TlineKind::kConfig;
+  if (in.AtEnd()) read.kind = TreportLineKind::kConfig;
   return read;
 }
 
@@ -121,7 +109,7 @@ TreportLine ReadVoltages(std::string_view line) {
   read.Vin = in.Number();
   in.Literal(kOutputVoltage);
   read.Vout = in.Number();
-  if (in.AtEnd()) read.kind = TlineKind::kVoltages;
+  if (in.AtEnd()) read.kind = TreportLineKind::kVoltages;
   return read;
 }
 
@@ -131,7 +119,7 @@ TreportLine ReadLoad(std::string_view line) {
   in.Literal(kLoad);
   read.Rload = in.Number();
   in.Literal(kLoadUnit);
-  if (in.AtEnd()) read.kind = TlineKind::kLoad;
+  if (in.AtEnd()) read.kind = TreportLineKind::kLoad;
   return read;
 }
 
@@ -142,13 +130,13 @@ TreportLine ReadCount(std::string_view line) {
   const std::size_t first = digits;
   while (digits < count.size() && IsDigit(count[digits])) ++digits;
   if (digits == count.size() && digits > first && digits <= 20) {
-    read.kind = TlineKind::kCount;
+    read.kind = TreportLineKind::kCount;
     read.count = count;
   }
   return read;
 }
 
-TreportLine Kind(TlineKind kind, std::string_view text = {}) {
+TreportLine Kind(TreportLineKind kind, std::string_view text = {}) {
   TreportLine read;
   read.kind = kind;
   read.text = text;
@@ -157,33 +145,16 @@ TreportLine Kind(TlineKind kind, std::string_view text = {}) {
 
 }  // namespace
 
-std::string_view ReportNumber(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && text[start] == ' ') ++start;
-  const std::string_view number = text.substr(start);
-  std::size_t i = number.substr(0, 1) == "-" ? 1 : 0;
-  const std::size_t integer = i;
-  while (i < number.size() && IsDigit(number[i])) ++i;
-  if (i == integer) return {};
-  if (i < number.size() && number[i] == '.') {
-    const std::size_t fraction = ++i;
-    while (i < number.size() && IsDigit(number[i])) ++i;
-    if (i == fraction) return {};
-  }
-  if (i != number.size() || number.size() > kMaxNumberText) return {};
-  return number;
-}
-
 TreportLine ReadReportLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // The configuration lines come first: they are nearly all of a report.
   if (StartsWith(line, kUpper)) return ReadConfig(line);
-  if (StartsWith(line, kRemark)) return Kind(TlineKind::kRemark, line.substr(kRemark.size()));
+  if (StartsWith(line, kRemark)) return Kind(TreportLineKind::kRemark, line.substr(kRemark.size()));
   if (StartsWith(line, kFound)) return ReadCount(line);
-  if (line == kNoneFoundHint) return Kind(TlineKind::kParallelHint);
-  if (StartsWith(line, kTitle)) return Kind(TlineKind::kTitle, line);
+  if (line == kNoneFoundHint) return Kind(TreportLineKind::kParallelHint);
+  if (StartsWith(line, kTitle)) return Kind(TreportLineKind::kTitle, line);
   if (StartsWith(line, kInputVoltage)) return ReadVoltages(line);
-  if (line == kBaselineLine) return Kind(TlineKind::kBaseline);
+  if (line == kBaselineLine) return Kind(TreportLineKind::kBaseline);
   if (StartsWith(line, kLoad)) return ReadLoad(line);
   return {};
 }
