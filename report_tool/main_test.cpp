@@ -569,7 +569,8 @@ TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
                                    : RunTool(dir, {"best", "--vout", "5"});
     EXPECT_EQ(outcome.status, 4);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find(": line 14: a line after the summary\n"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(": line 14: a line after the summary\n"), std::string::npos)
+        << outcome.err;
   }
 }
 
