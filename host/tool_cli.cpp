@@ -13,7 +13,7 @@ namespace {
 
 const Toption* Find(std::span<const Toption> table, std::string_view name) {
   for (const Toption& option : table) {
-    if (option.name == name) return &option;
+    if (option.name == name || (!option.alias.empty() && option.alias == name)) return &option;
   }
   return nullptr;
 }
@@ -74,6 +74,7 @@ Targuments Parse(std::span<const Toption> table, std::span<const std::string_vie
     }
     const Toption* option = Find(table, name);
     if (!option) throw UsageError("unknown option " + Quoted(name));
+    name = option->name;
     if (parsed.Has(name)) throw UsageError(std::string(name) + " given twice");
     if (option->value.empty()) {
       if (value) throw UsageError(std::string(name) + " takes no value");
@@ -90,13 +91,18 @@ Targuments Parse(std::span<const Toption> table, std::span<const std::string_vie
 std::string OptionLines(std::span<const Toption> table) {
   std::size_t width = 0;
   for (const Toption& option : table) {
-    width =
-        std::max(width, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
+    const std::size_t alias = option.alias.empty() ? 0 : option.alias.size() + 2;
+    const std::size_t value = option.value.empty() ? 0 : option.value.size() + 1;
+    width = std::max(width, alias + option.name.size() + value);
   }
   const std::size_t column = 2 + width + 2;
   std::string lines;
   for (const Toption& option : table) {
     std::string head = "  ";
+    if (!option.alias.empty()) {
+      head += option.alias;
+      head += ", ";
+    }
     head += option.name;
     if (!option.value.empty()) {
       head += ' ';

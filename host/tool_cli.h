@@ -21,13 +21,14 @@ inline constexpr int kBadArguments = 2;
 inline constexpr int kWriteFailed = 1;
 
 // One option: its name ("--top"), the placeholder of its value ("N", empty
-// for a switch), what it does (lines separated by '\n') and its default as
-// help shows it (empty: none).
+// for a switch), what it does (lines separated by '\n'), its default as
+// help shows it (empty: none) and a short form ("-o", empty: none).
 struct Toption {
   std::string_view name;
   std::string_view value;
   std::string_view meaning;
   std::string_view fallback = {};
+  std::string_view alias = {};
 };
 
 // One exit status and what it means (lines separated by '\n').
@@ -56,11 +57,11 @@ struct Targuments {
 };
 
 // Reads the arguments after the program name against a table: "--flag value"
-// and "--flag=value" wherever they stand, "-h" for "--help" when the table
-// has it, "--" before operands only, "-" an operand. Anything else that
-// starts with "-" and is not in the table is an unknown option, before any
-// value is looked for. Throws UsageError for an unknown or repeated option, a
-// switch given a value, or a value missing at the end.
+// and "--flag=value" wherever they stand, an option's alias ("-o FILE") in
+// its place, "-h" for "--help" when the table has it, "--" before operands only, "-" an operand.
+// Anything else that starts with "-" and is not in the table is an unknown option, before any value
+// is looked for. Throws UsageError for an unknown or repeated option, a switch given a value, or a
+// value missing at the end.
 Targuments Parse(std::span<const Toption> table, std::span<const std::string_view> args);
 
 // The options as --help lists them, aligned, with their defaults.

@@ -16,6 +16,7 @@ constexpr Toption kTable[] = {
     {"--table", "", "an aligned table"},
     {"--top", "N", "how many", "10"},
     {"--by", "KEY", "the order:\nerror or current", "error"},
+    {"--output", "FILE", "where to write", {}, "-o"},
 };
 
 Targuments ParseWords(std::vector<std::string_view> args) { return Parse(kTable, args); }
@@ -44,6 +45,8 @@ TEST(ToolCli, ValuesBothWaysOperandsAnywhere) {
   EXPECT_EQ(ParseWords({"--by", "-x"}).Value("--by"), "-x");
   EXPECT_EQ(ParseWords({"--by="}).Value("--by"), "");
   EXPECT_TRUE(ParseWords({"-h"}).Has("--help"));
+  EXPECT_EQ(ParseWords({"-o", "x.in"}).Value("--output"), "x.in");
+  EXPECT_EQ(ParseWords({"-o=x.in"}).Value("--output"), "x.in");
 }
 
 TEST(ToolCli, WhatCannotBeFollowed) {
@@ -57,6 +60,7 @@ TEST(ToolCli, WhatCannotBeFollowed) {
       {{"--top"}, "--top needs a value"},
       {{"--top", "3", "--top=4"}, "--top given twice"},
       {{"-h", "--help"}, "--help given twice"},
+      {{"-o", "a", "--output", "b"}, "--output given twice"},
       {{"--table=yes"}, "--table takes no value"},
   };
   for (const auto& [args, message] : cases) {
@@ -70,11 +74,12 @@ TEST(ToolCli, WhatCannotBeFollowed) {
 
 TEST(ToolCli, HelpLinesAreAlignedWithDefaults) {
   EXPECT_EQ(OptionLines(kTable),
-            "  --help    show this help\n"
-            "  --table   an aligned table\n"
-            "  --top N   how many (default 10)\n"
-            "  --by KEY  the order:\n"
-            "            error or current (default error)\n");
+            "  --help             show this help\n"
+            "  --table            an aligned table\n"
+            "  --top N            how many (default 10)\n"
+            "  --by KEY           the order:\n"
+            "                     error or current (default error)\n"
+            "  -o, --output FILE  where to write\n");
   constexpr Tstatus kStatuses[] = {{0, "done"}, {2, "bad arguments:\nsee the message"}};
   EXPECT_EQ(StatusLines(kStatuses),
             "Exit status:\n"
