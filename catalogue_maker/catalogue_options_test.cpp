@@ -57,7 +57,10 @@ TEST(ParseArguments, HelpWinsWherePlaced) {
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_TRUE(Parse({"--series", "E99", "--help"}).help);
-  EXPECT_TRUE(Parse({"--bogus", "--version"}).version);
+  EXPECT_TRUE(Parse({"--check", "--version"}).version);
+  // An unknown option is one wherever it stands, --help or not.
+  EXPECT_EQ(ErrorOf({"--bogus", "--version"}), "unknown option '--bogus'");
+  EXPECT_EQ(ErrorOf({"--frobnicate"}), "unknown option '--frobnicate'");
 }
 
 TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
@@ -94,6 +97,11 @@ TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
       {{"--series", "E24", "--from", "0.1", "--to", "1k"}, "below 1 ohm"},
       {{"--check", "a.in", "b.in"}, "--check takes one file at most, not 'b.in'"},
       {{"--fix", "--power", "250"}, "--fix goes alone: write --fix [FILE]"},
+      {{"--fix", "--check"}, "give either --check or --fix, not both"},
+      {{"--check", "-o", "x.in"}, "--output belongs to --fix"},
+      {{"--in-place"}, "--in-place belongs to --fix"},
+      {{"--fix", "-o", "x.in", "--in-place"}, "give either -o FILE or --in-place, not both"},
+      {{"--fix", "-o="}, "-o wants a file name"},
       {{"--series", "E24", "--decades", "1", "--check"}, "--check goes alone"},
   };
   for (const auto& [args, why] : cases) {
@@ -113,6 +121,13 @@ TEST(ParseArguments, CheckAndFixNameOneCatalogue) {
   EXPECT_EQ(fix.action, Taction::kFix);
   EXPECT_EQ(fix.file, "drawer.in");
   EXPECT_TRUE(Parse({"--check", "--version"}).version);
+  const Toptions out = Parse({"--fix", "a.in", "-o", "b.in"});
+  EXPECT_EQ(out.file, "a.in");
+  EXPECT_EQ(out.output, "b.in");
+  EXPECT_FALSE(out.in_place);
+  const Toptions in_place = Parse({"--in-place", "--fix", "a.in"});
+  EXPECT_EQ(in_place.file, "a.in");
+  EXPECT_TRUE(in_place.in_place);
 }
 
 }  // namespace

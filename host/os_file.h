@@ -20,6 +20,8 @@ Handle StdErr();
 // Each returns 0 on success, otherwise the I/O result code of the failure.
 int OpenForReading(const char* name, Handle& handle);
 int CreateForWriting(const char* name, Handle& handle);
+// Creates a file that must not exist yet (a temporary file of one's own).
+int CreateNewForWriting(const char* name, Handle& handle);
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got);
 // A read at a byte offset that leaves the handle's position alone, so that
 // several threads can read one file at once.
@@ -31,6 +33,10 @@ int Write(Handle handle, const char* data, std::size_t size);
 int Close(Handle handle);
 
 bool IsTerminal(Handle handle);
+
+// Whether an open handle and a file named `name` are the same file (one
+// device and inode, or volume and file index).
+bool IsSameFile(Handle handle, const char* name);
 
 // The program file's name without its directory.
 std::string ModuleName(const char* argv0);
