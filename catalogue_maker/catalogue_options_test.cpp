@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue_maker/quantities.h"
+#include "tests/support/tool_docs.h"
 
 namespace merantok::maker {
 namespace {
@@ -128,6 +130,28 @@ TEST(ParseArguments, CheckAndFixNameOneCatalogue) {
   const Toptions in_place = Parse({"--in-place", "--fix", "a.in"});
   EXPECT_EQ(in_place.file, "a.in");
   EXPECT_TRUE(in_place.in_place);
+}
+
+// The manual page and the README's sections say what --help says: every
+// option of the table and exactly its exit statuses.
+TEST(CatalogueOptions, TheManualPageAndTheReadmeHoldTheTable) {
+  const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-catalogue.1");
+  const std::string readme =
+      docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-catalogue") +
+      docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "When the catalogue reads wrong");
+  std::set<int> statuses;
+  for (const cli::Tstatus& status : ExitStatuses()) statuses.insert(status.code);
+  EXPECT_EQ(docs::ManStatuses(man), statuses);
+  EXPECT_EQ(docs::TableStatuses(readme), statuses);
+  for (const cli::Toption& option : OptionTable()) {
+    EXPECT_TRUE(docs::Names(man, option.name)) << option.name << " is not in the manual page";
+    EXPECT_TRUE(docs::Names(readme, option.name)) << option.name << " is not in the README";
+    if (!option.alias.empty()) {
+      EXPECT_TRUE(docs::Names(man, option.alias)) << option.alias;
+      EXPECT_TRUE(docs::Names(readme, option.alias)) << option.alias;
+    }
+  }
+  EXPECT_NE(HelpText().find(cli::StatusLines(ExitStatuses())), std::string::npos);
 }
 
 }  // namespace
