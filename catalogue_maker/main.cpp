@@ -23,7 +23,6 @@ using namespace merantok;
 using namespace merantok::maker;
 namespace fs = std::filesystem;
 
-constexpr int kWriteFailed = cli::kWriteFailed;
 constexpr int kProblems = 1;
 // --check and --fix: a file that cannot be read or an output that cannot be
 // written is neither a clean nor a faulty catalogue.
@@ -100,9 +99,13 @@ class TreplacingFile {
   explicit TreplacingFile(const std::string& target) : target_(target) {
     const fs::path path(target);
     const std::string stem = (path.parent_path() / ("." + path.filename().string())).string();
+    // Another name only while the one tried exists: a left-over of a run
+    // that was stopped, or a fix of the same file running beside this one.
     for (int attempt = 0; attempt < 100 && handle_ == os::kNoHandle; ++attempt) {
       temporary_ = stem + ".fixing-" + std::to_string(attempt);
       code_ = os::CreateNewForWriting(temporary_.c_str(), handle_);
+      std::error_code error;
+      if (code_ != 0 && !fs::exists(temporary_, error)) break;
     }
   }
   ~TreplacingFile() {
@@ -167,9 +170,11 @@ int CheckOrFix(const Toptions& options) {
     }
     std::optional<TreplacingFile> file;
     if (options.in_place || !options.output.empty()) {
-      file.emplace(options.in_place ? name : std::string(options.output));
+      const std::string target = options.in_place ? name : std::string(options.output);
+      file.emplace(target);
       if (!file->Opened()) {
-        Complain("can't write " + file->Temporary() + ": " + InOutMessage(file->Code()));
+        Complain("can't write " + target + " (through " + file->Temporary() +
+                 "): " + InOutMessage(file->Code()));
         return kTrouble;
       }
     }
