@@ -618,6 +618,8 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
       {{"best", "--ri", "1000"}, "--ri is only for --by ri; it would be ignored here"},
       {{"best", "--by", "current", "--ri", "1000"},
        "--ri is only for --by ri; it would be ignored here"},
+      {{"best", "--by", "current", "--vout", "5"},
+       "--vout is for --by error, worst or parts, or --table; it would be ignored here"},
   };
   for (const auto& [args, message] : bad) {
     SCOPED_TRACE(message);

@@ -222,6 +222,12 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
   if (options.key != Tkey::kRi && options.Ri) {
     throw UsageError("--ri is only for --by ri; it would be ignored here");
   }
+  const bool uses_vout = options.key == Tkey::kError || options.key == Tkey::kWorst ||
+                         options.key == Tkey::kParts || options.table;
+  if (options.Vout && !uses_vout) {
+    throw UsageError(
+        "--vout is for --by error, worst or parts, or --table; it would be ignored here");
+  }
   const Tfilters& filters = options.filters;
   if (filters.ri_min && filters.ri_max && *filters.ri_max < *filters.ri_min) {
     throw UsageError("--ri-min is above --ri-max: no configuration could pass");
