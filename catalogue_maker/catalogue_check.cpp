@@ -512,6 +512,8 @@ class TvalueLines {
 
 // Findings held while a run of lines joined by LF alone is open, at most.
 constexpr std::size_t kHeldInRun = std::size_t{1} << 16;
+// A file that ends before kForeignLines is no catalogue with this many.
+constexpr int kFewForeignLines = 3;
 // Lines held while it is open whether the file is a catalogue at all.
 constexpr std::int64_t kUndecidedLines = 1000;
 // How much of a run of lines joined by LF alone is kept to quote.
@@ -785,6 +787,13 @@ void TcatalogueStream::Tstate::Finish() {
       CloseRun();
     }
     if (no_catalogue) return;
+  }
+  // A short file of nothing but lines that are no value and no limit.
+  if (!decided && foreign >= kFewForeignLines) {
+    NotACatalogue(0, "none of its " + std::to_string(foreign) +
+                         " lines that are no comment reads as a resistor value or a limit (is "
+                         "it a report, or another file?)");
+    return;
   }
   if (mark_seen && text_after_mark && !past_limit) {
     std::string ignored = "the rest of the line";

@@ -338,10 +338,15 @@ TEST(CatalogueStream, NoCatalogueIsSaidOnceAndWritesNothing) {
       }
     }
   }
-  // One line short of the count, or one value among them: every line listed.
+  // A short report says it at its end; two such lines are listed, as is
+  // every line of a catalogue that has a value among them.
   const std::string short_report = report.substr(report.find('\n') + 1);
-  EXPECT_EQ(Streamed(short_report, 64, true, false).findings.size(),
-            static_cast<std::size_t>(kForeignLines));  // the lines and "no P line"
+  EXPECT_EQ(Messages(Streamed(short_report, 64, true, false).findings),
+            "1: this is no catalogue: none of its 19 lines that are no comment reads as a "
+            "resistor value or a limit (is it a report, or another file?); name the resistor "
+            "catalogue merantok reads (rset.in)\n");
+  const std::string two_lines = report.substr(0, 2 * (report.find('\n') + 1));
+  EXPECT_EQ(Streamed(two_lines, 64, true, false).findings.size(), 3u);  // and "no P line"
   const Tcollected mixed = Streamed("P250\r\n" + report, 64, true, false);
   EXPECT_EQ(mixed.findings.size(), static_cast<std::size_t>(kForeignLines));
   // A NUL in a catalogue is a problem of its line, not the end.

@@ -323,6 +323,20 @@ TEST_F(CheckedFiles, AFileThatIsNoCatalogueIsSaidSoOnce) {
   const Toutcome in_place = RunTool({"--fix", file, "--in-place"});
   EXPECT_EQ(in_place.status, 1);
   EXPECT_EQ(ReadFile(file), report);
+  // The report of a short run, as merantok writes it.
+  const std::string short_run =
+      Put("short.txt",
+          "MERANTOK RESOLVER (divider resistor picker)\r\ninput voltage:12.00 output "
+          "voltage:5.00\r\nbaseline set from rset.in\r\nLOAD:100000.00 Ohms\r\nUpperR4700 "
+          "LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 VoutTollerance "
+          "+1.177%,-1.173%\r\nSUCCESSFUL CONFIGURATIONS:1\r\n");
+  const Toutcome short_check = RunTool({"--check", short_run});
+  EXPECT_EQ(short_check.status, 1);
+  EXPECT_EQ(short_check.out, short_run +
+                                 ":1: this is no catalogue: none of its 6 lines that are no "
+                                 "comment reads as a resistor value or a limit (is it a report, "
+                                 "or another file?); name the resistor catalogue merantok reads "
+                                 "(rset.in)\n");
 }
 
 TEST_F(CheckedFiles, PAndTLinesTakeTheLocalesSeparator) {
