@@ -6,10 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/packages.sh
 
-# The .deb's dependencies come from dpkg-shlibdeps; the zip is checked with
-# unzip; the zip's programs are cross-built as in the windows step.
+# The .deb's dependencies come from dpkg-shlibdeps and lintian checks it; the
+# zip is checked with unzip; the zip's programs are cross-built as in the
+# windows step.
 missing=()
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+command -v lintian >/dev/null || missing+=(lintian)
 command -v unzip >/dev/null || missing+=(unzip)
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686-posix)
 install_packages package "${missing[@]}"
@@ -51,16 +53,39 @@ deb="$packages/merantok_${version}_amd64.deb"
 tgz="$packages/merantok-$version-Linux.tar.gz"
 dpkg-deb --contents "$deb" >"$work/deb.txt"
 expect_files "$work/deb.txt" usr/bin/merantok usr/bin/merantok-catalogue usr/bin/merantok-report \
-  usr/share/man/man1/merantok.1 usr/share/man/man1/merantok-catalogue.1 \
-  usr/share/man/man1/merantok-report.1 \
-  usr/share/doc/merantok/README.md usr/share/merantok/catalogues/e24-10-1M.in
-expect_absent "$work/deb.txt" reference _test _bench
+  usr/share/man/man1/merantok.1.gz usr/share/man/man1/merantok-catalogue.1.gz \
+  usr/share/man/man1/merantok-report.1.gz \
+  usr/share/doc/merantok/README.md usr/share/doc/merantok/LICENSE \
+  usr/share/doc/merantok/copyright usr/share/doc/merantok/changelog.gz \
+  usr/share/merantok/catalogues/e24-10-1M.in
+expect_absent "$work/deb.txt" reference _test _bench '\.1$'
+# Every program, and every page of one, is named in the description.
+description=$(dpkg-deb --field "$deb" Description)
+for program in $(sed -n 's|.*\./usr/bin/||p' "$work/deb.txt"); do
+  if ! grep -qw -- "$program" <<<"$description"; then
+    echo "package: the description does not name $program:" >&2
+    echo "$description" >&2
+    exit 1
+  fi
+  expect_files "$work/deb.txt" "usr/share/man/man1/$program.1.gz"
+done
+# Man pages as Debian wants them, gzip -9n: deflate, no name, no time, the
+# best compression (the header 1f 8b 08, flags 0, time 0, 02).
+dpkg-deb -x "$deb" "$work/deb"
+for page in "$work"/deb/usr/share/man/man1/*.gz; do
+  if [ "$(od -An -tx1 -N9 "$page" | tr -d ' \n')" != 1f8b08000000000002 ]; then
+    echo "package: $page is not compressed with gzip -9n" >&2
+    exit 1
+  fi
+  gzip -t "$page"
+done
+lintian --fail-on error "$deb"
 tar tzf "$tgz" >"$work/tgz.txt"
 expect_files "$work/tgz.txt" "merantok-$version-Linux/bin/merantok" \
-  "merantok-$version-Linux/share/man/man1/merantok.1"
+  "merantok-$version-Linux/share/man/man1/merantok.1.gz" \
+  "merantok-$version-Linux/share/doc/merantok/LICENSE"
 expect_absent "$work/tgz.txt" reference _test _bench
 # The packaged program runs from the unpacked tree.
-dpkg-deb -x "$deb" "$work/deb"
 [ "$("$work/deb/usr/bin/merantok" --version)" = "merantok $version" ]
 dpkg-deb --field "$deb" Package Version Depends
 echo "package: Linux packages in $((SECONDS - started)) s"
@@ -72,11 +97,11 @@ zip="$packages/merantok-$version-win32.zip"
 unzip -l "$zip" >"$work/zip.txt"
 top="merantok-$version-win32"
 expect_files "$work/zip.txt" "$top/merantok.exe" "$top/merantok-catalogue.exe" \
-  "$top/merantok-report.exe" "$top/README.txt" \
+  "$top/merantok-report.exe" "$top/README.txt" "$top/LICENSE.txt" \
   "$top/catalogues/e12-10-1M.in" "$top/catalogues/e24-10-1M.in" "$top/catalogues/e96-100-1M.in"
 expect_absent "$work/zip.txt" reference '\.1$' 'README\.md'
 # Text files for Windows: every line ended with CR LF.
-for text in README.txt catalogues/e24-10-1M.in; do
+for text in README.txt LICENSE.txt catalogues/e24-10-1M.in; do
   if unzip -p "$zip" "$top/$text" | grep -q $'[^\r]$\|^$'; then
     echo "package: $text in the zip has a line without CR LF" >&2
     exit 1

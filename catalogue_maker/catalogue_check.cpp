@@ -23,35 +23,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A quoted line longer than this is shortened in a message.
 constexpr std::size_t kShownChars = 60;
 
-enum class TlineEnd { kCRLF, kLF, kCR, kNone };
-
-// A line as an editor shows it: its text from begin to end, then its line end.
-struct TeditorLine {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  TlineEnd line_end = TlineEnd::kNone;
-};
-
-std::vector<TeditorLine> EditorLines(std::string_view bytes) {
-  std::vector<TeditorLine> lines;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    TeditorLine line{begin, i, TlineEnd::kLF};
-    if (bytes[i] == '\r') {
-      line.line_end = TlineEnd::kCR;
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-        line.line_end = TlineEnd::kCRLF;
-        ++i;
-      }
-    }
-    lines.push_back(line);
-    begin = i + 1;
-  }
-  if (begin < bytes.size()) lines.push_back({begin, bytes.size(), TlineEnd::kNone});
-  return lines;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimStart(std::string_view text) {
@@ -130,6 +101,7 @@ std::string ProgramReads(std::string_view bytes, char decimal_separator) {
 // One line of the catalogue as its author meant it.
 struct Tverdict {
   std::vector<Tfinding> findings;
+  bool foreign = false;               // nothing like a value or a limit
   std::string fixed;                  // the line as --fix writes it
   std::optional<std::int32_t> value;  // a resistor value it adds, once fixed
   std::optional<float> Pmax;          // a power limit it sets, once fixed
@@ -173,6 +145,58 @@ Tverdict Value(std::string_view line, std::int64_t value, std::string fixed) {
   verdict.fixed = std::move(fixed);
   verdict.value = static_cast<std::int32_t>(value);
   return verdict;
+}
+
+// A number in the catalogue maker's form ("25e-2", "250") as digits
+// without leading or trailing zeros and a power of ten.
+struct Tscaled {
+  std::string digits;
+  std::int64_t exponent = 0;
+};
+
+Tscaled ScaledOf(std::string_view number) {
+  Tscaled scaled;
+  const std::size_t e = number.find('e');
+  scaled.digits = std::string(number.substr(0, e));
+  if (e != std::string_view::npos) {
+    const std::string_view power = number.substr(e + 1);
+    const bool negative = power.starts_with('-');
+    std::int64_t value = 0;
+    for (char c : power.substr(negative || power.starts_with('+') ? 1 : 0)) {
+      if (c < '0' || c > '9' || value > 1000000) return {};
+      value = value * 10 + (c - '0');
+    }
+    scaled.exponent = negative ? -value : value;
+  }
+  for (char c : scaled.digits) {
+    if (c < '0' || c > '9') return {};
+  }
+  scaled.digits.erase(0, std::min(scaled.digits.find_first_not_of('0'), scaled.digits.size()));
+  if (scaled.digits.empty()) return {"0", 0};
+  while (scaled.digits.back() == '0') {
+    scaled.digits.pop_back();
+    ++scaled.exponent;
+  }
+  return scaled;
+}
+
+// Above 20, for a number of `order` digits before its point.
+bool AboveTwenty(const Tscaled& scaled, std::int64_t order) {
+  if (order != 2) return order > 2;
+  const int first_two =
+      (scaled.digits[0] - '0') * 10 + (scaled.digits.size() > 1 ? scaled.digits[1] - '0' : 0);
+  return first_two > 20 || (first_two == 20 && scaled.digits.size() > 2);
+}
+
+// "0.25", "250", "62.5"; far from 1 it keeps the exponent.
+std::string PlainDecimal(const Tscaled& scaled) {
+  const std::int64_t order = static_cast<std::int64_t>(scaled.digits.size()) + scaled.exponent;
+  if (order < -6 || order > 12) return scaled.digits + "e" + std::to_string(scaled.exponent);
+  if (scaled.exponent >= 0)
+    return scaled.digits + std::string(static_cast<std::size_t>(scaled.exponent), '0');
+  if (order <= 0) return "0." + std::string(static_cast<std::size_t>(-order), '0') + scaled.digits;
+  return scaled.digits.substr(0, static_cast<std::size_t>(order)) + "." +
+         scaled.digits.substr(static_cast<std::size_t>(order));
 }
 
 class TlineChecker {
@@ -267,11 +291,14 @@ class TlineChecker {
     if (!stored) return TooLargeLimit(line);
     Tverdict verdict = Clean(line);
     if (letter == 'P') verdict.Pmax = stored;
+    const Tlimit portable = maker::IntendedLimit(letter, Trim(zeroed), separator_);
     // Written without a separator, the line reads alike in every locale.
     if (zeroed.find(separator_) != std::string::npos) {
-      const Tlimit portable = maker::IntendedLimit(letter, Trim(zeroed), separator_);
       const bool fits = portable.number.size() < kLineBufferSize;
       if (portable.meaning == Tmeaning::kNumber && fits) verdict.fixed = letter + portable.number;
+    }
+    if (portable.meaning == Tmeaning::kNumber && *stored != 0) {
+      AddUnitsHint(letter, portable.number, verdict);
     }
     return verdict;
   }
@@ -286,14 +313,17 @@ class TlineChecker {
     const Tlimit limit = maker::IntendedLimit(letter, rest, 0);
     const std::string name = letter == 'P' ? "power limit" : "tolerance";
     switch (limit.meaning) {
-      case Tmeaning::kNotANumber:
+      case Tmeaning::kNotANumber: {
         if (lower || leading_blank) return std::nullopt;
-        return NotFixed(Shown(text) + " is not a " + name +
-                            " merantok can read: it stops here; write " +
-                            (letter == 'P' ? "P and the power in milliwatts, e.g. P250"
-                                           : "T and the tolerance in percent, e.g. T5") +
-                            ", or start the line with ';' to keep it as a comment",
-                        std::string("not a ") + letter + " line", line);
+        Tverdict verdict = NotFixed(
+            Shown(text) + " is not a " + name + " merantok can read: it stops here; write " +
+                (letter == 'P' ? "P and the power in milliwatts, e.g. P250"
+                               : "T and the tolerance in percent, e.g. T5") +
+                ", or start the line with ';' to keep it as a comment",
+            std::string("not a ") + letter + " line", line);
+        verdict.foreign = true;
+        return verdict;
+      }
       case Tmeaning::kAmbiguous:
         return NotFixed(Shown(text) +
                             ": a decimal separator or a thousands separator? merantok stops "
@@ -341,7 +371,38 @@ class TlineChecker {
             "; write " + fixed,
         fixed);
     if (letter == 'P') verdict.Pmax = stored;
+    if (*stored != 0) AddUnitsHint(letter, limit.number, verdict);
     return verdict;
+  }
+
+  // A limit that is probably written in other units: below 1 mW for P (watts
+  // meant), below 0.01 % for T (a fraction meant) or above 20 % for T (a
+  // power meant). E3's 40 % is what that series is made to. Left as it
+  // stands, for the author to decide.
+  static void AddUnitsHint(char letter, std::string_view number, Tverdict& verdict) {
+    const Tscaled scaled = ScaledOf(number);
+    if (scaled.digits == "0" || scaled.digits.empty()) return;
+    const std::int64_t order = static_cast<std::int64_t>(scaled.digits.size()) + scaled.exponent;
+    const std::string shown = PlainDecimal(scaled);
+    std::string text;
+    if (letter == 'P' && order <= 0) {
+      text = "the power limit " + shown +
+             " mW is below 1 mW (P is in milliwatts): probably meant in watts; if so write P" +
+             LimitLineNumber(scaled.digits, scaled.exponent + 3);
+    } else if (letter == 'T' && order <= -2) {
+      text = "the tolerance " + shown +
+             " % is below 0.01 % (T is in percent): probably meant as a fraction; if so write T" +
+             LimitLineNumber(scaled.digits, scaled.exponent + 2);
+    } else if (letter == 'T' && AboveTwenty(scaled, order) &&
+               !(scaled.digits == "4" && scaled.exponent == 1)) {
+      text = "the tolerance " + shown +
+             " % is above 20 % (T is in percent), more than resistors are made to: if it is the "
+             "power limit, write P" +
+             LimitLineNumber(scaled.digits, scaled.exponent) + ", and for 5 % write T5";
+    } else {
+      return;
+    }
+    verdict.findings.push_back({0, std::move(text), false});
   }
 
   // A value line that merantok cannot read.
@@ -349,12 +410,16 @@ class TlineChecker {
     const Tohms ohms = IntendedOhms(text);
     switch (ohms.meaning) {
       case Tmeaning::kNotANumber:
-      case Tmeaning::kNegative:
-        return NotFixed(Shown(text) +
-                            " is not a resistor value: merantok stops here; write the value in "
-                            "whole ohms (4700), or start the line with ';' to keep it as a "
-                            "comment",
-                        "not a resistor value", line);
+      case Tmeaning::kNegative: {
+        Tverdict verdict =
+            NotFixed(Shown(text) +
+                         " is not a resistor value: merantok stops here; write the value in "
+                         "whole ohms (4700), or start the line with ';' to keep it as a "
+                         "comment",
+                     "not a resistor value", line);
+        verdict.foreign = true;
+        return verdict;
+      }
       case Tmeaning::kAmbiguous:
         return NotFixed(Shown(text) +
                             ": a decimal separator or a thousands separator? merantok stops "
@@ -397,177 +462,430 @@ class TlineChecker {
   char separator_;
 };
 
-struct Tanalysis {
-  std::vector<Tfinding> findings;
-  std::vector<std::string> lines;  // as --fix writes them, without line ends
-};
-
 // Indexes from 0, shown as an editor counts.
-std::string LineRange(std::size_t first, std::size_t last) {
+std::string LineRange(std::int64_t first, std::int64_t last) {
   if (first == last) return "line " + std::to_string(first + 1);
   return "lines " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
 }
 
-// How merantok reads the bytes where that differs from the editor's lines.
-void CheckReading(std::string_view bytes, const std::vector<TeditorLine>& lines,
-                  char decimal_separator, std::vector<Tfinding>& findings) {
-  const std::size_t mark = std::min(bytes.find(kEndMark), bytes.size());
-  const std::string_view read = bytes.substr(0, mark);
-  if (read.starts_with(kByteOrderMark)) {
-    const std::size_t end = std::min(read.find('\r'), read.size());
-    findings.push_back({1,
-                        "the file starts with a byte-order mark (EF BB BF): merantok reads it as "
-                        "part of line 1 and " +
-                            ProgramReads(read.substr(0, end), decimal_separator) +
-                            "; save the file without it",
-                        true});
-  }
-  for (std::size_t first = 0; first < lines.size() && lines[first].begin < mark;) {
-    std::size_t last = first;
-    while (lines[last].line_end == TlineEnd::kLF && last + 1 < lines.size() &&
-           lines[last + 1].begin < mark) {
-      ++last;
+// Each value's first line, for repeats: open addressing on the value, grown
+// as values come, so that a catalogue of the most lines merantok reads takes
+// a few megabytes.
+class TvalueLines {
+ public:
+  // The line the value was first on, after noting it on `line` if new.
+  std::int64_t FirstLine(std::int32_t value, std::int64_t line) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Tslot& slot = Find(slots_, value);
+    if (!slot.used) {
+      slot = {value, static_cast<std::int32_t>(line), true};
+      ++used_;
     }
-    const bool lf_after = lines[last].line_end == TlineEnd::kLF;
-    const std::size_t end = std::min(lines[last].end + (lf_after ? 1 : 0), mark);
-    const std::string_view read_as_one = bytes.substr(lines[first].begin, end - lines[first].begin);
-    if (read_as_one.find('\n') != std::string_view::npos) {
-      const std::string what =
-          last > first ? LineRange(first, last) + " are one line for merantok"
-                       : LineRange(first, last) + " ends with LF alone, which merantok keeps in it";
-      findings.push_back({static_cast<std::int64_t>(first + 1),
-                          what + ", as it ends a line at CR only and not at LF alone: it " +
-                              ProgramReads(read_as_one, decimal_separator) +
-                              "; save the file with CR LF line ends",
-                          true});
-    }
-    first = last + 1;
+    return slot.line;
   }
-  if (mark == bytes.size()) return;
-  const bool text_follows =
-      bytes.find_first_not_of(std::string_view("\r\n\x1A", 3), mark) != std::string_view::npos;
-  if (!text_follows) return;
-  const auto holding =
-      std::upper_bound(lines.begin(), lines.end(), mark,
-                       [](std::size_t at, const TeditorLine& line) { return at < line.begin; }) -
-      lines.begin();
-  const auto line = static_cast<std::size_t>(holding - 1);
-  std::string ignored = "the rest of the line";
-  if (line + 1 < lines.size()) ignored += " and " + LineRange(line + 1, lines.size() - 1);
-  findings.push_back({static_cast<std::int64_t>(line + 1),
-                      "an end-of-file mark (0x1A): merantok reads nothing after it, so " + ignored +
-                          " are ignored; remove it",
-                      true});
+
+ private:
+  struct Tslot {
+    std::int32_t value = 0;
+    std::int32_t line = 0;
+    bool used = false;
+  };
+
+  static Tslot& Find(std::vector<Tslot>& slots, std::int32_t value) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = (static_cast<std::uint32_t>(value) * std::size_t{2654435761u}) & mask;
+    while (slots[at].used && slots[at].value != value) at = (at + 1) & mask;
+    return slots[at];
+  }
+
+  void Grow() {
+    std::vector<Tslot> grown(std::max<std::size_t>(slots_.size() * 2, 1024));
+    for (const Tslot& slot : slots_) {
+      if (slot.used) Find(grown, slot.value) = slot;
+    }
+    slots_.swap(grown);
+  }
+
+  std::vector<Tslot> slots_;
+  std::size_t used_ = 0;
+};
+
+// Findings held while a run of lines joined by LF alone is open, at most.
+constexpr std::size_t kHeldInRun = std::size_t{1} << 16;
+// A file that ends before kForeignLines is no catalogue with this many.
+constexpr int kFewForeignLines = 3;
+// Lines held while it is open whether the file is a catalogue at all.
+constexpr std::int64_t kUndecidedLines = 1000;
+// How much of a run of lines joined by LF alone is kept to quote.
+constexpr std::size_t kKeptRun = kLineBufferSize + 1;
+
+}  // namespace
+
+struct TcatalogueStream::Tstate {
+  Tstate(char decimal_separator, TcheckSink& to, bool spot, bool keep)
+      : separator(decimal_separator),
+        sink(to),
+        checker(decimal_separator),
+        keep_rest(keep),
+        decided(!spot) {}
+
+  char separator;
+  TcheckSink& sink;
+  TlineChecker checker;
+  bool keep_rest;
+
+  // The line being read, without its line end, and whether a CR ended it
+  // with its LF perhaps still to come.
+  std::string line;
+  bool after_cr = false;
+  bool begun_before_mark = true;
+  std::int64_t index = 0;  // of the line being read, from 0
+
+  // merantok's reading: it ends lines at CR only and reads nothing after the
+  // first end-of-file mark.
+  bool mark_seen = false;
+  std::int64_t mark_line = 0;
+  bool text_after_mark = false;
+  bool run_open = false;
+  std::int64_t run_first = 0;
+  std::int64_t run_last = 0;
+  std::string run_text;  // its first bytes as merantok reads them, LFs included
+  bool run_has_lf = false;
+  // A line of end-of-file marks alone, checked once a line follows it: as
+  // the last line it is no catalogue line.
+  std::optional<std::int64_t> marks_line;
+
+  TvalueLines values;
+  std::int64_t value_count = 0;
+  std::int64_t first_unpaired = 0;
+  std::optional<std::int64_t> power_line;
+  float Pmax = 0;
+
+  // Until it is clear that the file is a catalogue, what would be written.
+  bool decided;
+  int foreign = 0;
+  std::vector<Tfinding> held_findings;
+  std::string held_text;
+  bool no_catalogue = false;
+  bool past_limit = false;
+  bool stopped = false;
+
+  // Held while the file may be no catalogue, and while a run of lines
+  // joined by LF alone is open, so that its finding comes first; a very long
+  // run lets them go in the order found.
+  void Emit(Tfinding finding) {
+    held_findings.push_back(std::move(finding));
+    if (decided && (!run_open || held_findings.size() > kHeldInRun)) Release();
+  }
+  void EmitText(std::string_view text) {
+    if (decided) {
+      sink.Text(text);
+    } else {
+      held_text += text;
+    }
+  }
+  void Release() {
+    for (const Tfinding& finding : held_findings) sink.Finding(finding);
+    held_findings.clear();
+  }
+  // A finding about how the bytes of a line are read, before the line's own.
+  void EmitFirst(Tfinding finding) {
+    auto at = held_findings.begin();
+    while (at != held_findings.end() &&
+           (at->line < finding.line || (at->line == finding.line && at->stage == 0))) {
+      ++at;
+    }
+    held_findings.insert(at, std::move(finding));
+    if (decided && !run_open) Release();
+  }
+  void Decide() {
+    if (decided) return;
+    decided = true;
+    sink.Text(held_text);
+    held_text.clear();
+    if (!run_open) Release();
+  }
+  // Says once that the file is no catalogue, and stops.
+  void NotACatalogue(std::int64_t at, std::string why) {
+    held_findings.clear();
+    held_text.clear();
+    no_catalogue = true;
+    stopped = true;
+    sink.Finding({at + 1,
+                  "this is no catalogue: " + std::move(why) +
+                      "; name the resistor catalogue merantok reads (rset.in)",
+                  false, 0});
+  }
+
+  void Byte(char c);
+  // `end` is '\n', '\r' or 0 at the end of the file.
+  void EndLine(char end);
+  void CloseRun();
+  void CheckLine(std::string_view text, std::int64_t at);
+  void Finish();
+};
+
+void TcatalogueStream::Tstate::Byte(char c) {
+  if (after_cr) {
+    after_cr = false;
+    if (c == '\n') return;  // CR LF: the line ended at its CR
+  }
+  if (c == '\r') {
+    EndLine(c);
+    after_cr = true;
+    return;
+  }
+  if (c == '\n') {
+    EndLine(c);
+    return;
+  }
+  if (c == '\0' && !decided) {
+    NotACatalogue(index, "line " + std::to_string(index + 1) +
+                             " holds a NUL byte, as binary files do and no text does");
+    return;
+  }
+  if (mark_seen) {
+    if (c != kEndMark) text_after_mark = true;
+  } else if (c == kEndMark) {
+    mark_seen = true;
+    mark_line = index;
+  } else if (run_text.size() < kKeptRun) {
+    run_text += c;
+  }
+  if (line.size() == kLongestLine) {
+    NotACatalogue(index, "line " + std::to_string(index + 1) + " is longer than " +
+                             std::to_string(kLongestLine) + " characters");
+    return;
+  }
+  line += c;
 }
 
-// Problems only the whole catalogue has: repeated values, too many values or
-// lines, no power limit.
-std::vector<Tfinding> CheckWhole(std::vector<Tverdict>& verdicts) {
-  std::vector<Tfinding> findings;
-  std::unordered_map<std::int32_t, std::size_t> first_line;
-  std::size_t values = 0;
-  std::size_t first_unpaired = 0;
-  std::optional<std::size_t> power_line;
-  float Pmax = 0;
-  for (std::size_t i = 0; i < verdicts.size(); ++i) {
-    Tverdict& verdict = verdicts[i];
-    if (verdict.Pmax) {
-      power_line = i;
-      Pmax = *verdict.Pmax;
+// A line ends at a CR, an LF or the end of the file.
+void TcatalogueStream::Tstate::EndLine(char end) {
+  if (begun_before_mark) {
+    if (!run_open) {
+      run_open = true;
+      run_first = index;
     }
-    if (!verdict.value) continue;
-    const auto [seen, added] = first_line.try_emplace(*verdict.value, i);
-    if (!added) {
-      const std::string first = std::to_string(seen->second + 1);
-      findings.push_back({static_cast<std::int64_t>(i + 1),
-                          std::to_string(*verdict.value) + " is on line " + first +
-                              " already: merantok searches it twice and reports each of its "
-                              "combinations twice; remove one",
-                          true});
-      verdict.fixed = "; duplicate of line " + first + ": " + verdict.fixed;
-      verdict.value.reset();
-      continue;
+    run_last = index;
+    if (end == '\n' && !mark_seen) {
+      run_has_lf = true;
+      if (run_text.size() < kKeptRun) run_text += '\n';
+    } else {
+      CloseRun();
     }
-    if (++values == static_cast<std::size_t>(MaxPairedSingles()) + 1) first_unpaired = i;
   }
-  if (values > static_cast<std::size_t>(MaxPairedSingles())) {
-    findings.push_back({static_cast<std::int64_t>(first_unpaired + 1),
-                        std::to_string(values) +
-                            " values: with paralleling merantok holds the pairs of at most " +
-                            std::to_string(MaxPairedSingles()) +
-                            " and ends with 'too much elements/cells'; answer n to paralleling, "
-                            "or split the catalogue",
-                        false});
+  if (marks_line) {
+    const std::int64_t at = *marks_line;
+    marks_line.reset();
+    CheckLine("", at);
+    if (stopped) return;
   }
-  if (verdicts.size() > static_cast<std::size_t>(kMaxResistorSetLines)) {
-    findings.push_back(
-        {kMaxResistorSetLines + 1,
-         "merantok reads at most " + std::to_string(kMaxResistorSetLines) +
-             " lines and this file has " + std::to_string(verdicts.size()) +
-             ": it ignores this line and all after it; split the catalogue, or remove comments "
-             "and empty lines",
-         false});
+  const std::string raw = std::move(line);
+  line.clear();
+  if (index == kMaxResistorSetLines) {
+    Decide();
+    Emit({index + 1,
+          "merantok reads at most " + std::to_string(kMaxResistorSetLines) +
+              " lines and this file has more: it ignores this line and all after it; split the "
+              "catalogue, or remove comments and empty lines",
+          false, 2});
+    past_limit = true;
+    stopped = !keep_rest;
+    // Kept as it stands, from this line on.
+    sink.Text(raw);
+    if (end != 0) sink.Text(std::string_view(&end, 1));
+    return;
+  }
+  std::string text(raw);
+  if (index == 0 && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+  std::erase(text, kEndMark);
+  if (text.empty() && !raw.empty()) {
+    marks_line = index;
+  } else {
+    CheckLine(text, index);
+    if (stopped) return;
+  }
+  ++index;
+  begun_before_mark = !mark_seen;
+  if (run_open && !begun_before_mark) CloseRun();
+}
+
+// A run of lines that merantok reads as one has ended.
+void TcatalogueStream::Tstate::CloseRun() {
+  run_open = false;
+  if (run_first == 0 && run_text.starts_with(kByteOrderMark)) {
+    const std::size_t end = std::min(run_text.find('\r'), run_text.size());
+    EmitFirst(
+        {1,
+         "the file starts with a byte-order mark (EF BB BF): merantok reads it as part of line "
+         "1 and " +
+             ProgramReads(std::string_view(run_text).substr(0, end), separator) +
+             "; save the file without it",
+         true, 0});
+  }
+  if (run_has_lf) {
+    const std::string what =
+        run_last > run_first
+            ? LineRange(run_first, run_last) + " are one line for merantok"
+            : LineRange(run_first, run_last) + " ends with LF alone, which merantok keeps in it";
+    EmitFirst({run_first + 1,
+               what + ", as it ends a line at CR only and not at LF alone: it " +
+                   ProgramReads(run_text, separator) + "; save the file with CR LF line ends",
+               true, 0});
+  }
+  run_text.clear();
+  run_has_lf = false;
+  if (decided) Release();
+}
+
+void TcatalogueStream::Tstate::CheckLine(std::string_view text, std::int64_t at) {
+  Tverdict verdict = checker.Check(text);
+  for (Tfinding& finding : verdict.findings) {
+    finding.line = at + 1;
+    Emit(std::move(finding));
+  }
+  if (verdict.Pmax) {
+    power_line = at;
+    Pmax = *verdict.Pmax;
+  }
+  if (verdict.value) {
+    const std::int64_t first = values.FirstLine(*verdict.value, at);
+    if (first != at) {
+      const std::string shown = std::to_string(first + 1);
+      Emit({at + 1,
+            std::to_string(*verdict.value) + " is on line " + shown +
+                " already: merantok searches it twice and reports each of its combinations "
+                "twice; remove one",
+            true, 2});
+      verdict.fixed = "; duplicate of line " + shown + ": " + verdict.fixed;
+    } else if (++value_count == static_cast<std::int64_t>(MaxPairedSingles()) + 1) {
+      first_unpaired = at;
+    }
+  }
+  verdict.fixed += "\r\n";
+  EmitText(verdict.fixed);
+  if (decided) return;
+  const TlineKind kind = KindOfLine(text);
+  const bool neutral =
+      kind == TlineKind::kBlank || kind == TlineKind::kComment || kind == TlineKind::kRemark;
+  if (verdict.foreign && ++foreign == kForeignLines) {
+    NotACatalogue(0, "none of its first " + std::to_string(kForeignLines) +
+                         " lines that are no comment reads as a resistor value or a limit "
+                         "(is it a report, or another file?)");
+  } else if ((!neutral && !verdict.foreign) || at + 1 >= kUndecidedLines) {
+    Decide();
+  }
+}
+
+void TcatalogueStream::Tstate::Finish() {
+  if (no_catalogue) return;
+  if (!past_limit) {
+    if (!line.empty()) {
+      EndLine(0);
+    } else if (run_open) {
+      CloseRun();
+    }
+    if (no_catalogue) return;
+  }
+  // A short file of nothing but lines that are no value and no limit.
+  if (!decided && foreign >= kFewForeignLines) {
+    NotACatalogue(0, "none of its " + std::to_string(foreign) +
+                         " lines that are no comment reads as a resistor value or a limit (is "
+                         "it a report, or another file?)");
+    return;
+  }
+  if (mark_seen && text_after_mark && !past_limit) {
+    std::string ignored = "the rest of the line";
+    if (mark_line + 1 < index) ignored += " and " + LineRange(mark_line + 1, index - 1);
+    Emit({mark_line + 1,
+          "an end-of-file mark (0x1A): merantok reads nothing after it, so " + ignored +
+              " are ignored; remove it",
+          true, 0});
+  }
+  if (value_count > static_cast<std::int64_t>(MaxPairedSingles())) {
+    Emit({first_unpaired + 1,
+          std::to_string(value_count) +
+              " values: with paralleling merantok holds the pairs of at most " +
+              std::to_string(MaxPairedSingles()) +
+              " and ends with 'too much elements/cells'; answer n to paralleling, or split the "
+              "catalogue",
+          false, 2});
   }
   if (!power_line) {
-    findings.push_back({1,
-                        "no P line: without a power limit merantok stops after reading; add one "
-                        "in milliwatts, e.g. P250",
-                        false});
+    Emit({1,
+          "no P line: without a power limit merantok stops after reading; add one in "
+          "milliwatts, e.g. P250",
+          false, 2});
   } else if (Pmax == 0) {
-    findings.push_back({static_cast<std::int64_t>(*power_line + 1),
-                        "the power limit is 0 (the last P line counts): merantok stops after "
-                        "reading; write the power in milliwatts, e.g. P250",
-                        false});
+    Emit({*power_line + 1,
+          "the power limit is 0 (the last P line counts): merantok stops after reading; write "
+          "the power in milliwatts, e.g. P250",
+          false, 2});
   }
-  return findings;
+  Decide();
 }
 
-Tanalysis Analyse(std::string_view bytes, char decimal_separator) {
-  Tanalysis analysis;
-  const std::vector<TeditorLine> lines = EditorLines(bytes);
-  CheckReading(bytes, lines, decimal_separator, analysis.findings);
+TcatalogueStream::TcatalogueStream(char decimal_separator, TcheckSink& sink, bool spot_foreign,
+                                   bool keep_rest)
+    : state_(new Tstate(decimal_separator, sink, spot_foreign, keep_rest)) {}
 
-  const TlineChecker checker(decimal_separator);
-  std::vector<Tverdict> verdicts;
-  verdicts.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view raw = bytes.substr(lines[i].begin, lines[i].end - lines[i].begin);
-    if (i == 0 && raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
-    std::string text(raw);
-    std::erase(text, kEndMark);
-    // A last line of end-of-file marks alone is no line of the catalogue.
-    if (i + 1 == lines.size() && text.empty() && !raw.empty()) break;
-    verdicts.push_back(checker.Check(text));
-    for (Tfinding& finding : verdicts.back().findings) {
-      finding.line = static_cast<std::int64_t>(i + 1);
+TcatalogueStream::~TcatalogueStream() = default;
+
+bool TcatalogueStream::Feed(std::string_view bytes) {
+  Tstate& s = *state_;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (s.stopped) return false;
+    if (s.past_limit) {
+      s.sink.Text(bytes.substr(i));
+      return true;
     }
+    s.Byte(bytes[i]);
   }
-  const std::vector<Tfinding> whole = CheckWhole(verdicts);
-  for (Tverdict& verdict : verdicts) {
-    analysis.findings.insert(analysis.findings.end(), verdict.findings.begin(),
-                             verdict.findings.end());
-    analysis.lines.push_back(std::move(verdict.fixed));
-  }
-  analysis.findings.insert(analysis.findings.end(), whole.begin(), whole.end());
-  std::stable_sort(analysis.findings.begin(), analysis.findings.end(),
-                   [](const Tfinding& a, const Tfinding& b) { return a.line < b.line; });
-  return analysis;
+  return !s.stopped;
 }
+
+void TcatalogueStream::Finish() { state_->Finish(); }
+
+bool TcatalogueStream::NoCatalogue() const { return state_->no_catalogue; }
+
+namespace {
+
+// Everything in memory, in line order.
+class TcollectSink : public TcheckSink {
+ public:
+  void Finding(const Tfinding& finding) override { findings.push_back(finding); }
+  void Text(std::string_view piece) override { text += piece; }
+
+  std::vector<Tfinding> Sorted() {
+    std::stable_sort(findings.begin(), findings.end(), [](const Tfinding& a, const Tfinding& b) {
+      return a.line != b.line ? a.line < b.line : a.stage < b.stage;
+    });
+    return std::move(findings);
+  }
+
+  std::vector<Tfinding> findings;
+  std::string text;
+};
 
 }  // namespace
 
 std::vector<Tfinding> CheckCatalogue(std::string_view bytes, char decimal_separator) {
-  return Analyse(bytes, decimal_separator).findings;
+  TcollectSink sink;
+  TcatalogueStream stream(decimal_separator, sink, false, false);
+  stream.Feed(bytes);
+  stream.Finish();
+  return sink.Sorted();
 }
 
 Tfixed FixCatalogue(std::string_view bytes, char decimal_separator) {
-  Tanalysis analysis = Analyse(bytes, decimal_separator);
+  TcollectSink sink;
+  TcatalogueStream stream(decimal_separator, sink, false, true);
+  stream.Feed(bytes);
+  stream.Finish();
   Tfixed fixed;
-  for (const std::string& line : analysis.lines) {
-    fixed.text += line;
-    fixed.text += "\r\n";
-  }
-  for (Tfinding& finding : analysis.findings) {
+  fixed.text = std::move(sink.text);
+  for (Tfinding& finding : sink.Sorted()) {
     if (!finding.fixable) fixed.unfixed.push_back(std::move(finding));
   }
   return fixed;

@@ -229,9 +229,171 @@ TEST(CatalogueCheck, TooManyValuesForPairsOrTooManyLines) {
   EXPECT_EQ(Messages(CheckCatalogue(lines, '.')), "");
   lines += "1000\r\n";
   EXPECT_EQ(Messages(CheckCatalogue(lines, '.')),
-            "490701: merantok reads at most 490700 lines and this file has 490701: it ignores "
+            "490701: merantok reads at most 490700 lines and this file has more: it ignores "
             "this line and all after it; split the catalogue, or remove comments and empty "
             "lines\n");
+}
+
+TEST(CatalogueCheck, LimitsProbablyWrittenInOtherUnits) {
+  struct Tcase {
+    std::string line;
+    std::string finding;  // empty: none
+    std::string fixed;
+  };
+  const std::vector<Tcase> cases = {
+      {"P0.25",
+       "1: the power limit 0.25 mW is below 1 mW (P is in milliwatts): probably meant "
+       "in watts; if so write P250\n",
+       "P25e-2"},
+      {"P5e-1", "write P500\n", "P5e-1"},
+      {"P0.999", "write P999\n", "P999e-3"},
+      {"P1", "", "P1"},
+      {"P0.25 W", "'P0.25 W' has a unit", "P250"},
+      {"T0.005",
+       "1: the tolerance 0.005 % is below 0.01 % (T is in percent): probably meant as a "
+       "fraction; if so write T5e-1\n",
+       "T5e-3"},
+      {"T0.01", "", "T1e-2"},
+      {"T20", "", "T20"},
+      {"T20.5", "1: the tolerance 20.5 % is above 20 %", "T205e-1"},
+      {"T250", "if it is the power limit, write P250, and for 5 % write T5\n", "T250"},
+      // What the E3 series is designated for.
+      {"T40", "", "T40"},
+  };
+  for (const Tcase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string file = c.line + "\r\nP250\r\n1000\r\n";
+    const std::string messages = Messages(CheckCatalogue(file, '.'));
+    if (c.finding.empty()) {
+      EXPECT_EQ(messages, "");
+    } else {
+      EXPECT_NE(messages.find(c.finding), std::string::npos) << messages;
+    }
+    // --fix leaves the number as it is and says so.
+    const Tfixed fixed = FixCatalogue(file, '.');
+    EXPECT_EQ(fixed.text, c.fixed + "\r\nP250\r\n1000\r\n");
+    const bool hinted = !c.finding.empty() && c.line != "P0.25 W";
+    EXPECT_EQ(fixed.unfixed.size(), hinted ? 1u : 0u);
+  }
+  // A lower-case letter is put right, and the units are still questioned.
+  const Tfixed lower = FixCatalogue("p0.25\r\n1000\r\n", '.');
+  EXPECT_EQ(lower.text, "P25e-2\r\n1000\r\n");
+  ASSERT_EQ(lower.unfixed.size(), 1u);
+  EXPECT_NE(lower.unfixed[0].text.find("probably meant in watts; if so write P250"),
+            std::string::npos);
+}
+
+// Everything a stream hands on.
+class Tcollected : public TcheckSink {
+ public:
+  void Finding(const Tfinding& finding) override { findings.push_back(finding); }
+  void Text(std::string_view piece) override { text += piece; }
+  std::vector<Tfinding> findings;
+  std::string text;
+};
+
+// Fed in pieces of `size` bytes.
+Tcollected Streamed(std::string_view bytes, std::size_t size, bool spot_foreign, bool keep_rest) {
+  Tcollected collected;
+  TcatalogueStream stream('.', collected, spot_foreign, keep_rest);
+  for (std::size_t at = 0; at < bytes.size(); at += size) {
+    if (!stream.Feed(bytes.substr(at, size))) break;
+  }
+  stream.Finish();
+  return collected;
+}
+
+TEST(CatalogueStream, NoCatalogueIsSaidOnceAndWritesNothing) {
+  std::string report;
+  for (int k = 0; k < kForeignLines; ++k) {
+    report +=
+        "UpperR4700 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+        "VoutTollerance +1.177%,-1.173%\r\n";
+  }
+  const std::string binary = std::string(
+                                 "P250\r\n\x7F"
+                                 "ELF\x02\x01\x01",
+                                 13) +
+                             std::string(1, '\0') + "\r\n4700\r\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"># drawer\r\n; comment\r\n" + report,
+       "1: this is no catalogue: none of its first 20 lines that are no comment reads as a "
+       "resistor value or a limit (is it a report, or another file?); name the resistor "
+       "catalogue merantok reads (rset.in)\n"},
+      {binary.substr(6),
+       "1: this is no catalogue: line 1 holds a NUL byte, as binary files do "
+       "and no text does; name the resistor catalogue merantok reads "
+       "(rset.in)\n"},
+      {"P250\r\n" + std::string(kLongestLine + 1, '1'),
+       "2: this is no catalogue: line 2 is longer than 1048576 characters; name the resistor "
+       "catalogue merantok reads (rset.in)\n"},
+  };
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(message);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, file.size()}) {
+      const Tcollected collected = Streamed(file, size, true, true);
+      EXPECT_EQ(Messages(collected.findings), message);
+      if (message.starts_with("1:")) {
+        EXPECT_EQ(collected.text, "");
+      }
+    }
+  }
+  // A short report says it at its end; two such lines are listed, as is
+  // every line of a catalogue that has a value among them.
+  const std::string short_report = report.substr(report.find('\n') + 1);
+  EXPECT_EQ(Messages(Streamed(short_report, 64, true, false).findings),
+            "1: this is no catalogue: none of its 19 lines that are no comment reads as a "
+            "resistor value or a limit (is it a report, or another file?); name the resistor "
+            "catalogue merantok reads (rset.in)\n");
+  const std::string two_lines = report.substr(0, 2 * (report.find('\n') + 1));
+  EXPECT_EQ(Streamed(two_lines, 64, true, false).findings.size(), 3u);  // and "no P line"
+  const Tcollected mixed = Streamed("P250\r\n" + report, 64, true, false);
+  EXPECT_EQ(mixed.findings.size(), static_cast<std::size_t>(kForeignLines));
+  // A NUL in a catalogue is a problem of its line, not the end.
+  const std::vector<Tfinding> in_catalogue = Streamed(binary, 5, true, false).findings;
+  ASSERT_EQ(in_catalogue.size(), 1u);
+  EXPECT_TRUE(in_catalogue[0].text.starts_with("'\\x7FELF")) << in_catalogue[0].text;
+}
+
+TEST(CatalogueStream, PiecesReadAsTheWholeFile) {
+  const std::vector<std::string> files = {"1000\r\n2200\n3300\r\nP250\r",
+                                          "\xEF\xBB\xBF; drawer\n1000\r\n4k7\r\nP250\r\n",
+                                          "P250\r\n1000\r\n\x1A"
+                                          "2200\r\n3300\r\n",
+                                          "P250\r\n1000\r\r\n4R7\n\n",
+                                          "\x1A\r\n",
+                                          "P0.25\r\np0.25\r\n1000\r\n1000\r\n\x1A"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(::testing::PrintToString(file));
+    const std::vector<Tfinding> whole = CheckCatalogue(file, '.');
+    const Tfixed fixed = FixCatalogue(file, '.');
+    for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+      Tcollected collected = Streamed(file, size, false, true);
+      std::stable_sort(collected.findings.begin(), collected.findings.end(),
+                       [](const Tfinding& a, const Tfinding& b) {
+                         return a.line != b.line ? a.line < b.line : a.stage < b.stage;
+                       });
+      EXPECT_EQ(Messages(collected.findings), Messages(whole));
+      EXPECT_EQ(collected.text, fixed.text);
+    }
+  }
+}
+
+TEST(CatalogueStream, PastTheLinesTheProgramReadsItStopsOrKeepsTheRest) {
+  std::string lines(kPowerLine);
+  for (int i = 1; i < kMaxResistorSetLines; ++i) lines += "1\r\n";
+  const std::string rest = "4k7\r\nwhatever\n\x1A";
+  const std::string file = lines + rest;
+  const std::string limit =
+      "490701: merantok reads at most 490700 lines and this file has more: it ignores this line "
+      "and all after it; split the catalogue, or remove comments and empty lines\n";
+  const Tcollected checked = Streamed(file, 1 << 16, true, false);
+  // The repeats of 1, then the limit, and nothing of the lines after it.
+  ASSERT_FALSE(checked.findings.empty());
+  EXPECT_EQ(Messages({checked.findings.back()}), limit);
+  EXPECT_EQ(checked.findings.size(), static_cast<std::size_t>(kMaxResistorSetLines) - 1);
+  const Tcollected fixed = Streamed(file, 1 << 16, true, true);
+  EXPECT_TRUE(fixed.text.ends_with("; duplicate of line 2: 1\r\n" + rest));
 }
 
 // Every messy line in one file, with the line-end troubles of a file typed

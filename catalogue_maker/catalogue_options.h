@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalogue_maker/e_series.h"
+#include "host/tool_cli.h"
 
 namespace merantok::maker {
 
@@ -19,11 +20,15 @@ enum class Taction { kMake, kCheck, kFix };
 // The catalogue --check and --fix read when no file is named: merantok's own.
 inline constexpr std::string_view kDefaultCatalogue = "rset.in";
 
+inline constexpr std::string_view kToolName = "merantok-catalogue";
+
 struct Toptions {
   bool help = false;
   bool version = false;  // --version
   Taction action = Taction::kMake;
   std::string_view file = kDefaultCatalogue;    // --check FILE, --fix FILE
+  std::string_view output;                      // --fix -o FILE; empty: standard output
+  bool in_place = false;                        // --fix --in-place
   const Eseries* series = nullptr;              // --series
   std::optional<std::int64_t> log;              // --log N
   std::optional<std::int64_t> from;             // --from, ohms
@@ -40,5 +45,9 @@ Toptions ParseArguments(std::span<const std::string_view> args);
 
 // The text --help shows.
 std::string_view HelpText();
+
+// Every option and the exit statuses, as --help lists them.
+std::span<const cli::Toption> OptionTable();
+std::span<const cli::Tstatus> ExitStatuses();
 
 }  // namespace merantok::maker

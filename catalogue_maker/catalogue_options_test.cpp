@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue_maker/quantities.h"
+#include "tests/support/tool_docs.h"
 
 namespace merantok::maker {
 namespace {
@@ -57,7 +59,10 @@ TEST(ParseArguments, HelpWinsWherePlaced) {
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
   EXPECT_TRUE(Parse({"--series", "E99", "--help"}).help);
-  EXPECT_TRUE(Parse({"--bogus", "--version"}).version);
+  EXPECT_TRUE(Parse({"--check", "--version"}).version);
+  // An unknown option is one wherever it stands, --help or not.
+  EXPECT_EQ(ErrorOf({"--bogus", "--version"}), "unknown option '--bogus'");
+  EXPECT_EQ(ErrorOf({"--frobnicate"}), "unknown option '--frobnicate'");
 }
 
 TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
@@ -94,6 +99,11 @@ TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
       {{"--series", "E24", "--from", "0.1", "--to", "1k"}, "below 1 ohm"},
       {{"--check", "a.in", "b.in"}, "--check takes one file at most, not 'b.in'"},
       {{"--fix", "--power", "250"}, "--fix goes alone: write --fix [FILE]"},
+      {{"--fix", "--check"}, "give either --check or --fix, not both"},
+      {{"--check", "-o", "x.in"}, "--output belongs to --fix"},
+      {{"--in-place"}, "--in-place belongs to --fix"},
+      {{"--fix", "-o", "x.in", "--in-place"}, "give either -o FILE or --in-place, not both"},
+      {{"--fix", "-o="}, "-o wants a file name"},
       {{"--series", "E24", "--decades", "1", "--check"}, "--check goes alone"},
   };
   for (const auto& [args, why] : cases) {
@@ -113,6 +123,35 @@ TEST(ParseArguments, CheckAndFixNameOneCatalogue) {
   EXPECT_EQ(fix.action, Taction::kFix);
   EXPECT_EQ(fix.file, "drawer.in");
   EXPECT_TRUE(Parse({"--check", "--version"}).version);
+  const Toptions out = Parse({"--fix", "a.in", "-o", "b.in"});
+  EXPECT_EQ(out.file, "a.in");
+  EXPECT_EQ(out.output, "b.in");
+  EXPECT_FALSE(out.in_place);
+  const Toptions in_place = Parse({"--in-place", "--fix", "a.in"});
+  EXPECT_EQ(in_place.file, "a.in");
+  EXPECT_TRUE(in_place.in_place);
+}
+
+// The manual page and the README's sections say what --help says: every
+// option of the table and exactly its exit statuses.
+TEST(CatalogueOptions, TheManualPageAndTheReadmeHoldTheTable) {
+  const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-catalogue.1");
+  const std::string readme =
+      docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-catalogue") +
+      docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "When the catalogue reads wrong");
+  std::set<int> statuses;
+  for (const cli::Tstatus& status : ExitStatuses()) statuses.insert(status.code);
+  EXPECT_EQ(docs::ManStatuses(man), statuses);
+  EXPECT_EQ(docs::TableStatuses(readme), statuses);
+  for (const cli::Toption& option : OptionTable()) {
+    EXPECT_TRUE(docs::Names(man, option.name)) << option.name << " is not in the manual page";
+    EXPECT_TRUE(docs::Names(readme, option.name)) << option.name << " is not in the README";
+    if (!option.alias.empty()) {
+      EXPECT_TRUE(docs::Names(man, option.alias)) << option.alias;
+      EXPECT_TRUE(docs::Names(readme, option.alias)) << option.alias;
+    }
+  }
+  EXPECT_NE(HelpText().find(cli::StatusLines(ExitStatuses())), std::string::npos);
 }
 
 }  // namespace

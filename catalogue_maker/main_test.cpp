@@ -2,6 +2,7 @@
 // output and standard error, and the committed catalogues it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -96,9 +97,10 @@ TEST(CatalogueTool, BadArgumentsExitWithStatus2AndAMessage) {
       {{"--series", "E24", "--from", "0.5", "--to", "1M"}, "--from '0.5': below 1 ohm"},
       {{"--series", "E24", "--from", "4.7", "--to", "1M"}, "not a whole number of ohms"},
       {{"--log", "20", "--from", "1", "--to", "10"}, "only 10 whole-ohm values"},
-      {{"--bogus"}, "--bogus needs a value"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--frobnicate", "--series", "E12"}, "unknown option '--frobnicate'"},
       {{"--check", "a.in", "b.in"}, "--check takes one file at most"},
-      {{"--fix", "--check"}, "--fix goes alone"},
+      {{"--fix", "--check"}, "give either --check or --fix, not both"},
       {{"--series", "E12", "--check"}, "--check goes alone"},
   };
   for (const auto& [args, message] : cases) {
@@ -133,6 +135,19 @@ TEST(CatalogueTool, FailedWriteExitsWithStatus1) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(outcome.err.starts_with("merantok-catalogue: can't write the catalogue: "))
       << outcome.err;
+  for (const char* arg : {"--help", "-h", "--version"}) {
+    const Toutcome shown = RunTool({arg}, "/dev/full");
+    EXPECT_EQ(shown.status, 1) << arg;
+    EXPECT_TRUE(shown.err.starts_with("merantok-catalogue: can't write the output: ")) << shown.err;
+  }
+  EXPECT_EQ(RunTool({"-h"}).out, RunTool({"--help"}).out);
+  // A reader that has gone ends the tool quietly, as it ends standard tools.
+  process::Tcommand command;
+  command.argv = {MERANTOK_CATALOGUE_TOOL, "--series", "E24", "--decades", "1-8"};
+  command.stdout_kind = process::Tstdout::kBrokenPipe;
+  const Toutcome gone = process::Run(command);
+  EXPECT_EQ(gone.status, 128 + 13);
+  EXPECT_EQ(gone.err, "");
 }
 
 // Each ready catalogue, with the arguments that made it.
@@ -233,6 +248,96 @@ TEST_F(CheckedFiles, UnreadableFilesAndFailedWritesExitWithStatus2) {
     EXPECT_TRUE(full.err.starts_with("merantok-catalogue: can't write the catalogue: "))
         << full.err;
   }
+}
+
+TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
+  const std::string messy = Put("messy.in", kMessy);
+  const Tfixed expected = FixCatalogue(kMessy, '.');
+  fs::permissions(messy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const std::string out = (dir_ / "out.in").string();
+  const Toutcome to_file = RunTool({"--fix", messy, "-o", out});
+  EXPECT_EQ(to_file.status, 1);
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(to_file.err, Listed(messy, expected.unfixed));
+  EXPECT_EQ(ReadFile(out), expected.text);
+  EXPECT_EQ(ReadFile(messy), kMessy);
+
+  const Toutcome in_place = RunTool({"--fix", "--in-place", messy});
+  EXPECT_EQ(in_place.status, 1);
+  EXPECT_EQ(in_place.out, "");
+  EXPECT_EQ(ReadFile(messy), expected.text);
+  EXPECT_EQ(fs::status(messy).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // Nothing is left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"messy.in", "out.in"}));
+
+  // "> messy.in": the shell has emptied the catalogue before the tool runs;
+  // it writes nothing and names the way to do it.
+  for (const char* action : {"--fix", "--check"}) {
+    Put("emptied.in", kMessy);
+    const std::string emptied = (dir_ / "emptied.in").string();
+    const Toutcome over = RunTool({action, emptied}, emptied);
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(over.err, "merantok-catalogue: standard output is " + emptied +
+                            " itself, which the shell emptied before the tool could read it; "
+                            "nothing is written. Use --fix " +
+                            emptied + " --in-place to replace it, or -o FILE\n");
+    EXPECT_EQ(ReadFile(emptied), "");
+  }
+  // -o onto the catalogue itself goes through a file beside it too; fixed
+  // once, nothing is left to put right.
+  const Toutcome onto = RunTool({"--fix", out, "-o", out});
+  EXPECT_EQ(onto.status, 0);
+  EXPECT_EQ(ReadFile(out), expected.text);
+  // A directory that cannot take the file: status 2, the catalogue untouched.
+  const Toutcome nowhere = RunTool({"--fix", messy, "-o", (dir_ / "no" / "x.in").string()});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_TRUE(nowhere.err.starts_with("merantok-catalogue: can't write ")) << nowhere.err;
+}
+
+TEST_F(CheckedFiles, AFileThatIsNoCatalogueIsSaidSoOnce) {
+  std::string report;
+  for (int k = 0; k < 5000; ++k) {
+    report +=
+        "UpperR4700 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
+        "VoutTollerance +1.177%,-1.173%\r\n";
+  }
+  const std::string file = Put("rcon.txt", report);
+  const std::string once = file +
+                           ":1: this is no catalogue: none of its first 20 lines that are no "
+                           "comment reads as a resistor value or a limit (is it a report, or "
+                           "another file?); name the resistor catalogue merantok reads (rset.in)\n";
+  const Toutcome check = RunTool({"--check", file});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, once);
+  const std::string out = (dir_ / "out.in").string();
+  const Toutcome fix = RunTool({"--fix", file, "-o", out});
+  EXPECT_EQ(fix.status, 1);
+  EXPECT_EQ(fix.err, once);
+  EXPECT_FALSE(fs::exists(out));
+  const Toutcome in_place = RunTool({"--fix", file, "--in-place"});
+  EXPECT_EQ(in_place.status, 1);
+  EXPECT_EQ(ReadFile(file), report);
+  // The report of a short run, as merantok writes it.
+  const std::string short_run =
+      Put("short.txt",
+          "MERANTOK RESOLVER (divider resistor picker)\r\ninput voltage:12.00 output "
+          "voltage:5.00\r\nbaseline set from rset.in\r\nLOAD:100000.00 Ohms\r\nUpperR4700 "
+          "LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 VoutTollerance "
+          "+1.177%,-1.173%\r\nSUCCESSFUL CONFIGURATIONS:1\r\n");
+  const Toutcome short_check = RunTool({"--check", short_run});
+  EXPECT_EQ(short_check.status, 1);
+  EXPECT_EQ(short_check.out, short_run +
+                                 ":1: this is no catalogue: none of its 6 lines that are no "
+                                 "comment reads as a resistor value or a limit (is it a report, "
+                                 "or another file?); name the resistor catalogue merantok reads "
+                                 "(rset.in)\n");
 }
 
 TEST_F(CheckedFiles, PAndTLinesTakeTheLocalesSeparator) {

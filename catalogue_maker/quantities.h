@@ -3,17 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "host/tool_cli.h"
 
 namespace merantok::maker {
 
 // A bad command line; the message says what is wrong and how to put it right.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using UsageError = cli::UsageError;
 
 // The program stores each value as a 32-bit signed integer.
 inline constexpr std::int64_t kMaxOhms = 2147483647;

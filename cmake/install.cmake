@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place: the programs, their manual pages,
-# the ready catalogues and the README. The reference build, the tests and the
+# the ready catalogues, the README and the licence. The reference build, the tests and the
 # benchmarks stay in the build tree.
 include(GNUInstallDirs)
 
@@ -27,22 +27,62 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL merantok_install_repor
 file(GLOB MERANTOK_READY_CATALOGUES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/catalogues/*.in)
 install(FILES ${MERANTOK_READY_CATALOGUES} DESTINATION ${MERANTOK_INSTALL_CATALOGUEDIR})
 
+# The licence, and on Linux the machine-readable copyright file that
+# Debian packages carry, made from it.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE MERANTOK_LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
 if(WIN32)
-  # README.txt with CR LF line ends, for Notepad and friends.
-  file(READ ${PROJECT_SOURCE_DIR}/README.md MERANTOK_README)
-  string(REPLACE "\r\n" "\n" MERANTOK_README "${MERANTOK_README}")
-  string(REPLACE "\n" "\r\n" MERANTOK_README "${MERANTOK_README}")
-  file(WRITE ${PROJECT_BINARY_DIR}/README.txt.new "${MERANTOK_README}")
-  file(COPY_FILE ${PROJECT_BINARY_DIR}/README.txt.new ${PROJECT_BINARY_DIR}/README.txt ONLY_IF_DIFFERENT)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  # README.txt and LICENSE.txt with CR LF line ends, for Notepad and friends.
+  foreach(text README.md LICENSE)
+    get_filename_component(stem ${text} NAME_WE)
+    file(READ ${PROJECT_SOURCE_DIR}/${text} MERANTOK_TEXT)
+    string(REPLACE "\r\n" "\n" MERANTOK_TEXT "${MERANTOK_TEXT}")
+    string(REPLACE "\n" "\r\n" MERANTOK_TEXT "${MERANTOK_TEXT}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${stem}.txt.new "${MERANTOK_TEXT}")
+    file(COPY_FILE ${PROJECT_BINARY_DIR}/${stem}.txt.new ${PROJECT_BINARY_DIR}/${stem}.txt
+      ONLY_IF_DIFFERENT)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+    install(FILES ${PROJECT_BINARY_DIR}/${stem}.txt DESTINATION .)
+  endforeach()
 else()
-  # Every page in man/, with the release filled in (@PROJECT_VERSION@).
+  # Every page in man/, with the release filled in (@PROJECT_VERSION@), and
+  # compressed as Debian wants them: gzip -9n, without a name or a time, so
+  # that the same sources give the same bytes.
+  find_program(MERANTOK_GZIP gzip REQUIRED)
   file(GLOB MERANTOK_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
+  set(MERANTOK_COMPRESSED_PAGES)
   foreach(page IN LISTS MERANTOK_MAN_PAGES)
     get_filename_component(name ${page} NAME)
     configure_file(${page} ${PROJECT_BINARY_DIR}/man/${name} @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/man/${name} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${name}.gz
+      COMMAND ${MERANTOK_GZIP} -9nkf ${name}
+      DEPENDS ${PROJECT_BINARY_DIR}/man/${name}
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/man
+      VERBATIM)
+    list(APPEND MERANTOK_COMPRESSED_PAGES ${PROJECT_BINARY_DIR}/man/${name}.gz)
   endforeach()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  add_custom_target(man-pages ALL DEPENDS ${MERANTOK_COMPRESSED_PAGES})
+  install(FILES ${MERANTOK_COMPRESSED_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # The release's entry in the form of a Debian changelog, compressed alike.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${MERANTOK_GZIP} -9nkf changelog
+    DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/doc
+    VERBATIM)
+  add_custom_target(compressed-changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # The licence's terms, each line indented, paragraphs parted by " .".
+  string(FIND "${MERANTOK_LICENSE}" "Permission is hereby granted" terms_at)
+  string(SUBSTRING "${MERANTOK_LICENSE}" ${terms_at} -1 terms)
+  string(STRIP "${terms}" terms)
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms "${terms}")
+  set(MERANTOK_LICENSE_BODY " ${terms}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -20,6 +20,8 @@ Handle StdErr();
 // Each returns 0 on success, otherwise the I/O result code of the failure.
 int OpenForReading(const char* name, Handle& handle);
 int CreateForWriting(const char* name, Handle& handle);
+// Creates a file that must not exist yet (a temporary file of one's own).
+int CreateNewForWriting(const char* name, Handle& handle);
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got);
 // A read at a byte offset that leaves the handle's position alone, so that
 // several threads can read one file at once.
@@ -31,6 +33,10 @@ int Write(Handle handle, const char* data, std::size_t size);
 int Close(Handle handle);
 
 bool IsTerminal(Handle handle);
+
+// Whether an open handle and a file named `name` are the same file (one
+// device and inode, or volume and file index).
+bool IsSameFile(Handle handle, const char* name);
 
 // The program file's name without its directory.
 std::string ModuleName(const char* argv0);
@@ -47,6 +53,12 @@ std::uintptr_t ShownAddress(std::uintptr_t where);
 // The first character of the user's decimal separator, "." when the setting
 // cannot be had. Leaves the process's own locale untouched.
 char DecimalSeparator();
+
+// Whether a write's result code says that the reader of a pipe has gone.
+bool IsBrokenPipe(int result_code);
+// Ends the process as a standard tool ends when the reader of its output has
+// gone: quietly, by the broken-pipe signal where the system has one.
+[[noreturn]] void EndForBrokenPipe();
 
 // Maps a host error number onto the I/O result codes where the meaning matches.
 int ResultCode(int host_error);

@@ -143,6 +143,15 @@ int ResultCode(int host_error) {
   }
 }
 
+bool IsBrokenPipe(int result_code) { return result_code == ResultCode(EPIPE); }
+
+void EndForBrokenPipe() {
+  ::signal(SIGPIPE, SIG_DFL);
+  ::raise(SIGPIPE);
+  // Where the signal does not end the process, the status a shell shows for it.
+  ::_exit(128 + SIGPIPE);
+}
+
 int OpenForReading(const char* name, Handle& handle) {
   const int fd = AboveStandardStreams(::open(name, O_RDONLY | O_CLOEXEC));
   if (fd < 0) return ResultCode(errno);
@@ -161,6 +170,22 @@ int CreateForWriting(const char* name, Handle& handle) {
   if (fd < 0) return ResultCode(errno);
   handle = fd;
   return 0;
+}
+
+int CreateNewForWriting(const char* name, Handle& handle) {
+  const int fd = AboveStandardStreams(::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd < 0) return ResultCode(errno);
+  handle = fd;
+  return 0;
+}
+
+bool IsSameFile(Handle handle, const char* name) {
+  struct stat open_file;
+  struct stat named;
+  if (::fstat(static_cast<int>(handle), &open_file) != 0 || ::stat(name, &named) != 0) {
+    return false;
+  }
+  return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {

@@ -36,6 +36,12 @@ int ResultCode(int host_error) {
   }
 }
 
+bool IsBrokenPipe(int result_code) {
+  return result_code == ERROR_NO_DATA || result_code == ERROR_BROKEN_PIPE;
+}
+
+void EndForBrokenPipe() { ::ExitProcess(1); }
+
 int OpenForReading(const char* name, Handle& handle) {
   const HANDLE file = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -50,6 +56,28 @@ int CreateForWriting(const char* name, Handle& handle) {
   if (file == INVALID_HANDLE_VALUE) return LastResult();
   handle = Wrap(file);
   return 0;
+}
+
+int CreateNewForWriting(const char* name, Handle& handle) {
+  const HANDLE file = ::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastResult();
+  handle = Wrap(file);
+  return 0;
+}
+
+bool IsSameFile(Handle handle, const char* name) {
+  const HANDLE named =
+      ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  const bool known =
+      ::GetFileInformationByHandle(Native(handle), &a) && ::GetFileInformationByHandle(named, &b);
+  ::CloseHandle(named);
+  return known && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {

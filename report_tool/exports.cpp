@@ -263,6 +263,7 @@ std::string SummaryText(const std::string& name, const Theader& header, const Ts
   } else {
     text += "design: input " + header.Vin + " V, output " + header.Vout + " V, load " +
             header.Rload + " ohms\n";
+    text += "  the header keeps two decimals: best --vout V ranks against the exact output\n";
   }
   text += "remarks: " + std::to_string(header.remarks.size()) + "\n";
   for (const std::string& remark : header.remarks) text += "  >" + remark + "\n";

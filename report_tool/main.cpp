@@ -8,7 +8,7 @@
 
 #include "host/errors.h"
 #include "host/out_stream.h"
-#include "host/version.h"
+#include "host/tool_cli.h"
 #include "report_tool/exports.h"
 #include "report_tool/ranking.h"
 #include "report_tool/report_options.h"
@@ -26,12 +26,17 @@ constexpr int kBadArguments = 2;
 constexpr int kUnfinished = 3;
 constexpr int kNotAReport = 4;
 
-void Complain(const std::string& text) {
-  std::fputs(("merantok-report: " + text + "\n").c_str(), stderr);
-}
+const cli::Ttool kTool(kToolName);
+
+void Complain(const std::string& text) { kTool.Complain(text); }
 
 bool NeedsVout(const Toptions& options) {
   return options.key == Tkey::kError || options.key == Tkey::kWorst || options.key == Tkey::kParts;
+}
+
+bool HeadEmpty(const Theader& header) {
+  return header.remarks.empty() && header.title.empty() && header.Vout.empty() &&
+         header.Rload.empty();
 }
 
 std::vector<TconfigSink*> Pointers(auto& sinks) {
@@ -47,6 +52,7 @@ int Run(const Toptions& options) {
   const Theader& header = scan.ReadHead();
   OutStream out(os::StdOut(), false);
   TscanOutcome outcome;
+  std::string rounded_Vout;  // the header's, when best ranks against it
   switch (options.command) {
     case Tcommand::kBest: {
       Tcriteria criteria;
@@ -59,9 +65,13 @@ int Run(const Toptions& options) {
       } else if (!header.Vout.empty()) {
         criteria.Vout = Tdecimal::Of(header.Vout);
       }
-      if (!scan.Stopped() && !has_vout && NeedsVout(options)) {
-        Complain(input.Name() + " has no output voltage in its header: give --vout V");
+      if (!scan.Stopped() && !has_vout && NeedsVout(options) && scan.ConfigsAhead()) {
+        Complain(input.Name() +
+                 " has no header, so no output voltage to rank against: give --vout V");
         return kBadArguments;
+      }
+      if (!options.Vout && has_vout && (NeedsVout(options) || options.table)) {
+        rounded_Vout = header.Vout;
       }
       std::vector<TtopList> lists(static_cast<std::size_t>(TreportScan::Parallelism()),
                                   TtopList(criteria, options.top));
@@ -81,7 +91,9 @@ int Run(const Toptions& options) {
     case Tcommand::kCsv:
     case Tcommand::kJson: {
       const bool json = options.command == Tcommand::kJson;
-      if (!json && !scan.Stopped()) out.Write(CsvHeader());
+      if (!json && !scan.Stopped() && (scan.ConfigsAhead() || !HeadEmpty(header))) {
+        out.Write(CsvHeader());
+      }
       TexportSink sink(
           json, [](void* to, std::string_view text) { static_cast<OutStream*>(to)->Write(text); },
           &out);
@@ -93,7 +105,7 @@ int Run(const Toptions& options) {
     case Tcommand::kSummary: {
       std::vector<TrangeSink> ranges(static_cast<std::size_t>(TreportScan::Parallelism()));
       outcome = scan.ReadRest(Pointers(ranges), true);
-      if (outcome.bad) break;
+      if (outcome.bad || outcome.lines == 0) break;
       for (std::size_t k = 1; k < ranges.size(); ++k) ranges[0].Merge(ranges[k]);
       out.Write(SummaryText(input.Name(), header, outcome, ranges[0]));
       break;
@@ -108,7 +120,25 @@ int Run(const Toptions& options) {
              outcome.bad->message);
     return kNotAReport;
   }
+  if (outcome.lines == 0 && !outcome.cut_line) {
+    Complain(input.Name() + " is empty: no header and no configuration lines, no report");
+    return kNotAReport;
+  }
   int status = kDone;
+  if (!rounded_Vout.empty()) {
+    Complain("note: ranked against " + rounded_Vout +
+             " V, the output voltage as the report's header keeps it, to two decimals;"
+             " give --vout V for the exact one");
+  }
+  if (outcome.blank_after_summary > 0) {
+    Complain("warning: " + input.Name() + " ends with " +
+             std::to_string(outcome.blank_after_summary) +
+             " blank line(s) after its closing summary; they were passed over");
+  }
+  if (outcome.complete && outcome.configs == 0 && options.command != Tcommand::kSummary) {
+    Complain("note: " + input.Name() +
+             " holds no configurations (SUCCESSFUL CONFIGURATIONS:" + outcome.count + ")");
+  }
   if (outcome.cut_line) {
     Complain("warning: " + input.Name() + ": line " + std::to_string(*outcome.cut_line) +
              " is cut short and was not read");
@@ -135,24 +165,16 @@ int main(int argc, char** argv) {
   try {
     options = ParseArguments(args);
   } catch (const UsageError& error) {
-    Complain(error.what());
-    std::fputs("Try 'merantok-report --help'.\n", stderr);
-    return kBadArguments;
+    return kTool.Usage(error.what());
   }
-  if (options.help) {
-    std::fputs(std::string(HelpText(options.command)).c_str(), stdout);
-    return kDone;
-  }
-  if (options.version) {
-    std::printf("merantok-report %s\n", std::string(merantok::kVersion).c_str());
-    return kDone;
-  }
+  if (options.help) return kTool.Print(HelpText(options.command));
+  if (options.version) return kTool.Print(kTool.VersionText());
   try {
     return Run(options);
   } catch (const TinputError& error) {
     Complain(error.what());
   } catch (const EFatal& error) {
-    Complain("can't write the output: " + error.Message());
+    return kTool.WriteFailed("the output", error);
   } catch (const TdecimalRangeError&) {
     // Only hand-made lines carry numbers this long.
     Complain(options.file + ": numbers too long to compare exactly");

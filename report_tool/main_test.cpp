@@ -100,6 +100,10 @@ std::string Report(const std::vector<std::string>& lines, bool summary = true) {
   return CrLf(all);
 }
 
+constexpr std::string_view kRoundedNote =
+    "merantok-report: note: ranked against 5.00 V, the output voltage as the report's header "
+    "keeps it, to two decimals; give --vout V for the exact one\n";
+
 // The fixture's lines in this order (1-based), LF ended.
 std::string InOrder(const std::vector<int>& order) {
   std::string text;
@@ -133,7 +137,11 @@ TEST(ReportTool, EveryKeyAndFilterOnTheHandWorkedReport) {
     SCOPED_TRACE(shown);
     const Toutcome outcome = RunTool(dir, args);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
+    // Ranked against the header's voltage, the tool says it has two decimals.
+    const bool own_vout = shown.find("--vout") != std::string::npos ||
+                          shown.find("--by current") != std::string::npos ||
+                          shown.find("--by ri") != std::string::npos;
+    EXPECT_EQ(outcome.err, own_vout ? "" : kRoundedNote);
     EXPECT_EQ(outcome.out, InOrder(order));
   }
 }
@@ -320,6 +328,7 @@ TEST(ReportTool, SummaryGivesDesignCountRangesAndCompleteness) {
   EXPECT_EQ(outcome.out,
             "report: rcon.txt\n"
             "design: input 12.00 V, output 5.00 V, load 100000.00 ohms\n"
+            "  the header keeps two decimals: best --vout V ranks against the exact output\n"
             "remarks: 1\n"
             "  ># drawer of odd values\n"
             "configurations: 6\n"
@@ -366,7 +375,6 @@ TEST(ReportTool, UnfinishedReportsAreReadWithAWarningAndStatus3) {
   const std::vector<Tcase> cases = {
       {Report(kLines, false), "has no closing summary"},
       {cut, "line 12 is cut short and was not read"},
-      {"", "has no closing summary"},
       {Report(kLines).substr(0, Report(kLines).size() - 3) + "7\r\n",
        "counts 7 configurations but holds 6"},
   };
@@ -376,7 +384,7 @@ TEST(ReportTool, UnfinishedReportsAreReadWithAWarningAndStatus3) {
     dir.Write("rcon.txt", c.report);
     const Toutcome outcome = RunTool(dir, {"best", "--top", "1", "--vout", "5"});
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_EQ(outcome.out, c.report.empty() ? "" : InOrder({3}));
+    EXPECT_EQ(outcome.out, InOrder({3}));
     EXPECT_TRUE(outcome.err.starts_with("merantok-report: warning: rcon.txt")) << outcome.err;
     EXPECT_NE(outcome.err.find(c.warning), std::string::npos) << outcome.err;
   }
@@ -497,19 +505,94 @@ TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
 TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
   Tdir dir;
   const std::string file = dir.Write("big.txt", LargeReport(100000));
-  for (const char* command : {"csv", "best"}) {
-    const Toutcome outcome = RunTool(dir, {command, file}, "", "/dev/full");
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"csv", file}, {"best", file}, {"--help"}, {"best", "-h"}, {"--version"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1 % args.size()]);
+    const Toutcome outcome = RunTool(dir, args, "", "/dev/full");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: "))
         << outcome.err;
   }
-  // A reader that has gone: a message and status 1, not a signal.
-  process::Tcommand command;
-  command.argv = {MERANTOK_REPORT_TOOL, "json", file};
-  command.stdout_kind = process::Tstdout::kBrokenPipe;
-  const Toutcome outcome = process::Run(command);
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: ")) << outcome.err;
+  // A reader that has gone (csv | head -1) ends the tool quietly, by the
+  // signal, as it ends standard tools.
+  for (const char* command_name : {"json", "csv"}) {
+    process::Tcommand command;
+    command.argv = {MERANTOK_REPORT_TOOL, command_name, file};
+    command.stdout_kind = process::Tstdout::kBrokenPipe;
+    const Toutcome outcome = process::Run(command);
+    EXPECT_EQ(outcome.status, 128 + 13);
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
+TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
+  Tdir dir;
+  const std::string empty = dir.Write("empty.txt", "");
+  for (const char* command : {"best", "csv", "json", "summary"}) {
+    SCOPED_TRACE(command);
+    for (const bool piped : {false, true}) {
+      const Toutcome outcome =
+          piped ? RunTool(dir, {command, "-"}, empty) : RunTool(dir, {command, "empty.txt"});
+      const std::string name = piped ? "standard input" : "empty.txt";
+      EXPECT_EQ(outcome.status, 4);
+      EXPECT_EQ(outcome.out, "");
+      EXPECT_EQ(outcome.err, "merantok-report: " + name +
+                                 " is empty: no header and no configuration lines, no report\n");
+    }
+  }
+  // Configuration lines without the header: no voltage to rank against.
+  dir.Write("bare.txt", CrLf({kLines[0], "SUCCESSFUL CONFIGURATIONS:1"}));
+  const Toutcome bare = RunTool(dir, {"best", "bare.txt"});
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.err,
+            "merantok-report: bare.txt has no header, so no output voltage to rank against: give "
+            "--vout V\n");
+  EXPECT_EQ(RunTool(dir, {"best", "--vout", "5", "bare.txt"}).out, kLines[0] + "\n");
+  // A whole report of no configurations: nothing to list, and a note.
+  dir.Write("none.txt", Report({}));
+  const std::string note =
+      "merantok-report: note: none.txt holds no configurations (SUCCESSFUL CONFIGURATIONS:0)\n";
+  const Toutcome best = RunTool(dir, {"best", "none.txt"});
+  EXPECT_EQ(best.status, 0);
+  EXPECT_EQ(best.out, "");
+  EXPECT_EQ(best.err, std::string(kRoundedNote) + note);
+  const Toutcome csv = RunTool(dir, {"csv", "none.txt"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out.find('\n'), csv.out.size() - 1);  // the header row alone
+  EXPECT_EQ(csv.err, note);
+}
+
+TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
+  Tdir dir;
+  for (const std::string blanks : {"\r\n", "\r\n\r\n", "\n"}) {
+    const std::string file = dir.Write("rcon.txt", Report(kLines) + blanks);
+    const std::string count = std::to_string(blanks.size() == 4 ? 2 : 1);
+    for (const bool piped : {false, true}) {
+      SCOPED_TRACE(count + (piped ? " piped" : " from the file"));
+      const std::string name = piped ? "standard input" : "rcon.txt";
+      const Toutcome outcome = piped ? RunTool(dir, {"best", "--vout", "5", "-"}, file)
+                                     : RunTool(dir, {"best", "--vout", "5"});
+      EXPECT_EQ(outcome.status, 0);
+      EXPECT_EQ(outcome.out, InOrder({3, 4, 6, 5, 2, 1}));
+      EXPECT_EQ(outcome.err, "merantok-report: warning: " + name + " ends with " + count +
+                                 " blank line(s) after its closing summary; they were passed "
+                                 "over\n");
+      const Toutcome summary =
+          piped ? RunTool(dir, {"summary", "-"}, file) : RunTool(dir, {"summary"});
+      EXPECT_EQ(summary.status, 0);
+      EXPECT_TRUE(summary.out.ends_with("complete: yes (SUCCESSFUL CONFIGURATIONS:6)\n"));
+    }
+  }
+  // Anything else after them is still no report line where it stands.
+  const std::string file = dir.Write("rcon.txt", Report(kLines) + "\r\n" + kLines[0] + "\r\n");
+  for (const bool piped : {false, true}) {
+    const Toutcome outcome = piped ? RunTool(dir, {"best", "--vout", "5", "-"}, file)
+                                   : RunTool(dir, {"best", "--vout", "5"});
+    EXPECT_EQ(outcome.status, 4);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(": line 14: a line after the summary\n"), std::string::npos)
+        << outcome.err;
+  }
 }
 
 TEST(ReportTool, HelpVersionAndBadArguments) {
@@ -517,11 +600,13 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
   for (const char* command : {"best", "csv", "json", "summary"}) {
     const Toutcome help = RunTool(dir, {command, "--help"});
     EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(RunTool(dir, {command, "-h"}).out, help.out);
     EXPECT_TRUE(help.out.starts_with(std::string("Usage: merantok-report ") + command)) << help.out;
     EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   }
   const Toutcome help = RunTool(dir, {"--help"});
   EXPECT_TRUE(help.out.starts_with("Usage: merantok-report COMMAND"));
+  EXPECT_EQ(RunTool(dir, {"-h"}).out, help.out);
   const Toutcome version = RunTool(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("merantok-report ")) << version.out;
@@ -541,7 +626,21 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
       {{"csv", "--singles"}, "--singles belongs to the best command"},
       {{"best", "a.txt", "b.txt"}, "only one report at a time"},
       {{"best", "-x"}, "unknown option '-x'"},
-      {{"best", "bare.txt"}, "bare.txt has no output voltage in its header: give --vout V"},
+      // Misspelt options are unknown wherever they stand, not short of a value.
+      {{"best", "--tabel"}, "unknown option '--tabel'"},
+      {{"--versoin"}, "unknown option '--versoin'"},
+      {{"best", "--tabel", "--top", "3"}, "unknown option '--tabel'"},
+      {{"best", "a.txt", "--frobnicate=1"}, "unknown option '--frobnicate'"},
+      {{"summary", "--by", "error"}, "--by belongs to the best command"},
+      {{"best", "--table=yes"}, "--table takes no value"},
+      // Options that cannot all hold, or one that would be ignored.
+      {{"best", "--ri-min", "2000", "--ri-max", "1000"},
+       "--ri-min is above --ri-max: no configuration could pass"},
+      {{"best", "--ri", "1000"}, "--ri is only for --by ri; it would be ignored here"},
+      {{"best", "--by", "current", "--ri", "1000"},
+       "--ri is only for --by ri; it would be ignored here"},
+      {{"best", "--by", "current", "--vout", "5"},
+       "--vout is for --by error, worst or parts, or --table; it would be ignored here"},
   };
   for (const auto& [args, message] : bad) {
     SCOPED_TRACE(message);

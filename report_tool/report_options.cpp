@@ -1,6 +1,6 @@
 #include "report_tool/report_options.h"
 
-#include <set>
+#include <iterator>
 #include <vector>
 
 #include "host/report_line/report_number.h"
@@ -9,63 +9,92 @@ namespace merantok::report {
 
 namespace {
 
-constexpr std::string_view kExitStatuses =
-    "Exit status:\n"
-    "  0  done; the report is whole\n"
-    "  1  the report can't be opened or read, or the output can't be written\n"
-    "  2  bad arguments\n"
-    "  3  done, but the report is unfinished: no closing summary, a last line cut\n"
-    "     short, or a count that disagrees with its lines (a warning says which)\n"
-    "  4  a line is no report line where it stands (the message names its\n"
-    "     number); best and summary print nothing, csv and json have written\n"
-    "     the lines before it\n";
+// Exit statuses; the text of 3 and 4 also says what each command has written.
+constexpr cli::Tstatus kStatuses[] = {
+    {0, "done; the report is whole"},
+    {1, "the report can't be opened or read, or the output can't be written"},
+    {2, "bad arguments"},
+    {3,
+     "done, but the report is unfinished: no closing summary, a last line cut\n"
+     "short, or a count that disagrees with its lines (a warning says which)"},
+    {4,
+     "no report: an empty file, or a line that is no report line where it\n"
+     "stands (the message names its number); best and summary print nothing,\n"
+     "csv and json have written the lines before it"},
+};
 
-constexpr std::string_view kToolHelp =
-    "Usage: merantok-report COMMAND [OPTIONS] [FILE]\n"
-    "Reads a merantok report (rcon.txt) and picks out what matters.\n"
-    "\n"
-    "Commands:\n"
-    "  best     the best configurations, as the report's own lines\n"
-    "  csv      every configuration as CSV, with a header row\n"
-    "  json     every configuration as one JSON object per line\n"
-    "  summary  the design, the remarks, the count and each quantity's range\n"
-    "\n"
-    "FILE is the report: rcon.txt in the working directory by default, or '-'\n"
-    "for standard input. 'merantok-report COMMAND --help' tells more.\n"
-    "\n"
-    "  --help     show this help\n"
-    "  --version  show the version\n"
-    "\n";
+// Every option; the parts of best's help are slices of it.
+constexpr cli::Toption kOptions[] = {
+    {"--help", "", "show this help"},
+    {"--version", "", "show the version"},
+    // best: the order and the form
+    {"--by", "KEY", "the order: error, worst, current, ri or parts (below)", "error"},
+    {"--top", "N", "how many configurations, 1 to 1000", "10"},
+    {"--vout", "V",
+     "the output voltage error, worst and parts rank against\n"
+     "(default the header's, which keeps two decimals)"},
+    {"--ri", "OHMS", "the internal resistance --by ri ranks against"},
+    {"--table", "",
+     "an aligned table instead: rank, upper, lower, loaded output,\n"
+     "its error in %, the worst-case range, current, Ri"},
+    // best: the filters
+    {"--singles", "", "no parallel pair on either side"},
+    {"--max-spread", "PCT",
+     "the larger magnitude of the two tolerance spreads\n"
+     "at most PCT percent"},
+    {"--max-current", "MA", "Id at most MA milliamperes"},
+    {"--ri-min", "OHMS", "Ri at least OHMS"},
+    {"--ri-max", "OHMS", "Ri at most OHMS"},
+};
+constexpr std::size_t kCommonOptions = 2;
+constexpr std::size_t kFilters = 7;
 
-constexpr std::string_view kBestHelp =
-    "Usage: merantok-report best [--by KEY] [--top N] [FILTERS] [--table]\n"
-    "                            [--vout V] [--ri OHMS] [FILE]\n"
-    "The N best configurations (default 10, at most 1000), best first, as the\n"
-    "report's own lines with LF line ends. Ranks are decided on the numbers\n"
-    "exactly as printed; equal ranks keep report order.\n"
-    "\n"
-    "Keys (--by):\n"
-    "  error    |Voload - Vout|, smallest first (the default)\n"
-    "  worst    the larger distance from Vout of Voload x (1 + SpreadUp/100)\n"
-    "           and Voload x (1 + SpreadDown/100), smallest first\n"
-    "  current  the lowest divider current Id first\n"
-    "  ri       the internal resistance nearest --ri OHMS first\n"
-    "  parts    the fewest resistors first (a single counts 1, a parallel\n"
-    "           pair 2, per element), then error\n"
-    "Vout is the report's output voltage, or --vout V.\n"
-    "\n"
-    "Filters (every limit is inclusive):\n"
-    "  --singles          no parallel pair on either side\n"
-    "  --max-spread PCT   the larger magnitude of the two tolerance spreads\n"
-    "                     at most PCT percent\n"
-    "  --max-current MA   Id at most MA milliamperes\n"
-    "  --ri-min OHMS      Ri at least OHMS\n"
-    "  --ri-max OHMS      Ri at most OHMS\n"
-    "\n"
-    "  --table  an aligned table instead: rank, upper, lower, loaded output,\n"
-    "           its error in %, the worst-case range, current, Ri\n"
-    "Numbers are plain decimals such as 5, 3.3 or 0.25.\n"
-    "\n";
+std::span<const cli::Toption> Slice(std::size_t from, std::size_t to) {
+  return std::span<const cli::Toption>(kOptions).subspan(from, to - from);
+}
+
+std::string ToolHelp() {
+  return "Usage: merantok-report COMMAND [OPTIONS] [FILE]\n"
+         "Reads a merantok report (rcon.txt) and picks out what matters.\n"
+         "\n"
+         "Commands:\n"
+         "  best     the best configurations, as the report's own lines\n"
+         "  csv      every configuration as CSV, with a header row\n"
+         "  json     every configuration as one JSON object per line\n"
+         "  summary  the design, the remarks, the count and each quantity's range\n"
+         "\n"
+         "FILE is the report: rcon.txt in the working directory by default, or '-'\n"
+         "for standard input. 'merantok-report COMMAND --help' tells more.\n"
+         "\n" +
+         cli::OptionLines(Slice(0, kCommonOptions)) + "(-h is --help)\n\n";
+}
+
+std::string BestHelp() {
+  return "Usage: merantok-report best [--by KEY] [--top N] [FILTERS] [--table]\n"
+         "                            [--vout V] [--ri OHMS] [FILE]\n"
+         "The N best configurations, best first, as the report's own lines with LF\n"
+         "line ends. Ranks are decided on the numbers exactly as printed; equal\n"
+         "ranks keep report order.\n"
+         "\n"
+         "Options:\n" +
+         cli::OptionLines(Slice(kCommonOptions, kFilters)) +
+         "\n"
+         "Keys (--by):\n"
+         "  error    |Voload - Vout|, smallest first (the default)\n"
+         "  worst    the larger distance from Vout of Voload x (1 + SpreadUp/100)\n"
+         "           and Voload x (1 + SpreadDown/100), smallest first\n"
+         "  current  the lowest divider current Id first\n"
+         "  ri       the internal resistance nearest --ri OHMS first\n"
+         "  parts    the fewest resistors first (a single counts 1, a parallel\n"
+         "           pair 2, per element), then error\n"
+         "Vout is --vout V, or the report's output voltage: its header keeps two\n"
+         "decimals (2.05 for 2.048), and a note on standard error says so.\n"
+         "\n"
+         "Filters (every limit is inclusive; --ri-min at most --ri-max):\n" +
+         cli::OptionLines(Slice(kFilters, std::size(kOptions))) +
+         "Numbers are plain decimals such as 5, 3.3 or 0.25.\n"
+         "\n";
+}
 
 constexpr std::string_view kCsvHelp =
     "Usage: merantok-report csv [FILE]\n"
@@ -83,9 +112,9 @@ constexpr std::string_view kJsonHelp =
 
 constexpr std::string_view kSummaryHelp =
     "Usage: merantok-report summary [FILE]\n"
-    "The design from the report's header, its remarks, the number of\n"
-    "configurations, the range of each quantity, and whether the report is\n"
-    "complete.\n"
+    "The design from the report's header (its output voltage kept to two\n"
+    "decimals), its remarks, the number of configurations, the range of each\n"
+    "quantity, and whether the report is complete.\n"
     "\n";
 
 Tdecimal Number(std::string_view flag, std::string_view text) {
@@ -141,50 +170,20 @@ Tcommand CommandNamed(std::string_view name) {
 
 Toptions ParseArguments(std::span<const std::string_view> args) {
   Toptions options;
-  std::size_t i = 0;
-  if (i < args.size() && !args[i].starts_with("-")) options.command = CommandNamed(args[i++]);
-  std::set<std::string, std::less<>> seen;
-  bool file_given = false;
-  bool only_files = false;
-  for (; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (only_files || arg == "-" || !arg.starts_with("--")) {
-      if (!only_files && arg.starts_with("-") && arg != "-") {
-        throw UsageError("unknown option '" + std::string(arg) + "'");
-      }
-      if (file_given) throw UsageError("only one report at a time");
-      options.file = std::string(arg);
-      file_given = true;
-      continue;
-    }
-    if (arg == "--") {
-      only_files = true;
-      continue;
-    }
-    std::string_view flag = arg;
-    std::optional<std::string_view> value;
-    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      flag = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    if (!seen.insert(std::string(flag)).second) {
-      throw UsageError(std::string(flag) + " given twice");
-    }
-    const bool is_switch =
-        flag == "--help" || flag == "--version" || flag == "--table" || flag == "--singles";
-    if (is_switch) {
-      if (value) throw UsageError(std::string(flag) + " takes no value");
-    } else if (!value) {
-      if (i + 1 == args.size()) throw UsageError(std::string(flag) + " needs a value");
-      value = args[++i];
-    }
-    const bool best_only = flag != "--help" && flag != "--version";
-    if (best_only && options.command != Tcommand::kBest) {
-      if (flag == "--table" || flag == "--singles" || flag == "--by" || flag == "--top" ||
-          flag == "--vout" || flag == "--ri" || flag == "--max-spread" || flag == "--max-current" ||
-          flag == "--ri-min" || flag == "--ri-max") {
-        throw UsageError(std::string(flag) + " belongs to the best command");
-      }
+  const cli::Targuments parsed = cli::Parse(kOptions, args);
+  std::span<const std::string_view> operands = parsed.operands;
+  // The command is the first word, when it comes before any option.
+  if (!args.empty() && !operands.empty() && operands[0].data() == args[0].data() &&
+      args[0] != "-") {
+    options.command = CommandNamed(operands[0]);
+    operands = operands.subspan(1);
+  }
+  for (const cli::Tgiven& given : parsed.options) {
+    const std::string_view flag = given.option->name;
+    const std::string_view value = given.value;
+    const bool common = given.option < kOptions + kCommonOptions;
+    if (!common && options.command != Tcommand::kBest) {
+      throw UsageError(std::string(flag) + " belongs to the best command");
     }
     if (flag == "--help") {
       options.help = true;
@@ -195,40 +194,60 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
     } else if (flag == "--singles") {
       options.filters.singles = true;
     } else if (flag == "--by") {
-      options.key = KeyNamed(*value);
+      options.key = KeyNamed(value);
     } else if (flag == "--top") {
-      options.top = Count(flag, *value);
+      options.top = Count(flag, value);
     } else if (flag == "--vout") {
-      options.Vout = Number(flag, *value);
+      options.Vout = Number(flag, value);
     } else if (flag == "--ri") {
-      options.Ri = NonNegative(flag, *value);
+      options.Ri = NonNegative(flag, value);
     } else if (flag == "--max-spread") {
-      options.filters.max_spread = NonNegative(flag, *value);
+      options.filters.max_spread = NonNegative(flag, value);
     } else if (flag == "--max-current") {
-      options.filters.max_current = NonNegative(flag, *value);
+      options.filters.max_current = NonNegative(flag, value);
     } else if (flag == "--ri-min") {
-      options.filters.ri_min = NonNegative(flag, *value);
+      options.filters.ri_min = NonNegative(flag, value);
     } else if (flag == "--ri-max") {
-      options.filters.ri_max = NonNegative(flag, *value);
-    } else {
-      throw UsageError("unknown option '" + std::string(flag) + "'");
+      options.filters.ri_max = NonNegative(flag, value);
     }
   }
   if (options.help || options.version) return options;
-  if (options.command == Tcommand::kNone) throw UsageError("no command given");
+  if (options.command == Tcommand::kNone) {
+    if (!operands.empty()) throw UsageError("unknown command '" + std::string(operands[0]) + "'");
+    throw UsageError("no command given");
+  }
+  if (operands.size() > 1) throw UsageError("only one report at a time");
+  if (!operands.empty()) options.file = std::string(operands[0]);
   if (options.key == Tkey::kRi && !options.Ri) throw UsageError("--by ri needs --ri OHMS");
+  if (options.key != Tkey::kRi && options.Ri) {
+    throw UsageError("--ri is only for --by ri; it would be ignored here");
+  }
+  const bool uses_vout = options.key == Tkey::kError || options.key == Tkey::kWorst ||
+                         options.key == Tkey::kParts || options.table;
+  if (options.Vout && !uses_vout) {
+    throw UsageError(
+        "--vout is for --by error, worst or parts, or --table; it would be ignored here");
+  }
+  const Tfilters& filters = options.filters;
+  if (filters.ri_min && filters.ri_max && *filters.ri_max < *filters.ri_min) {
+    throw UsageError("--ri-min is above --ri-max: no configuration could pass");
+  }
   return options;
 }
 
 std::string_view HelpText(Tcommand command) {
+  static const std::string statuses = cli::StatusLines(kStatuses);
   static const std::string texts[] = {
-      std::string(kToolHelp) + std::string(kExitStatuses),
-      std::string(kBestHelp) + std::string(kExitStatuses),
-      std::string(kCsvHelp) + std::string(kExitStatuses),
-      std::string(kJsonHelp) + std::string(kExitStatuses),
-      std::string(kSummaryHelp) + std::string(kExitStatuses),
+      ToolHelp() + statuses,
+      BestHelp() + statuses,
+      std::string(kCsvHelp) + statuses,
+      std::string(kJsonHelp) + statuses,
+      std::string(kSummaryHelp) + statuses,
   };
   return texts[static_cast<int>(command)];
 }
+
+std::span<const cli::Toption> OptionTable() { return kOptions; }
+std::span<const cli::Tstatus> ExitStatuses() { return kStatuses; }
 
 }  // namespace merantok::report

@@ -4,19 +4,18 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "host/tool_cli.h"
 #include "report_tool/decimal.h"
 #include "report_tool/ranking.h"
 
 namespace merantok::report {
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using UsageError = cli::UsageError;
+
+inline constexpr std::string_view kToolName = "merantok-report";
 
 enum class Tcommand { kNone, kBest, kCsv, kJson, kSummary };
 
@@ -43,5 +42,9 @@ Toptions ParseArguments(std::span<const std::string_view> args);
 
 // --help for the tool (kNone) or one command.
 std::string_view HelpText(Tcommand command);
+
+// Every option of every command, and the exit statuses, as --help lists them.
+std::span<const cli::Toption> OptionTable();
+std::span<const cli::Tstatus> ExitStatuses();
 
 }  // namespace merantok::report

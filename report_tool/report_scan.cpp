@@ -204,6 +204,7 @@ struct TreportScan::Tstate {
   std::uint64_t configs_begin = 0;
   std::uint64_t configs_end = 0;
   std::vector<std::string> tail;
+  std::uint64_t blank_after_summary = 0;  // after the tail
   // Standard input: the first configuration line, read with the head.
   std::optional<std::string> pending;
   std::uint64_t pending_offset = 0;
@@ -230,6 +231,16 @@ void TreportScan::Tstate::FindSummary() {
   text.resize(filled);
   std::string_view rest(text);
   if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+  // Blank lines at the very end, as an editor leaves them after the summary.
+  std::string_view unblanked = rest;
+  std::uint64_t blanks = 0;
+  for (;;) {
+    const std::size_t lf = unblanked.rfind('\n');
+    if (lf == std::string_view::npos || !WithoutCr(unblanked.substr(lf + 1)).empty()) break;
+    unblanked = unblanked.substr(0, lf);
+    ++blanks;
+  }
+  if (blanks > 0) rest = unblanked;
   // The last two whole lines inside the window.
   std::vector<std::string_view> last;
   while (last.size() < 2) {
@@ -251,12 +262,22 @@ void TreportScan::Tstate::FindSummary() {
   for (std::size_t i = first; i < last.size(); ++i) tail.emplace_back(last[i]);
   if (first < last.size()) {
     configs_end = size - window + static_cast<std::uint64_t>(last[first].data() - text.data());
+    blank_after_summary = blanks;
   }
 }
 
 // Takes one line of the head or of standard input; false when reading stops.
 bool TreportScan::Tstate::Take(const TscannedLine& line, TconfigSink* sink) {
   const std::string_view text = WithoutCr(line.text);
+  if (text.empty() && !line.too_long && (phase == Tphase::kSummary || phase == Tphase::kDone)) {
+    ++outcome.blank_after_summary;
+    return true;
+  }
+  if (outcome.blank_after_summary > 0) {
+    // Only blank lines may follow the summary, and the line numbers count them.
+    outcome.lines += outcome.blank_after_summary;
+    outcome.blank_after_summary = 0;
+  }
   const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
   ++outcome.lines;
   if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long) {
@@ -300,6 +321,8 @@ TreportScan::~TreportScan() = default;
 
 bool TreportScan::Stopped() const { return state_->outcome.bad || state_->outcome.cut_line; }
 
+bool TreportScan::ConfigsAhead() const { return state_->pending.has_value(); }
+
 int TreportScan::Parallelism() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxParts));
 }
@@ -330,8 +353,16 @@ void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done
   try {
     TlineReader reader(input, part.begin, part.end, &done);
     TscannedLine line;
+    std::uint64_t blanks = 0;
     while (reader.Next(line)) {
       const std::string_view text = WithoutCr(line.text);
+      if (text.empty() && !line.too_long &&
+          (part.phase == Tphase::kSummary || part.phase == Tphase::kDone)) {
+        ++blanks;  // an error only when a line follows them
+        continue;
+      }
+      part.lines += blanks;
+      blanks = 0;
       const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
       ++part.lines;
       if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long && part.last) {
@@ -469,6 +500,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
     if (!s.Take(line, nullptr)) break;
   }
   outcome.complete = !outcome.bad && (s.phase == Tphase::kSummary || s.phase == Tphase::kDone);
+  if (outcome.complete) outcome.blank_after_summary = s.blank_after_summary;
   return outcome;
 }
 

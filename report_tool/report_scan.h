@@ -80,6 +80,8 @@ struct TscanOutcome {
   // A last line without a line end that is no report line: what a stopped
   // run leaves. It is not read.
   std::optional<std::uint64_t> cut_line;
+  // Blank lines after the summary, as an editor leaves them; passed over.
+  std::uint64_t blank_after_summary = 0;
 };
 
 // The longest line read; any report line is far shorter.
@@ -101,6 +103,8 @@ class TreportScan {
   TscanOutcome ReadRest(std::span<TconfigSink* const> sinks, bool progress);
   // True when the head already ended the reading (a bad or a cut line).
   bool Stopped() const;
+  // True when ReadHead stopped at a configuration line.
+  bool ConfigsAhead() const;
 
   // The number of parts worth reading in parallel on this machine.
   static int Parallelism();
