@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -139,18 +138,10 @@ TEST(CatalogueOptions, TheManualPageAndTheReadmeHoldTheTable) {
   const std::string readme =
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-catalogue") +
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "When the catalogue reads wrong");
-  std::set<int> statuses;
-  for (const cli::Tstatus& status : ExitStatuses()) statuses.insert(status.code);
-  EXPECT_EQ(docs::ManStatuses(man), statuses);
-  EXPECT_EQ(docs::TableStatuses(readme), statuses);
-  for (const cli::Toption& option : OptionTable()) {
-    EXPECT_TRUE(docs::Names(man, option.name)) << option.name << " is not in the manual page";
-    EXPECT_TRUE(docs::Names(readme, option.name)) << option.name << " is not in the README";
-    if (!option.alias.empty()) {
-      EXPECT_TRUE(docs::Names(man, option.alias)) << option.alias;
-      EXPECT_TRUE(docs::Names(readme, option.alias)) << option.alias;
-    }
-  }
+  EXPECT_EQ(docs::ManStatuses(man), docs::Codes(ExitStatuses()));
+  EXPECT_EQ(docs::TableStatuses(readme), docs::Codes(ExitStatuses()));
+  EXPECT_EQ(docs::Unnamed(man, OptionTable()), std::vector<std::string>{});
+  EXPECT_EQ(docs::Unnamed(readme, OptionTable()), std::vector<std::string>{});
   EXPECT_NE(HelpText().find(cli::StatusLines(ExitStatuses())), std::string::npos);
 }
 

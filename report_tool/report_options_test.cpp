@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/tool_docs.h"
 
@@ -17,18 +18,10 @@ TEST(ReportOptions, TheManualPageAndTheReadmeHoldTheTable) {
   const std::string readme =
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-report");
   ASSERT_FALSE(readme.empty());
-  std::set<int> statuses;
-  for (const cli::Tstatus& status : ExitStatuses()) statuses.insert(status.code);
-  EXPECT_EQ(docs::ManStatuses(man), statuses);
-  EXPECT_EQ(docs::TableStatuses(readme), statuses);
-  for (const cli::Toption& option : OptionTable()) {
-    EXPECT_TRUE(docs::Names(man, option.name)) << option.name << " is not in the manual page";
-    EXPECT_TRUE(docs::Names(readme, option.name)) << option.name << " is not in the README";
-    if (!option.alias.empty()) {
-      EXPECT_TRUE(docs::Names(man, option.alias)) << option.alias;
-      EXPECT_TRUE(docs::Names(readme, option.alias)) << option.alias;
-    }
-  }
+  EXPECT_EQ(docs::ManStatuses(man), docs::Codes(ExitStatuses()));
+  EXPECT_EQ(docs::TableStatuses(readme), docs::Codes(ExitStatuses()));
+  EXPECT_EQ(docs::Unnamed(man, OptionTable()), std::vector<std::string>{});
+  EXPECT_EQ(docs::Unnamed(readme, OptionTable()), std::vector<std::string>{});
   EXPECT_TRUE(docs::Names(man, "-h"));
   EXPECT_TRUE(docs::Names(readme, "-h"));
   // The help of each command lists the statuses too.

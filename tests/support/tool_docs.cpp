@@ -96,4 +96,20 @@ std::set<int> TableStatuses(std::string_view text) {
   return statuses;
 }
 
+std::set<int> Codes(std::span<const cli::Tstatus> statuses) {
+  std::set<int> codes;
+  for (const cli::Tstatus& status : statuses) codes.insert(status.code);
+  return codes;
+}
+
+std::vector<std::string> Unnamed(std::string_view text, std::span<const cli::Toption> options) {
+  std::vector<std::string> missing;
+  for (const cli::Toption& option : options) {
+    for (const std::string_view name : {option.name, option.alias}) {
+      if (!name.empty() && !Names(text, name)) missing.emplace_back(name);
+    }
+  }
+  return missing;
+}
+
 }  // namespace merantok::docs

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/tool_cli.h"
 
 namespace merantok::docs {
 
@@ -24,5 +28,12 @@ std::set<int> ManStatuses(std::string_view man);
 
 // The statuses of the Markdown tables in a text: rows "| N | ...".
 std::set<int> TableStatuses(std::string_view text);
+
+// The codes of a tool's exit status table.
+std::set<int> Codes(std::span<const cli::Tstatus> statuses);
+
+// The names and short forms of a tool's options that `text` does not name,
+// in the table's order: empty when the text names them all.
+std::vector<std::string> Unnamed(std::string_view text, std::span<const cli::Toption> options);
 
 }  // namespace merantok::docs
