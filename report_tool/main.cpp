@@ -52,7 +52,8 @@ int Run(const Toptions& options) {
   const Theader& header = scan.ReadHead();
   OutStream out(os::StdOut(), false);
   TscanOutcome outcome;
-  std::string rounded_Vout;  // the header's, when best ranks against it
+  std::string rounded_Vout;  // the header's, when best ranks or tabulates against it
+  bool ranked_on_Vout = false;
   switch (options.command) {
     case Tcommand::kBest: {
       Tcriteria criteria;
@@ -72,6 +73,7 @@ int Run(const Toptions& options) {
       }
       if (!options.Vout && has_vout && (NeedsVout(options) || options.table)) {
         rounded_Vout = header.Vout;
+        ranked_on_Vout = NeedsVout(options);
       }
       std::vector<TtopList> lists(static_cast<std::size_t>(TreportScan::Parallelism()),
                                   TtopList(criteria, options.top));
@@ -126,7 +128,10 @@ int Run(const Toptions& options) {
   }
   int status = kDone;
   if (!rounded_Vout.empty()) {
-    Complain("note: ranked against " + rounded_Vout +
+    // By current or Ri only the table's error and range use the voltage.
+    Complain(std::string(ranked_on_Vout ? "note: ranked against "
+                                        : "note: the table's error is against ") +
+             rounded_Vout +
              " V, the output voltage as the report's header keeps it, to two decimals;"
              " give --vout V for the exact one");
   }

@@ -185,6 +185,16 @@ TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
             " 500.000\n"
             "   2  2200          2200           4.99500   -0.100  4.89510 .. 5.09490  2.000000  "
             "1100.000\n");
+  EXPECT_EQ(outcome.err, kRoundedNote);
+  // Ranked by current, only the table's error uses the header's voltage.
+  const Toutcome by_current = RunTool(dir, {"best", "--by", "current", "--top", "1", "--table"});
+  EXPECT_EQ(by_current.status, 0);
+  EXPECT_NE(by_current.out.find("   1  (1000||1000)  10000   4.98000   -0.400"), std::string::npos)
+      << by_current.out;
+  EXPECT_EQ(by_current.err,
+            "merantok-report: note: the table's error is against 5.00 V, the output voltage as "
+            "the report's header keeps it, to two decimals; give --vout V for the exact one\n");
+  EXPECT_EQ(RunTool(dir, {"best", "--by", "current", "--table", "--vout", "5"}).err, "");
 }
 
 // The tool's exports are read back by Python's csv and json modules, readers
