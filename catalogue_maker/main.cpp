@@ -152,10 +152,12 @@ int CheckOrFix(const Toptions& options) {
   }
   const bool to_stdout = options.action == Taction::kCheck || options.output.empty();
   if (to_stdout && !options.in_place && os::IsSameFile(os::StdOut(), name.c_str())) {
-    Complain("standard output is " + name +
-             " itself, which the shell emptied before the tool could read it; nothing is "
-             "written. Use --fix " +
-             name + " --in-place to replace it, or -o FILE");
+    // "> FILE" has emptied it already; ">> FILE" would add the output to it.
+    const bool emptied = fs::file_size(name, error) == 0 && !error;
+    Complain("standard output is " + name + " itself, " +
+             (emptied ? "which the shell emptied before the tool could read it"
+                      : "so the output would be added to the catalogue it reads") +
+             "; nothing is written. Use --fix " + name + " --in-place to replace it, or -o FILE");
     return kTrouble;
   }
   const char separator = os::DecimalSeparator();

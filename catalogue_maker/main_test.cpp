@@ -32,14 +32,14 @@ struct Tplace {
 // Runs the tool with these arguments; standard output goes to `out_path`
 // when given, to a capture file otherwise.
 Toutcome RunTool(const std::vector<std::string>& args, const std::string& out_path = "",
-                 const Tplace& place = {}) {
+                 const Tplace& place = {}, bool append = false) {
   process::Tcommand command;
   command.argv = {MERANTOK_CATALOGUE_TOOL};
   command.argv.insert(command.argv.end(), args.begin(), args.end());
   command.dir = place.cwd;
   command.env = place.env;
   if (!out_path.empty()) {
-    command.stdout_kind = process::Tstdout::kPath;
+    command.stdout_kind = append ? process::Tstdout::kAppend : process::Tstdout::kPath;
     command.stdout_path = out_path;
   }
   return process::Run(command);
@@ -289,6 +289,14 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
                             "nothing is written. Use --fix " +
                             emptied + " --in-place to replace it, or -o FILE\n");
     EXPECT_EQ(ReadFile(emptied), "");
+    // ">> messy.in": the catalogue is whole and stays so.
+    const Toutcome appended = RunTool({action, messy}, messy, {}, /*append=*/true);
+    EXPECT_EQ(appended.status, 2);
+    EXPECT_EQ(appended.err, "merantok-catalogue: standard output is " + messy +
+                                " itself, so the output would be added to the catalogue it "
+                                "reads; nothing is written. Use --fix " +
+                                messy + " --in-place to replace it, or -o FILE\n");
+    EXPECT_EQ(ReadFile(messy), expected.text);
   }
   // -o onto the catalogue itself goes through a file beside it too; fixed
   // once, nothing is left to put right.

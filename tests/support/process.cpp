@@ -89,7 +89,8 @@ std::vector<std::string> LocaleVariables() {
       if (::dup2(ends.pipe[1], 1) < 0) _exit(kNoStdout);
       break;
     default: {
-      const int out = Open(out_path, O_WRONLY | O_CREAT | O_TRUNC);
+      const int mode = c.stdout_kind == Tstdout::kAppend ? O_APPEND : O_TRUNC;
+      const int out = Open(out_path, O_WRONLY | O_CREAT | mode);
       if (out < 0 || ::dup2(out, 1) < 0) _exit(kNoStdout);
     }
   }
@@ -167,7 +168,8 @@ Tresult Run(const Tcommand& command) {
     c.stdin_path = files + "/stdin";
     WriteFile(c.stdin_path, c.input);
   }
-  const std::string out_path = c.stdout_kind == Tstdout::kPath ? c.stdout_path : files + "/stdout";
+  const bool to_path = c.stdout_kind == Tstdout::kPath || c.stdout_kind == Tstdout::kAppend;
+  const std::string out_path = to_path ? c.stdout_path : files + "/stdout";
   const std::string err_path = files + "/stderr";
   Tends ends;
   if (c.stdin_kind == Tstdin::kTerminal && !OpenTerminal(ends)) {

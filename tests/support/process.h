@@ -20,6 +20,7 @@ enum class Tstdin {
 enum class Tstdout {
   kCapture,     // a file, read back into the result
   kPath,        // the file or device at stdout_path
+  kAppend,      // the file at stdout_path, written at its end (">>")
   kClosed,      // no descriptor 1 at all
   kBrokenPipe,  // a pipe whose reader is gone, SIGPIPE at its default
 };
