@@ -93,11 +93,21 @@ bool Stream(const std::string& name, TcatalogueStream& stream) {
   return true;
 }
 
-// A temporary file beside `target`, renamed over it once written whole.
+// The file a symbolic link names, so that the file is replaced and the link
+// stays; any other path as it is.
+std::string Resolved(const std::string& target) {
+  std::error_code error;
+  if (!fs::is_symlink(target, error)) return target;
+  const fs::path resolved = fs::weakly_canonical(target, error);
+  return error ? target : resolved.string();
+}
+
+// A temporary file beside `target` (beside the file it links to), renamed
+// over it once written whole.
 class TreplacingFile {
  public:
-  explicit TreplacingFile(const std::string& target) : target_(target) {
-    const fs::path path(target);
+  explicit TreplacingFile(const std::string& target) : target_(Resolved(target)) {
+    const fs::path path(target_);
     const std::string stem = (path.parent_path() / ("." + path.filename().string())).string();
     // Another name only while the one tried exists: a left-over of a run
     // that was stopped, or a fix of the same file running beside this one.

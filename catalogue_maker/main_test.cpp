@@ -303,6 +303,20 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
   const Toutcome onto = RunTool({"--fix", out, "-o", out});
   EXPECT_EQ(onto.status, 0);
   EXPECT_EQ(ReadFile(out), expected.text);
+  // Through a symbolic link the file it names is fixed, and the link stays.
+  fs::create_directory(dir_ / "drawer");
+  const std::string linked = Put("drawer/rset.in", kMessy);
+  const fs::path link = dir_ / "rset.in";
+  fs::create_symlink("drawer/rset.in", link);
+  const std::string again = Put("again.in", kMessy);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--fix", "--in-place", link.string()}, {"--fix", again, "-o", link.string()}}) {
+    SCOPED_TRACE(args[1]);
+    process::WriteFile(linked, kMessy);
+    EXPECT_EQ(RunTool(args).status, 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(linked), expected.text);
+  }
   // A directory that cannot take the file: status 2, the catalogue untouched.
   const Toutcome nowhere = RunTool({"--fix", messy, "-o", (dir_ / "no" / "x.in").string()});
   EXPECT_EQ(nowhere.status, 2);
