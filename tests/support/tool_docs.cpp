@@ -1,18 +1,12 @@
 #include "tests/support/tool_docs.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+
+#include "tests/support/process.h"
 
 namespace merantok::docs {
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool WordChar(char c) {
   return c == '-' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -31,7 +25,7 @@ void Lines(std::string_view text, Each each) {
 }  // namespace
 
 std::string ManText(const std::string& path) {
-  const std::string source = Read(path);
+  const std::string source = process::ReadFile(path);
   std::string text;
   for (std::size_t i = 0; i < source.size(); ++i) {
     if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == '-') {
@@ -49,7 +43,7 @@ std::string ManText(const std::string& path) {
 std::string ReadmeSections(const std::string& readme_path, std::string_view heading) {
   std::string sections;
   bool inside = false;
-  Lines(Read(readme_path), [&](std::string_view line) {
+  Lines(process::ReadFile(readme_path), [&](std::string_view line) {
     if (line.starts_with("## ")) inside = line.find(heading) != std::string_view::npos;
     if (inside) {
       sections += line;
