@@ -277,26 +277,25 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"messy.in", "out.in"}));
 
-  // "> messy.in": the shell has emptied the catalogue before the tool runs;
-  // it writes nothing and names the way to do it.
+  // "> emptied.in": the shell has emptied the catalogue before the tool runs;
+  // ">> messy.in" would add to it. Either way it writes nothing and names the
+  // way to do it.
+  const std::string emptied = (dir_ / "emptied.in").string();
   for (const char* action : {"--fix", "--check"}) {
-    Put("emptied.in", kMessy);
-    const std::string emptied = (dir_ / "emptied.in").string();
-    const Toutcome over = RunTool({action, emptied}, emptied);
-    EXPECT_EQ(over.status, 2);
-    EXPECT_EQ(over.err, "merantok-catalogue: standard output is " + emptied +
-                            " itself, which the shell emptied before the tool could read it; "
-                            "nothing is written. Use --fix " +
-                            emptied + " --in-place to replace it, or -o FILE\n");
-    EXPECT_EQ(ReadFile(emptied), "");
-    // ">> messy.in": the catalogue is whole and stays so.
-    const Toutcome appended = RunTool({action, messy}, messy, {}, /*append=*/true);
-    EXPECT_EQ(appended.status, 2);
-    EXPECT_EQ(appended.err, "merantok-catalogue: standard output is " + messy +
-                                " itself, so the output would be added to the catalogue it "
-                                "reads; nothing is written. Use --fix " +
-                                messy + " --in-place to replace it, or -o FILE\n");
-    EXPECT_EQ(ReadFile(messy), expected.text);
+    for (const bool append : {false, true}) {
+      SCOPED_TRACE(std::string(action) + (append ? " >>" : " >"));
+      const std::string& file = append ? messy : emptied;
+      const std::string before = append ? expected.text : "";
+      Put("emptied.in", kMessy);
+      const Toutcome over = RunTool({action, file}, file, {}, append);
+      EXPECT_EQ(over.status, 2);
+      EXPECT_EQ(over.err, "merantok-catalogue: standard output is " + file + " itself, " +
+                              (append ? "so the output would be added to the catalogue it reads"
+                                      : "which the shell emptied before the tool could read it") +
+                              "; nothing is written. Use --fix " + file +
+                              " --in-place to replace it, or -o FILE\n");
+      EXPECT_EQ(ReadFile(file), before);
+    }
   }
   // -o onto the catalogue itself goes through a file beside it too; fixed
   // once, nothing is left to put right.
