@@ -44,6 +44,8 @@ TEST(ToolCli, ValuesBothWaysOperandsAnywhere) {
   // A value may itself start with a dash or be empty.
   EXPECT_EQ(ParseWords({"--by", "-x"}).Value("--by"), "-x");
   EXPECT_EQ(ParseWords({"--by="}).Value("--by"), "");
+  EXPECT_EQ(ParseWords({"--by", "--"}).Value("--by"), "--");
+  EXPECT_EQ(ParseWords({"--output=--odd"}).Value("--output"), "--odd");
   EXPECT_TRUE(ParseWords({"-h"}).Has("--help"));
   EXPECT_EQ(ParseWords({"-o", "x.in"}).Value("--output"), "x.in");
   EXPECT_EQ(ParseWords({"-o=x.in"}).Value("--output"), "x.in");
@@ -58,6 +60,10 @@ TEST(ToolCli, WhatCannotBeFollowed) {
       {{"a.txt", "-x"}, "unknown option '-x'"},
       {{"--top", "3", "--to", "4"}, "unknown option '--to'"},
       {{"--top"}, "--top needs a value"},
+      // Nor is one that stands where a value is looked for.
+      {{"--top", "--tabel"}, "unknown option '--tabel'"},
+      {{"--top", "--tabel=1"}, "unknown option '--tabel'"},
+      {{"--top", "--table"}, "--top needs a value, not the option '--table'"},
       {{"--top", "3", "--top=4"}, "--top given twice"},
       {{"-h", "--help"}, "--help given twice"},
       {{"-o", "a", "--output", "b"}, "--output given twice"},
