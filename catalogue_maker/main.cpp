@@ -98,7 +98,11 @@ bool Stream(const std::string& name, TcatalogueStream& stream) {
 std::string Resolved(const std::string& target) {
   std::error_code error;
   if (!fs::is_symlink(target, error)) return target;
-  const fs::path resolved = fs::weakly_canonical(target, error);
+  // A link to a file not made yet names it too, as "> link" would write it.
+  const fs::path path(target);
+  const fs::path named = fs::read_symlink(path, error);
+  if (error) return target;
+  const fs::path resolved = fs::weakly_canonical(path.parent_path() / named, error);
   return error ? target : resolved.string();
 }
 

@@ -316,6 +316,12 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFile(linked), expected.text);
   }
+  // A link to a file not made yet: -o makes that file.
+  const fs::path dangling = dir_ / "new.in";
+  fs::create_symlink("drawer/new.in", dangling);
+  EXPECT_EQ(RunTool({"--fix", again, "-o", dangling.string()}).status, 1);
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadFile((dir_ / "drawer" / "new.in").string()), expected.text);
   // A directory that cannot take the file: status 2, the catalogue untouched.
   const Toutcome nowhere = RunTool({"--fix", messy, "-o", (dir_ / "no" / "x.in").string()});
   EXPECT_EQ(nowhere.status, 2);
