@@ -11,9 +11,10 @@ namespace merantok::design {
 
 namespace {
 
-// Elements just outside a window that are measured for near misses: the
-// nearest voltage misses lie there.
-constexpr std::int32_t kNeighbours = 2;
+// The most elements on either side of a window measured for near misses
+// while fewer than kNearMisses have been found; once that many are, the walk
+// stops where the voltage miss alone is no nearer than the last of them.
+constexpr std::int32_t kNeighbours = 64;
 
 int Index(Tlimit limit) { return static_cast<int>(limit); }
 
@@ -21,8 +22,14 @@ class Tcollector {
  public:
   Tcollector(const Tlegs& legs, const Tsearch& search) : legs_(legs), search_(search) {}
 
+  // Whether a miss by this much may still be among the nearest.
+  bool MayBeNear(double excess) const {
+    const auto& misses = result_.near_misses;
+    return misses.size() < kNearMisses || excess <= misses.back().excess;
+  }
+
   // Measures one combination; counts it when `count`.
-  void Take(std::int32_t upper, std::int32_t lower, bool count) {
+  Tmeasured Take(std::int32_t upper, std::int32_t lower, bool count) {
     const Tmeasured m = MeasureDivider(legs_.table.cells[upper], legs_.table.cells[lower], search_);
     const unsigned failed = FailedLimits(m, search_);
     if (count) {
@@ -35,6 +42,7 @@ class Tcollector {
     if (failed != 0 && (failed & (failed - 1)) == 0) {
       Near(upper, lower, static_cast<Tlimit>(std::countr_zero(failed)), m);
     }
+    return m;
   }
   void Count(Tlimit limit, std::uint64_t combinations) {
     result_.rejected[Index(limit)] += combinations;
@@ -174,9 +182,17 @@ Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search) {
     for (std::int32_t p = window.first; p < window.last; ++p) {
       collector.Take(i, screen.sorted_index[p], true);
     }
-    for (std::int32_t k = 0; k < kNeighbours; ++k) {
-      if (below - 1 - k >= 0) collector.Take(i, screen.sorted_index[below - 1 - k], false);
-      if (window.last + k < n) collector.Take(i, screen.sorted_index[window.last + k], false);
+    // The voltage misses grow away from the window.
+    const Tdesign& d = search.design;
+    const double high = static_cast<double>(d.Vout) * (1 + static_cast<double>(d.Accuracy));
+    const double low = static_cast<double>(d.Vout) * (1 - static_cast<double>(d.Accuracy));
+    for (std::int32_t p = below - 1; p >= 0 && below - p <= kNeighbours; --p) {
+      const Tmeasured m = collector.Take(i, screen.sorted_index[p], false);
+      if (!collector.MayBeNear((low - m.Voload) / low)) break;
+    }
+    for (std::int32_t p = window.last; p < n && p - window.last < kNeighbours; ++p) {
+      const Tmeasured m = collector.Take(i, screen.sorted_index[p], false);
+      if (!collector.MayBeNear((m.Vo - high) / high)) break;
     }
   }
   return collector.Done();

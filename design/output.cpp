@@ -40,7 +40,7 @@ std::string Number(double value) {
 
 Trow RowOf(const Tanswer& answer, const Tfound& found) {
   Trow row;
-  row.fields = ReadReportLine(found.line).config;
+  row.fields = FieldsOf(found, answer.legs);
   const report::Tconfig config = report::ConfigOf(row.fields);
   const Tdecimal& Vout = answer.options.criteria.Vout;
   const Tdecimal hundred = Tdecimal::Of("100");
@@ -153,7 +153,7 @@ std::string LinesText(const Tanswer& answer) {
 
 std::string CsvText(const Tanswer& answer) {
   std::string text(report::CsvHeader());
-  for (const Tfound& found : answer.best) text += report::CsvRow(ReadReportLine(found.line).config);
+  for (const Tfound& found : answer.best) text += report::CsvRow(FieldsOf(found, answer.legs));
   return text;
 }
 

@@ -41,14 +41,25 @@ namespace {
 
 using report::Tkey;
 
+std::string WithoutLineEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return std::string(line);
+}
+
+// An element the report reader reads the name of.
+constexpr Tcell kNamedAlike{1, 1, 1, "1"};
+
 // The printed numbers' last decimals: Voload 5, Ri and the spreads 3, Id in
-// milliamperes 6. Each margin is twice half of that unit and more, plus the
+// milliamperes 6. Each margin is half of that unit and more, plus the
 // stores' relative error (2^-21 and below) many times over.
-constexpr double kVoltMargin = 2e-5;
-constexpr double kOhmMargin = 2e-3;
-constexpr double kMilliampMargin = 2e-6;
-constexpr double kSpreadMargin = 2e-3;
-constexpr double kRelativeMargin = 2e-6;
+constexpr double kVoltMargin = 8e-6;
+constexpr double kOhmMargin = 8e-4;
+constexpr double kMilliampMargin = 8e-7;
+constexpr double kSpreadMargin = 6e-4;
+constexpr double kRelativeMargin = 1e-6;
+// Room beyond the screening's own margin (2^-16) for the largest lower
+// element a window can hold.
+constexpr double kWindowRoom = 1e-4;
 // A bound taken from an exact key's double, widened past its rounding.
 constexpr double kBoundWidening = 1e-9;
 
@@ -75,11 +86,12 @@ class TtopList {
     found.upper = upper;
     found.lower = lower;
     found.divider = divider;
-    found.line = ConfigLine(up, low, divider);
-    const TconfigFields fields = ReadReportLine(found.line).config;
+    found.numbers = Line(kNamedAlike, kNamedAlike, divider);
+    const TconfigFields fields = FieldsOf(found, legs_);
     found.key = report::KeyOf(criteria_, fields);
     if (Full() && !RanksBefore(found, Worst())) return;
     if (!report::Passes(criteria_.filters, fields)) return;
+    found.line = Line(up, low, divider);
     if (Full()) {
       std::pop_heap(kept_.begin(), kept_.end(), RanksBefore);
       kept_.pop_back();
@@ -113,6 +125,13 @@ class TtopList {
     return least && upper > worst.upper;
   }
 
+  // The line in a buffer kept for it: most lines are read and forgotten.
+  std::string Line(const Tcell& up, const Tcell& low, const Tdivider& divider) {
+    scratch_.Clear();
+    WriteConfigLine(scratch_, up, low, divider);
+    return WithoutLineEnd(scratch_.Collected());
+  }
+
   std::vector<Tfound> Sorted() {
     std::sort(kept_.begin(), kept_.end(), RanksBefore);
     return std::move(kept_);
@@ -125,6 +144,7 @@ class TtopList {
   std::size_t top_;
   TsearchCounts& counts_;
   std::vector<Tfound> kept_;  // a heap, the worst kept on top
+  OutStream scratch_;
   double worst_value_ = 0;
 };
 
@@ -197,6 +217,7 @@ class Tsearcher {
       if (list_.Bound(parts) < 0) continue;
       const fast::Tscreen& screen = orders[g].screen;
       if (screen.sorted_values.empty()) continue;
+      if (!Promising(screen, list_.Bound(parts))) continue;
       const fast::Twindow window = fast::Window(screen, upper_value);
       if (window.first < window.last) Walk(upper, screen, window, parts);
     }
@@ -225,37 +246,92 @@ class Tsearcher {
     }
   }
 
-  // Whether an element with this distance may still rank.
-  bool Within(double distance, double margin, double bound, double spread_floor) const {
-    const double least = std::max(std::fabs(distance) - margin, 0.0);
-    if (criteria_.key == Tkey::kWorst) return 100 * least + spread_floor <= bound;
-    return least <= bound;
+  // The largest lower element the voltage and Ri windows can leave, from
+  // above and with room: Vo = Vin R / (R + Rupper) below Vout (1 + Accuracy),
+  // Ri = Rupper R / (Rupper + R) below RiMax.
+  double LargestLower() const {
+    const Tdesign& d = search_.design;
+    const double Ru = estimate_.Rupper;
+    const double high = static_cast<double>(d.Vout) * (1 + static_cast<double>(d.Accuracy));
+    double top = std::numeric_limits<double>::infinity();
+    if (high < d.Vin) top = Ru * high / (d.Vin - high);
+    if (Ru > d.RiMax) top = std::min(top, Ru * d.RiMax / (Ru - d.RiMax));
+    return top * (1 + kWindowRoom);
   }
 
-  // The least the worst-case key adds to 100 times the loaded output's
-  // distance over the window: the smaller spread, at the window's largest
-  // lower element, times the least loaded output that passes.
-  double SpreadFloor(const fast::Tscreen& screen, const fast::Twindow& window) const {
-    if (criteria_.key != Tkey::kWorst) return 0;
-    const double k = estimate_.Rupper / screen.sorted_values[window.last - 1];
-    const double spread = std::min(SpreadUp(k, tolerance_), -SpreadDown(k, tolerance_));
-    const double least_Voload =
-        static_cast<double>(search_.design.Vout) * (1 - search_.design.Accuracy) * (1 - 1e-4) -
-        1e-4;
-    return std::max(spread - kSpreadMargin, 0.0) * std::max(least_Voload, 0.0);
+  // Whether any lower element of the kind can rank, before the window is
+  // searched for: the cheap test that passes over most upper elements once
+  // the bound is tight. Only ever false where the walk would evaluate
+  // nothing.
+  bool Promising(const fast::Tscreen& screen, double bound) const {
+    if (!std::isfinite(bound)) return true;
+    const double top = LargestLower();
+    double margin = 0;
+    if (criteria_.key == Tkey::kCurrent) {
+      return !(LeastKey(Distance(top, margin), margin, false, {}) > bound);
+    }
+    const Tspreads spreads = SpreadsAt(top);
+    const float* values = screen.sorted_values.data();
+    std::int32_t low = 0, high = static_cast<std::int32_t>(screen.sorted_values.size());
+    while (low < high) {
+      const std::int32_t mid = low + (high - low) / 2;
+      if (Distance(values[mid], margin) < 0) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    const auto size = static_cast<std::int32_t>(screen.sorted_values.size());
+    if (low < size && !(LeastKey(Distance(values[low], margin), margin, true, spreads) > bound)) {
+      return true;
+    }
+    return low > 0 &&
+           !(LeastKey(Distance(values[low - 1], margin), margin, false, spreads) > bound);
+  }
+
+  // The smallest spreads, up and down, that a lower element of the window
+  // can print: both grow with Rupper / Rlower, so they are least at the
+  // window's largest element.
+  struct Tspreads {
+    double up = 0, down = 0;  // magnitudes, percent
+  };
+  Tspreads LeastSpreads(const fast::Tscreen& screen, const fast::Twindow& window) const {
+    return SpreadsAt(screen.sorted_values[window.last - 1]);
+  }
+  Tspreads SpreadsAt(double largest_lower) const {
+    if (criteria_.key != Tkey::kWorst) return {};
+    const double k = estimate_.Rupper / largest_lower;
+    return {std::max(SpreadUp(k, tolerance_) - kSpreadMargin, 0.0),
+            std::max(-SpreadDown(k, tolerance_) - kSpreadMargin, 0.0)};
+  }
+
+  // The least key an element at this distance can have: at or above the
+  // target (`rising`) the least that holds for it and for every element
+  // above it, below the target likewise for every element below.
+  double LeastKey(double distance, double margin, bool rising, const Tspreads& spreads) const {
+    if (criteria_.key != Tkey::kWorst) {
+      return rising || criteria_.key == Tkey::kCurrent ? distance - margin : -distance - margin;
+    }
+    // Printed Voload is at least Vout + distance - margin. Rising, the key is
+    // at least Voload (100 + up) - 100 Vout; falling, with b = Vout - Voload
+    // at least distance's magnitude less the margin, 100 Vout - Voload (100 -
+    // down) = b (100 - down) + Vout down. Both grow the way the walk goes.
+    const double Vout = estimate_.Vout;
+    if (rising) return 100 * (distance - margin) + (Vout + distance - margin) * spreads.up;
+    return (-distance - margin) * (100 - spreads.down) + Vout * spreads.down;
   }
 
   void Walk(std::int32_t upper, const fast::Tscreen& screen, const fast::Twindow& window,
             int parts) {
     const float* values = screen.sorted_values.data();
     const std::int32_t* cells = screen.sorted_index.data();
-    const double floor = SpreadFloor(screen, window);
+    const Tspreads spreads = LeastSpreads(screen, window);
     double margin = 0;
     if (criteria_.key == Tkey::kCurrent) {
       // The least current is at the largest lower element.
       for (std::int32_t p = window.last - 1; p >= window.first; --p) {
         const double distance = Distance(values[p], margin);
-        if (!Within(distance, margin, list_.Bound(parts), floor)) break;
+        if (LeastKey(distance, margin, false, spreads) > list_.Bound(parts)) break;
         list_.Try(upper, cells[p]);
       }
       return;
@@ -272,12 +348,12 @@ class Tsearcher {
     }
     for (std::int32_t p = low; p < window.last; ++p) {
       const double distance = Distance(values[p], margin);
-      if (!Within(distance, margin, list_.Bound(parts), floor)) break;
+      if (LeastKey(distance, margin, true, spreads) > list_.Bound(parts)) break;
       list_.Try(upper, cells[p]);
     }
     for (std::int32_t p = low - 1; p >= window.first; --p) {
       const double distance = Distance(values[p], margin);
-      if (!Within(distance, margin, list_.Bound(parts), floor)) break;
+      if (LeastKey(distance, margin, false, spreads) > list_.Bound(parts)) break;
       list_.Try(upper, cells[p]);
     }
   }
@@ -298,12 +374,17 @@ bool RanksBefore(const Tfound& a, const Tfound& b) {
   return order != 0 ? order < 0 : a.order < b.order;
 }
 
+TconfigFields FieldsOf(const Tfound& found, const Tlegs& legs) {
+  TconfigFields fields = ReadReportLine(found.numbers).config;
+  fields.upper = legs.table.cells[found.upper].name;
+  fields.lower = legs.table.cells[found.lower].name;
+  return fields;
+}
+
 std::string ConfigLine(const Tcell& upper, const Tcell& lower, const Tdivider& divider) {
   OutStream text;
   WriteConfigLine(text, upper, lower, divider);
-  std::string_view line = text.Collected();
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return std::string(line);
+  return WithoutLineEnd(text.Collected());
 }
 
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,

@@ -11,6 +11,7 @@
 #include "catalogue/design.h"
 #include "design/legs.h"
 #include "report_tool/ranking.h"
+#include "resolver/report_reader.h"
 
 namespace merantok::design {
 
@@ -21,7 +22,13 @@ struct Tfound {
   std::int32_t upper, lower;
   Tdivider divider;
   std::string line;  // the configuration line, without its line end
+  // The same numbers between names the report reader reads (it knows the
+  // program's names only, not series pairs): see FieldsOf.
+  std::string numbers;
 };
+
+// The configuration line's fields, with the elements' own names.
+TconfigFields FieldsOf(const Tfound& found, const Tlegs& legs);
 
 // a ranks before b: the smaller key, on equal keys the earlier line.
 bool RanksBefore(const Tfound& a, const Tfound& b);
