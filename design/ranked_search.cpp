@@ -1,6 +1,7 @@
 #include "design/ranked_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -149,8 +150,59 @@ class TtopList {
 };
 
 // One kind of lower element in value order, for the windows.
+// Positions by value in a few steps: the first position of each bucket of
+// float bit patterns, which order as the positive floats do.
+class Tlocator {
+ public:
+  void Index(const std::vector<float>& sorted) {
+    values_ = sorted.data();
+    size_ = static_cast<std::int32_t>(sorted.size());
+    if (sorted.empty()) return;
+    base_ = Bucket(sorted.front());
+    const std::uint32_t top = Bucket(sorted.back());
+    start_.assign(top - base_ + 2, 0);
+    std::int32_t p = 0;
+    for (std::uint32_t b = base_; b <= top + 1; ++b) {
+      while (p < size_ && Bucket(sorted[p]) < b) ++p;
+      start_[b - base_] = p;
+    }
+  }
+
+  // The first position whose value is at or above x.
+  std::int32_t AtOrAbove(double x) const {
+    if (size_ == 0 || !(x > values_[0])) return 0;
+    if (!(x <= values_[size_ - 1])) return size_;
+    const std::uint32_t b = Bucket(static_cast<float>(x)) - base_;
+    // The float nearest x may lie in the next bucket up or down.
+    std::int32_t low = start_[b > 0 ? b - 1 : 0];
+    std::int32_t high = start_[std::min<std::size_t>(b + 2, start_.size() - 1)];
+    if (low > 0 && !(values_[low - 1] < x)) low = 0;
+    if (high < size_ && values_[high] < x) high = size_;
+    while (low < high) {
+      const std::int32_t mid = low + (high - low) / 2;
+      if (values_[mid] < x) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return low;
+  }
+
+ private:
+  // 2^11 buckets a binade: a few elements each in the largest tables.
+  static constexpr int kShift = 12;
+  static std::uint32_t Bucket(float value) { return std::bit_cast<std::uint32_t>(value) >> kShift; }
+
+  const float* values_ = nullptr;
+  std::int32_t size_ = 0;
+  std::uint32_t base_ = 0;
+  std::vector<std::int32_t> start_;
+};
+
 struct TgroupOrder {
   fast::Tscreen screen;  // its sorted_values and sorted_index hold this kind only
+  Tlocator locator;
 };
 
 std::vector<TgroupOrder> GroupOrders(const Tlegs& legs, const fast::Tscreen& all) {
@@ -171,6 +223,7 @@ std::vector<TgroupOrder> GroupOrders(const Tlegs& legs, const fast::Tscreen& all
         s.sorted_index.push_back(cell);
       }
     }
+    orders[g].locator.Index(s.sorted_values);
   }
   return orders;
 }
@@ -217,9 +270,9 @@ class Tsearcher {
       if (list_.Bound(parts) < 0) continue;
       const fast::Tscreen& screen = orders[g].screen;
       if (screen.sorted_values.empty()) continue;
-      if (!Promising(screen, list_.Bound(parts))) continue;
+      if (!Promising(orders[g], list_.Bound(parts))) continue;
       const fast::Twindow window = fast::Window(screen, upper_value);
-      if (window.first < window.last) Walk(upper, screen, window, parts);
+      if (window.first < window.last) Walk(upper, orders[g], window, parts);
     }
   }
 
@@ -263,7 +316,7 @@ class Tsearcher {
   // searched for: the cheap test that passes over most upper elements once
   // the bound is tight. Only ever false where the walk would evaluate
   // nothing.
-  bool Promising(const fast::Tscreen& screen, double bound) const {
+  bool Promising(const TgroupOrder& order, double bound) const {
     if (!std::isfinite(bound)) return true;
     const double top = LargestLower();
     double margin = 0;
@@ -271,22 +324,41 @@ class Tsearcher {
       return !(LeastKey(Distance(top, margin), margin, false, {}) > bound);
     }
     const Tspreads spreads = SpreadsAt(top);
-    const float* values = screen.sorted_values.data();
-    std::int32_t low = 0, high = static_cast<std::int32_t>(screen.sorted_values.size());
-    while (low < high) {
-      const std::int32_t mid = low + (high - low) / 2;
-      if (Distance(values[mid], margin) < 0) {
-        low = mid + 1;
-      } else {
-        high = mid;
-      }
-    }
-    const auto size = static_cast<std::int32_t>(screen.sorted_values.size());
+    const float* values = order.screen.sorted_values.data();
+    const auto size = static_cast<std::int32_t>(order.screen.sorted_values.size());
+    const std::int32_t low = Crossing(order, 0, size);
     if (low < size && !(LeastKey(Distance(values[low], margin), margin, true, spreads) > bound)) {
       return true;
     }
     return low > 0 &&
            !(LeastKey(Distance(values[low - 1], margin), margin, false, spreads) > bound);
+  }
+
+  // The lower element's value where the key's quantity meets its target, or
+  // infinity where none does.
+  double TargetValue() const {
+    const Testimate& e = estimate_;
+    if (criteria_.key == Tkey::kRi) {
+      if (!(e.Rupper > e.Ri_target)) return std::numeric_limits<double>::infinity();
+      return e.Rupper * e.Ri_target / (e.Rupper - e.Ri_target);
+    }
+    // Voload = Vout where R || Rload = Rupper Vout / (Vin - Vout).
+    if (!(e.Vin > e.Vout)) return std::numeric_limits<double>::infinity();
+    const double Rpar = e.Rupper * e.Vout / (e.Vin - e.Vout);
+    if (!(Rpar < e.Rload)) return std::numeric_limits<double>::infinity();
+    return Rpar * e.Rload / (e.Rload - Rpar);
+  }
+
+  // The first position from `first` to `last` whose distance is at or above
+  // 0: found near the target's value, then settled on the distances
+  // themselves, which rise with the position.
+  std::int32_t Crossing(const TgroupOrder& order, std::int32_t first, std::int32_t last) const {
+    const float* values = order.screen.sorted_values.data();
+    double margin = 0;
+    std::int32_t p = std::clamp(order.locator.AtOrAbove(TargetValue()), first, last);
+    while (p > first && !(Distance(values[p - 1], margin) < 0)) --p;
+    while (p < last && Distance(values[p], margin) < 0) ++p;
+    return p;
   }
 
   // The smallest spreads, up and down, that a lower element of the window
@@ -321,8 +393,9 @@ class Tsearcher {
     return (-distance - margin) * (100 - spreads.down) + Vout * spreads.down;
   }
 
-  void Walk(std::int32_t upper, const fast::Tscreen& screen, const fast::Twindow& window,
+  void Walk(std::int32_t upper, const TgroupOrder& order, const fast::Twindow& window,
             int parts) {
+    const fast::Tscreen& screen = order.screen;
     const float* values = screen.sorted_values.data();
     const std::int32_t* cells = screen.sorted_index.data();
     const Tspreads spreads = LeastSpreads(screen, window);
@@ -337,15 +410,7 @@ class Tsearcher {
       return;
     }
     // The first element at or above the target, then outward both ways.
-    std::int32_t low = window.first, high = window.last;
-    while (low < high) {
-      const std::int32_t mid = low + (high - low) / 2;
-      if (Distance(values[mid], margin) < 0) {
-        low = mid + 1;
-      } else {
-        high = mid;
-      }
-    }
+    const std::int32_t low = Crossing(order, window.first, window.last);
     for (std::int32_t p = low; p < window.last; ++p) {
       const double distance = Distance(values[p], margin);
       if (LeastKey(distance, margin, true, spreads) > list_.Bound(parts)) break;
