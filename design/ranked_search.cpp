@@ -61,6 +61,8 @@ constexpr double kRelativeMargin = 1e-6;
 // Room beyond the screening's own margin (2^-16) for the largest lower
 // element a window can hold.
 constexpr double kWindowRoom = 1e-4;
+// Room around the window's ends as solved in doubles.
+constexpr double kHintRoom = 1e-3;
 // A bound taken from an exact key's double, widened past its rounding.
 constexpr double kBoundWidening = 1e-9;
 
@@ -271,7 +273,7 @@ class Tsearcher {
       const fast::Tscreen& screen = orders[g].screen;
       if (screen.sorted_values.empty()) continue;
       if (!Promising(orders[g], list_.Bound(parts))) continue;
-      const fast::Twindow window = fast::Window(screen, upper_value);
+      const fast::Twindow window = fast::Window(screen, upper_value, WindowHint(orders[g]));
       if (window.first < window.last) Walk(upper, orders[g], window, parts);
     }
   }
@@ -310,6 +312,28 @@ class Tsearcher {
     if (high < d.Vin) top = Ru * high / (d.Vin - high);
     if (Ru > d.RiMax) top = std::min(top, Ru * d.RiMax / (Ru - d.RiMax));
     return top * (1 + kWindowRoom);
+  }
+
+  // Where the window's ends should lie, from the thresholds solved for the
+  // lower element's value in doubles, with room; the screening checks the
+  // positions just outside and searches everything where the guess is off.
+  fast::Twindow WindowHint(const TgroupOrder& order) const {
+    const Tdesign& d = search_.design;
+    const Testimate& e = estimate_;
+    // Voload = Vout (1 - Accuracy) where R || Rload has this value.
+    const double low = static_cast<double>(d.Vout) * (1 - static_cast<double>(d.Accuracy));
+    double first = 0;
+    if (low > 0 && low < e.Vin) {
+      const double Rpar = e.Rupper * low / (e.Vin - low);
+      first = Rpar < e.Rload ? Rpar * e.Rload / (e.Rload - Rpar)
+                             : std::numeric_limits<double>::infinity();
+    }
+    if (d.RiMin > 0) {
+      first = std::max(first, e.Rupper > d.RiMin ? e.Rupper * d.RiMin / (e.Rupper - d.RiMin)
+                                                 : std::numeric_limits<double>::infinity());
+    }
+    return {order.locator.AtOrAbove(first * (1 - kHintRoom)),
+            order.locator.AtOrAbove(LargestLower() * (1 + kHintRoom))};
   }
 
   // Whether any lower element of the kind can rank, before the window is
@@ -393,8 +417,7 @@ class Tsearcher {
     return (-distance - margin) * (100 - spreads.down) + Vout * spreads.down;
   }
 
-  void Walk(std::int32_t upper, const TgroupOrder& order, const fast::Twindow& window,
-            int parts) {
+  void Walk(std::int32_t upper, const TgroupOrder& order, const fast::Twindow& window, int parts) {
     const fast::Tscreen& screen = order.screen;
     const float* values = screen.sorted_values.data();
     const std::int32_t* cells = screen.sorted_index.data();
