@@ -70,7 +70,12 @@ class TtopList {
  public:
   TtopList(const Tlegs& legs, const Tsearch& search, const report::Tcriteria& criteria,
            std::size_t top, TsearchCounts& counts)
-      : legs_(legs), search_(search), criteria_(criteria), top_(top), counts_(counts) {}
+      : legs_(legs),
+        search_(search),
+        criteria_(criteria),
+        top_(top),
+        counts_(counts),
+        Vout_(criteria.Vout.Approximate()) {}
 
   bool Full() const { return top_ == 0 || kept_.size() == top_; }
   const Tfound& Worst() const { return kept_.front(); }
@@ -83,6 +88,7 @@ class TtopList {
     if (!EvaluateDivider(up, low, search_, divider)) return;
     ++counts_.accepted;
     if (top_ == 0) return;
+    if (Hopeless(divider)) return;
     Tfound found;
     found.order = static_cast<std::uint64_t>(upper) * static_cast<std::uint64_t>(legs_.Count()) +
                   static_cast<std::uint64_t>(lower);
@@ -102,6 +108,25 @@ class TtopList {
     kept_.push_back(std::move(found));
     std::push_heap(kept_.begin(), kept_.end(), RanksBefore);
     worst_value_ = Worst().key.value.Approximate();
+  }
+
+  // Whether an accepted combination's worst-case key, estimated from its
+  // stored quantities before they are printed, is beyond what can still
+  // rank even if printing moves Voload and each spread by half a unit of its
+  // last decimal: the printed lines worth reading are few beside the
+  // combinations the walk's wider estimate leaves.
+  bool Hopeless(const Tdivider& divider) const {
+    if (criteria_.key != Tkey::kWorst || !Full()) return false;
+    const double Voload = divider.Voload;
+    const double up = divider.SpreadUp;
+    const double down = divider.SpreadDown;
+    const double target = 100 * Vout_;
+    const double key = std::max(std::fabs(Voload * (100 + up) - target),
+                                std::fabs(Voload * (100 + down) - target));
+    const double spread = std::max(std::fabs(up), std::fabs(down));
+    const double slack = kVoltMargin * (100 + spread + kSpreadMargin) +
+                         std::fabs(Voload) * kSpreadMargin + kRelativeMargin * std::fabs(key);
+    return key - slack > Bound(0);
   }
 
   // The largest key value a combination of `parts` resistors may have and
@@ -146,6 +171,7 @@ class TtopList {
   const report::Tcriteria& criteria_;
   std::size_t top_;
   TsearchCounts& counts_;
+  double Vout_;
   std::vector<Tfound> kept_;  // a heap, the worst kept on top
   OutStream scratch_;
   double worst_value_ = 0;
