@@ -374,6 +374,15 @@ class Tsearcher {
       return !(LeastKey(Distance(top, margin), margin, false, {}) > bound);
     }
     const Tspreads spreads = SpreadsAt(top);
+    if (criteria_.key == Tkey::kWorst) {
+      // The least key at all: the loaded output on its target, where the
+      // distance less its margin is least on either side.
+      const double on_target = kVoltMargin + kRelativeMargin * estimate_.Vout;
+      if (LeastKey(0, on_target, true, spreads) > bound &&
+          LeastKey(0, on_target, false, spreads) > bound) {
+        return false;
+      }
+    }
     const float* values = order.screen.sorted_values.data();
     const auto size = static_cast<std::int32_t>(order.screen.sorted_values.size());
     const std::int32_t low = Crossing(order, 0, size);
