@@ -53,7 +53,7 @@ TEST(Question, VoltagesDeviationsAndLimitsAreStoredAsTheProgramStoresThem) {
   // The catalogue's P250 is 250 / 1000 stored once.
   EXPECT_EQ(Power("--power", "250mW"), Store(Quot(250, 1000)));
   EXPECT_EQ(Power("--power", "0.25W"), Power("--power", "250mW"));
-  EXPECT_EQ(Power("--power", "62.5mW"), Store(Quot(Store(62.5L), 1000)));
+  EXPECT_EQ(Power("--power", "62.5mW"), Store(Quot(X(62.5f), 1000)));
   EXPECT_EQ(Tolerance("--tolerance", "0.5%"), 0.5f);
   EXPECT_EQ(Tolerance("--tolerance", "0"), 0.0f);
 }
