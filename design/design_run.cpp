@@ -96,10 +96,6 @@ Toutcome RunDesign(const Toptions& options, std::string_view name, std::string_v
         break;
     }
     if (none && options.output != Toutput::kTable) outcome.err += DiagnosisText(answer);
-    if (none && diagnosis.accepted > 0) {
-      outcome.err += "merantok-design: " + std::to_string(diagnosis.accepted) +
-                     " configurations pass the limits, but none the filters\n";
-    }
   } catch (const TinputError& error) {
     outcome.status = kBadInput;
     outcome.err = "merantok-design: " + std::string(error.what()) + "\n";

@@ -238,7 +238,7 @@ std::string JsonText(const Tanswer& answer) {
     out += "null";
   } else {
     const Tdiagnosis& dx = *answer.diagnosis;
-    out += "{\"rejected\":{";
+    out += "{\"accepted\":" + std::to_string(dx.accepted) + ",\"rejected\":{";
     bool inner = true;
     for (int limit = 0; limit < kLimits; ++limit) {
       Field(out, LimitName(static_cast<Tlimit>(limit)), inner);
@@ -286,7 +286,10 @@ std::string DiagnosisText(const Tanswer& answer) {
   const Tdiagnosis& dx = *answer.diagnosis;
   const std::int64_t n = answer.legs.Count();
   std::string text =
-      "nothing passes: of " + std::to_string(n * n) + " combinations, rejected first by\n";
+      dx.accepted == 0
+          ? "nothing passes: of " + std::to_string(n * n) + " combinations, rejected first by\n"
+          : "nothing passes the filters: of " + std::to_string(n * n) + " combinations, " +
+                std::to_string(dx.accepted) + " pass every limit, the others rejected first by\n";
   std::vector<std::vector<std::string>> rows;
   for (int limit = 0; limit < kLimits; ++limit) {
     rows.push_back(
@@ -297,11 +300,13 @@ std::string DiagnosisText(const Tanswer& answer) {
   if (!dx.near_misses.empty()) {
     text += "nearest failing one limit only:\n";
     for (const TnearMiss& miss : dx.near_misses) {
-      text += "  UpperR" + std::string(answer.legs.table.cells[miss.upper].name) + " LowerR" +
-              std::string(answer.legs.table.cells[miss.lower].name) + ": " +
-              std::string(LimitWords(miss.limit)) + ", " + Number(miss.value) + " " +
-              std::string(LimitUnit(miss.limit)) + " against " + Number(miss.threshold) + " " +
-              std::string(LimitUnit(miss.limit)) + " (" + Percent(miss.excess) + " % beyond)\n";
+      text +=
+          "  UpperR" + std::string(answer.legs.table.cells[miss.upper].name) + " LowerR" +
+          std::string(answer.legs.table.cells[miss.lower].name) + ": " +
+          std::string(LimitWords(miss.limit)) + ", " + Number(miss.value) + " " +
+          std::string(LimitUnit(miss.limit)) + " against " + Number(miss.threshold) + " " +
+          std::string(LimitUnit(miss.limit)) +
+          (miss.excess == 0 ? " (on the limit)\n" : " (" + Percent(miss.excess) + " % beyond)\n");
     }
   }
   return text;

@@ -194,11 +194,22 @@ TEST(DesignTool, NothingPassesSaysWhyOnTheOutputItIsAskedFor) {
   json_args.push_back("--json");
   const process::Tresult json = Design(dir, json_args);
   EXPECT_EQ(json.status, 1);
-  EXPECT_NE(json.out.find("\"results\":[],\"diagnosis\":{\"rejected\":{\"above_unloaded\":"),
+  EXPECT_NE(json.out.find(
+                "\"results\":[],\"diagnosis\":{\"accepted\":0,\"rejected\":{\"above_unloaded\":"),
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("\"near_misses\":[{"), std::string::npos);
   EXPECT_NE(json.err.find("nothing passes"), std::string::npos);
+
+  // Limits met, filters not: the count of what passed the limits says so.
+  dir.Write("five.in", Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n"));
+  const process::Tresult filtered =
+      Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "5", "--load", "100k", "--ri-max",
+                   "10k", "--ri-min", "100", "--max-current", "1", "five.in"});
+  EXPECT_EQ(filtered.status, 1);
+  EXPECT_NE(filtered.out.find("nothing passes the filters: of 25 combinations, 1 pass every limit"),
+            std::string::npos)
+      << filtered.out;
 
   std::vector<std::string> lines_args = args;
   lines_args.push_back("--lines");
