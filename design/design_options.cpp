@@ -77,16 +77,7 @@ report::Tdecimal Limit(std::string_view option, std::string_view text,
   bool known = false;
   for (std::string_view each : units) known = known || unit == each;
   if (!known) throw TinputError(std::string(option) + " '" + std::string(text) + "': unknown unit");
-  std::string plain;
-  if (q.exponent >= 0) {
-    plain = q.digits + std::string(static_cast<std::size_t>(q.exponent), '0');
-  } else {
-    std::string digits = q.digits;
-    const auto decimals = static_cast<std::size_t>(-q.exponent);
-    if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
-    digits.insert(digits.size() - decimals, ".");
-    plain = digits;
-  }
+  const std::string plain = PlainDecimal(q);
   return Decimal(plain);
 }
 

@@ -63,16 +63,6 @@ float Positive(std::string_view option, std::string_view text, float value) {
   return value;
 }
 
-// The number as plain decimal text: "4700", "2.048", "0.5".
-std::string PlainDecimal(const Tquantity& q) {
-  if (q.exponent >= 0) return q.digits == "0" ? "0" : q.digits + std::string(q.exponent, '0');
-  const std::size_t decimals = static_cast<std::size_t>(-q.exponent);
-  std::string digits = q.digits;
-  if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
-  digits.insert(digits.size() - decimals, ".");
-  return digits;
-}
-
 bool UnitIs(std::string_view unit, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names) {
     if (unit == name) return true;
@@ -99,6 +89,15 @@ int Multiplier(char c) {
 }
 
 }  // namespace
+
+std::string PlainDecimal(const Tquantity& q) {
+  if (q.exponent >= 0) return q.digits == "0" ? "0" : q.digits + std::string(q.exponent, '0');
+  const std::size_t decimals = static_cast<std::size_t>(-q.exponent);
+  std::string digits = q.digits;
+  if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
+  digits.insert(digits.size() - decimals, ".");
+  return digits;
+}
 
 Tquantity SplitQuantity(std::string_view option, std::string_view text, std::string& unit) {
   const std::string_view t = Trim(text);

@@ -46,6 +46,9 @@ float Power(std::string_view option, std::string_view text);
 // "1", "0.5%": TolPercent as the catalogue's "T" line sets it.
 float Tolerance(std::string_view option, std::string_view text);
 
+// The number as plain decimal text: "4700", "2.048", "0.5".
+std::string PlainDecimal(const Tquantity& q);
+
 // The number before the unit, and the unit (blanks between them removed).
 // TinputError when there is no plain decimal number.
 Tquantity SplitQuantity(std::string_view option, std::string_view text, std::string& unit);

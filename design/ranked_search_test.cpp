@@ -44,11 +44,11 @@ TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
       {100, 150, 220, 330, 470, 680, 1000, 1500, 2200, 3300, 4700, 6800},
       {10, 47, 1000, 1000, 4700, 22000, 100000, 1000000},
   };
-  struct Tdesign_case {
+  struct Tcase {
     float Vin, Vout, accuracy, load_k, ri_max_k, ri_min_k;
     const char* Vout_text;
   };
-  const Tdesign_case designs[] = {
+  const Tcase designs[] = {
       {12, 5, 5, 100, 10, 0.1f, "5"},
       {5, 3.3f, 2, 1000, 100, 0.01f, "3.3"},
       {24, 2.048f, 1, 50, 5, 0.2f, "2.048"},
@@ -61,7 +61,7 @@ TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
     for (const bool parallel : {false, true}) {
       for (const bool series : {false, true}) {
         const Tlegs legs = BuildLegs(*singles, parallel, series);
-        for (const Tdesign_case& dc : designs) {
+        for (const Tcase& dc : designs) {
           const Tsearch search{test_support::Typed(dc.Vin, dc.Vout, dc.accuracy, dc.load_k,
                                                    dc.ri_max_k, dc.ri_min_k),
                                {0.25f, static_cast<float>(random() % 3)}};
