@@ -248,6 +248,8 @@ TEST(DesignTool, ResultsFromAFileStandardInputOrASeries) {
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("\"diagnosis\":null}\n"), std::string::npos);
+  EXPECT_NE(json.out.find("\"error_pct\":-2.883,\"range_low_v\":4.79890,"), std::string::npos)
+      << json.out;
   const process::Tresult series =
       Design(dir, with({"--eseries", "E6", "--from", "1k", "--to", "10k", "--power", "250mW",
                         "--tolerance", "1", "--lines"}));
