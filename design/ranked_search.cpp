@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "design/question.h"
 #include "host/out_stream.h"
 #include "resolver/divider.h"
 #include "resolver/report.h"
@@ -63,6 +64,9 @@ constexpr double kRelativeMargin = 1e-6;
 constexpr double kWindowRoom = 1e-4;
 // Room around the window's ends as solved in doubles.
 constexpr double kHintRoom = 1e-3;
+// The most elements a side for which every combination is tried where
+// nothing can be passed over: a few seconds' work.
+constexpr std::int32_t kPlainElements = 5000;
 // A bound taken from an exact key's double, widened past its rounding.
 constexpr double kBoundWidening = 1e-9;
 
@@ -519,6 +523,12 @@ std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
   TtopList list(legs, search, criteria, top, tally);
   const std::int32_t n = legs.Count();
   if (!screen.active) {
+    if (n > kPlainElements) {
+      throw TinputError(
+          "this design leaves every one of " + std::to_string(std::int64_t{n} * n) +
+          " combinations to be tried (a deviation of 100 % or more, or a value so extreme "
+          "that nothing can be passed over): ask for less than 100 % or use fewer elements");
+    }
     // Nothing can be skipped safely: every combination, as the plain search.
     for (std::int32_t i = 0; i < n; ++i) {
       for (std::int32_t j = 0; j < n; ++j) list.Try(i, j);

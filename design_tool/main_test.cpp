@@ -264,6 +264,9 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
   dir.Write("rset.in", Catalogue({1000, 2200}, "P250\r\nT1\r\n"));
   dir.Write("bad.in", "1000\r\n2k2\r\nP250\r\n");
   dir.Write("nopower.in", "1000\r\n2200\r\n");
+  std::vector<int> many;
+  for (int v = 100; v < 200; ++v) many.push_back(v);
+  dir.Write("many.in", Catalogue(many, "P250\r\n"));
   const std::vector<std::string> design = {"--vin",       "12",  "--vout",   "5",
                                            "--deviation", "5",   "--load",   "100k",
                                            "--ri-max",    "10k", "--ri-min", "100"};
@@ -288,6 +291,13 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
     EXPECT_NE(got.err.find(c.says), std::string::npos) << c.says << ": " << got.err;
     EXPECT_EQ(got.out, "") << c.says;
   }
+  // Nothing can be passed over at 100 %: too many to try them all.
+  const process::Tresult wide =
+      Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "100", "--load", "100k", "--ri-max",
+                   "10k", "--ri-min", "100", "--parallel", "--series", "many.in"});
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_NE(wide.err.find("leaves every one of 104040000 combinations"), std::string::npos)
+      << wide.err;
   const process::Tresult none = Design(dir, {"--vin", "12"});
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("missing --vout"), std::string::npos) << none.err;
