@@ -53,8 +53,9 @@ deb="$packages/merantok_${version}_amd64.deb"
 tgz="$packages/merantok-$version-Linux.tar.gz"
 dpkg-deb --contents "$deb" >"$work/deb.txt"
 expect_files "$work/deb.txt" usr/bin/merantok usr/bin/merantok-catalogue usr/bin/merantok-report \
+  usr/bin/merantok-design \
   usr/share/man/man1/merantok.1.gz usr/share/man/man1/merantok-catalogue.1.gz \
-  usr/share/man/man1/merantok-report.1.gz \
+  usr/share/man/man1/merantok-report.1.gz usr/share/man/man1/merantok-design.1.gz \
   usr/share/doc/merantok/README.md usr/share/doc/merantok/LICENSE \
   usr/share/doc/merantok/copyright usr/share/doc/merantok/changelog.gz \
   usr/share/merantok/catalogues/e24-10-1M.in
@@ -97,7 +98,7 @@ zip="$packages/merantok-$version-win32.zip"
 unzip -l "$zip" >"$work/zip.txt"
 top="merantok-$version-win32"
 expect_files "$work/zip.txt" "$top/merantok.exe" "$top/merantok-catalogue.exe" \
-  "$top/merantok-report.exe" "$top/README.txt" "$top/LICENSE.txt" \
+  "$top/merantok-report.exe" "$top/merantok-design.exe" "$top/README.txt" "$top/LICENSE.txt" \
   "$top/catalogues/e12-10-1M.in" "$top/catalogues/e24-10-1M.in" "$top/catalogues/e96-100-1M.in"
 expect_absent "$work/zip.txt" reference '\.1$' 'README\.md'
 # Text files for Windows: every line ended with CR LF.
