@@ -1,6 +1,7 @@
-// The page: the catalogue and design form, runs in the worker, and the views
-// of the results. Every text from the program, a catalogue or a report is
-// shown as text (textContent, value), never parsed as markup.
+// The page: the catalogue and design form, runs in the worker, the answer
+// first and the views of the results below. Every text from the program, a
+// catalogue or a report is shown as text (textContent, value), never parsed
+// as markup.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -14,13 +15,13 @@ const ADVICE = [
   [/^can't read rset/m, 'There is no catalogue to read. Paste, open or make one above.'],
   [/^too much elements\/cells/m, 'With paralleling the catalogue has 991 or more values: more pairs than the 490,700 elements a table holds. Choose no paralleling, or split the catalogue into parts of at most 989 values.'],
   [/^too much elemnts\/cells/m, 'With paralleling, 990 values: the values and their pairs together come to more than 490,700. 989 values is the most that can be paired.'],
-  [/is not a valid integer value/, 'A resistor line that is not a whole number of ohms: units or multipliers (4k7, 47k, 4700R), a decimal point, a trailing blank, a tab, a lower-case p or t, or a number beyond the 64-bit range. Write plain ohms (4700), or hexadecimal with $ or 0x.'],
+  [/is not a valid integer value/, 'A resistor line that is not a whole number of ohms: units or multipliers (4k7, 47k, 4700R), a decimal point, a trailing blank, a tab, a lower-case p or t, or a number beyond the 64-bit range. Write plain ohms (4700), or hexadecimal with $ or 0x. Check names the line.'],
   [/is not a valid floating point value/, 'A P or T line whose number is not valid (it is quoted with its letter replaced by 0). Write the letter directly followed by the number (P250, T1): no unit, sign or blank after the letter. In the page the decimal separator is the point.'],
   [/Invalid numeric input/, 'An answer is not a number. Accepted: an optional sign, digits with an optional ".", and an optional exponent (1.5e3). The point is always ".", so 12,5 is an error, and text glued to the number (12V, 5e, 0x10) is too.'],
   [/Out of memory/, 'The memory for the element tables could not be had. Each table takes about 16 MB, and paralleling needs a second one and the names of all pairs. Close other tabs, or choose no paralleling.'],
   [/Floating point division by zero/, 'A catalogue value of 0, or two values that add up to zero. Remove zero values from the catalogue.'],
   [/Invalid floating point operation/, '0 divided by 0, typically a 0 in the catalogue combined with itself. Remove zero values.'],
-  [/Floating point overflow/, 'A value beyond the range of the program\'s numbers (about 3.4 × 10^38): typed as an answer, after kOhm answers are multiplied by 1000, in a T line, or in the search from extreme inputs. Use realistic values.'],
+  [/Floating point overflow/, 'A value beyond the range of the program\'s numbers (about 3.4 × 10^38): in a T line, or in the search from extreme inputs. Use realistic values.'],
   [/Disk full|I\/O error|File access denied|File not found|Too many open files|Invalid filename/, 'Reading or writing a file failed inside the page. This should not happen: please report it with the message.'],
 ];
 
@@ -37,40 +38,23 @@ function adviceFor(message) {
   return 'See the README\'s list of error messages.';
 }
 
-// ---- the worker --------------------------------------------------------
-
-let worker = null;
+const worker = new WorkerClient('worker.js');
+let hasDesignTool = false;
 let busy = false;
-const waiting = new Map();  // reply type -> resolver, for requests
-let onProgress = null;
-let runResult = null;
 
-function startWorker() {
-  worker = new Worker('worker.js');
-  worker.onmessage = (event) => {
-    const message = event.data;
-    if (message.type === 'progress') {
-      if (onProgress) onProgress(message);
-      return;
-    }
-    const resolve = waiting.get(message.type === 'failed' ? 'any' : message.type) || waiting.get('any');
-    waiting.delete(message.type);
-    waiting.delete('any');
-    if (resolve) resolve(message);
-  };
-  worker.onerror = (event) => {
-    const resolve = waiting.get('any');
-    waiting.clear();
-    if (resolve) resolve({type: 'failed', text: event.message || 'the worker stopped'});
-  };
-}
+// Where the page's own policy was broken, for the tests and for anyone who
+// looks: the page's count here, the worker's in its hello.
+let policyViolations = 0;
+document.addEventListener('securitypolicyviolation', () => ++policyViolations);
 
-function ask(message, replyType) {
-  return new Promise((resolve) => {
-    waiting.set(replyType, resolve);
-    waiting.set('any', resolve);
-    worker.postMessage(message);
-  });
+function setBusy(on) {
+  busy = on;
+  for (const id of ['make', 'read-catalogue', 'check-catalogue', 'fix-catalogue', 'make-table', 'best-apply']) {
+    $(id).disabled = on;
+  }
+  // Run stays focusable while busy so focus is not lost; a press is ignored.
+  $('run').setAttribute('aria-disabled', String(on));
+  $('cancel').disabled = !on;
 }
 
 // ---- the catalogue -----------------------------------------------------
@@ -79,33 +63,53 @@ let catalogueBytes = null;  // an opened file's bytes, used as they are until ed
 
 function catalogueToBytes() {
   if (catalogueBytes) return catalogueBytes;
-  let text = $('catalogue').value;
-  if ($('crlf').checked) text = text.replace(/\r?\n/g, '\r\n');
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    const code = text.charCodeAt(i);
-    bytes[i] = code < 256 ? code : 63;  // '?' for what one byte cannot hold
-  }
-  return bytes;
+  return merantokCatalogue.encode($('catalogue').value, $('crlf').checked);
+}
+
+// Anything said about the catalogue before goes when it changes.
+function catalogueChanged() {
+  $('check-findings').hidden = true;
+  $('check-findings').textContent = '';
+  showCatalogueProblem(null);
+  offerCatalogueDownload();
+  merantokState.save();
 }
 
 function showCatalogue(bytes, source) {
-  let text = '';
-  for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
-  $('catalogue').value = text;
+  $('catalogue').value = merantokCatalogue.decode(bytes);
   catalogueBytes = bytes;
   $('catalogue-source').textContent = source;
+  catalogueChanged();
+}
+
+function showCatalogueProblem(problem) {
+  $('catalogue-problem').hidden = !problem;
+  $('catalogue-problem-text').textContent = problem ? problem.text : '';
+  $('catalogue-problem-advice').textContent = problem ? problem.advice : '';
+  $('fix-line-ends').hidden = !(problem && problem.fix);
+}
+
+let catalogueLink = null;
+function offerCatalogueDownload() {
+  if (catalogueLink) URL.revokeObjectURL(catalogueLink);
+  // What the program reads: the catalogue with CR LF line ends.
+  catalogueLink = URL.createObjectURL(new Blob([merantokCatalogue.withCrlf(catalogueToBytes())],
+    {type: 'text/plain'}));
+  $('download-catalogue').href = catalogueLink;
 }
 
 $('catalogue').addEventListener('input', () => {
   $('catalogue-source').textContent = catalogueBytes ? 'Edited here.' : 'Typed here.';
   catalogueBytes = null;
+  catalogueChanged();
 });
+$('crlf').addEventListener('change', catalogueChanged);
 
 $('sample').addEventListener('click', () => {
   catalogueBytes = null;
   $('catalogue').value = SAMPLE.replace(/\r\n/g, '\n');
   $('catalogue-source').textContent = 'The worked example: five values, 250 mW, 1 %.';
+  catalogueChanged();
 });
 
 $('upload').addEventListener('change', async () => {
@@ -113,19 +117,32 @@ $('upload').addEventListener('change', async () => {
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
   showCatalogue(bytes, file.name + ': ' + bytes.length + ' bytes, used exactly as they are until edited.');
+  showCatalogueProblem(merantokCatalogue.lfOnly(bytes) ? merantokCatalogue.problem(bytes) : null);
+});
+
+$('fix-line-ends').addEventListener('click', () => {
+  showCatalogue(merantokCatalogue.withCrlf(catalogueToBytes()), 'Line ends put right: every line ends with CR LF.');
+  $('catalogue').focus();
 });
 
 $('make').addEventListener('click', async () => {
   if (busy) return;
-  const args = ['--series', $('series').value, '--from', $('from').value.trim(), '--to', $('to').value.trim()];
-  if ($('power').value.trim()) args.push('--power', $('power').value.trim());
-  if ($('tolerance').value.trim()) args.push('--tolerance', $('tolerance').value.trim());
+  const checked = merantokFields.checkAll([
+    {id: 'from', kind: 'ohms'}, {id: 'to', kind: 'ohms'}, {id: 'power', kind: 'milliwatts'},
+    {id: 'tolerance', kind: 'percent', options: {optional: true}}]);
+  if (!checked.ok) {
+    checked.first.focus();
+    return;
+  }
+  const v = checked.values;
+  const args = ['--series', $('series').value, '--from', v.from.text, '--to', v.to.text, '--power', v.power.text];
+  if (!v.tolerance.empty) args.push('--tolerance', v.tolerance.text);
   setBusy(true);
-  const made = await ask({type: 'make', args: args}, 'made');
+  const made = await worker.ask({type: 'make', args: args});
   setBusy(false);
   $('maker-messages').textContent = made.errors || (made.text || '');
   if (made.type === 'made' && made.status === 0) {
-    const values = made.out.length ? new TextDecoder('latin1').decode(made.out).split('\r\n').filter((l) => /^\d/.test(l)).length : 0;
+    const values = new TextDecoder('latin1').decode(made.out).split('\r\n').filter((l) => /^\d/.test(l)).length;
     showCatalogue(made.out, 'Made by merantok-catalogue ' + args.join(' ') + ': ' + values + ' values.');
   }
 });
@@ -135,12 +152,12 @@ $('make').addEventListener('click', async () => {
 async function checkCatalogue(fix) {
   if (busy) return;
   setBusy(true);
-  const made = await ask({type: 'make', args: [fix ? '--fix' : '--check', 'rset.in'],
-    catalogue: catalogueToBytes()}, 'made');
+  const made = await worker.ask({type: 'make', args: [fix ? '--fix' : '--check', 'rset.in'],
+    catalogue: catalogueToBytes()});
   setBusy(false);
   const findings = $('check-findings');
-  findings.hidden = false;
   if (made.type !== 'made') {
+    findings.hidden = false;
     findings.textContent = made.text || 'The check did not run.';
     return;
   }
@@ -151,28 +168,51 @@ async function checkCatalogue(fix) {
     const text = new TextDecoder().decode(made.out) + made.errors;
     findings.textContent = made.status === 0 ? 'The catalogue reads as meant.' + (text ? '\n' + text : '') : text;
   }
+  findings.hidden = false;
 }
 $('check-catalogue').addEventListener('click', () => checkCatalogue(false));
 $('fix-catalogue').addEventListener('click', () => checkCatalogue(true));
 
+// ---- the design ----------------------------------------------------------
+
+const DESIGN_FIELDS = [
+  {id: 'vin', kind: 'volts'},
+  {id: 'vout', kind: 'volts', check: (v, values) =>
+    values.vin.ok && v >= values.vin.value ? 'Must be less than the input voltage.' : ''},
+  {id: 'accuracy', kind: 'percent', check: (v) => (v >= 100 ? 'Must be less than 100 %.' : '')},
+  {id: 'rload', kind: 'kilohms'},
+  {id: 'rimax', kind: 'kilohms'},
+  {id: 'rimin', kind: 'kilohms', check: (v, values) =>
+    values.rimax.ok && v >= values.rimax.value ? 'Must be less than the maximum.' : ''},
+];
+
+// The design as read from the fields, or null (the fields marked) when one
+// does not read.
+function readDesign() {
+  const checked = merantokFields.checkAll(DESIGN_FIELDS);
+  if (!checked.ok) {
+    checked.first.focus();
+    return null;
+  }
+  const v = checked.values;
+  const text = $('catalogue').value;
+  return {
+    answers: [$('paralleling').value].concat(DESIGN_FIELDS.map((f) => v[f.id].text)).join('\n') + '\n',
+    vin: v.vin.value, vout: v.vout.value, deviation: v.accuracy.value, load: v.rload.value * 1000,
+    pmax: merantokCatalogue.powerLimit(catalogueBytes ? merantokCatalogue.decode(catalogueBytes) : text),
+    values: v,
+  };
+}
+
 // ---- runs ------------------------------------------------------------------
 
-function answers() {
-  const fields = ['vin', 'vout', 'accuracy', 'rload', 'rimax', 'rimin'];
-  return [$('paralleling').value].concat(fields.map((id) => $(id).value.trim())).join('\n') + '\n';
-}
-
-function setBusy(on) {
-  busy = on;
-  for (const id of ['run', 'make', 'read-catalogue', 'check-catalogue', 'fix-catalogue']) $(id).disabled = on;
-  $('cancel').disabled = !on;
-}
-
 let consoleHead = '';
+let lastDesign = null;
+let runState = {rows: 0, reportSize: -1};
 
 function showConsole(head, tail, size) {
   const shown = $('console');
-  if (size <= head.length + 0) {
+  if (size <= head.length) {
     shown.textContent = head;
     $('console-note').textContent = '';
     return;
@@ -185,46 +225,72 @@ function showConsole(head, tail, size) {
     'Download it for the whole text.';
 }
 
-async function run(answerText, wanted) {
-  if (busy) return;
+// The wait so far, from the press of Run.
+let runStarted = 0;
+const waited = () => ((performance.now() - runStarted) / 1000).toFixed(2) + ' s';
+let progressUpdates = 0;  // progress updates shown in this run
+
+function phase(text) {
+  $('status').textContent = text + ' (' + waited() + ')';
+}
+
+function showMessage(title, message, advice) {
+  $('message-box').hidden = false;
+  $('message-title').textContent = title;
+  $('message').textContent = message;
+  $('advice').textContent = advice;
+}
+
+async function run(design) {
   setBusy(true);
   clearResults();
   consoleHead = '';
+  progressUpdates = 0;
   $('progress').value = 0;
-  $('status').textContent = 'Running…';
-  onProgress = (update) => {
+  phase('Searching: the program is running');
+  const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
+    design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
+    ++progressUpdates;
     $('progress').value = update.percent;
     consoleHead += update.text;
     $('console').textContent = consoleHead;
-    $('status').textContent = 'Running… ' + update.percent.toFixed(1) + ' % done, ' +
-      update.count.toLocaleString('en') + ' accepted so far.';
-  };
-  const result = await ask({type: 'run', rset: catalogueToBytes(), answers: answerText, wanted: wanted}, 'done');
-  onProgress = null;
-  setBusy(false);
+    phase('Searching: ' + update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') +
+      ' accepted so far');
+  });
   if (result.type !== 'done') {
-    $('status').textContent = result.text ? 'The run failed: ' + result.text : 'Cancelled.';
+    setBusy(false);
+    $('status').textContent = result.type === 'cancelled' ? 'Cancelled: the run was stopped and its partial report dropped.'
+      : 'The run failed: ' + result.text;
     return;
   }
-  runResult = result;
+  lastDesign = design;
+  runState = {rows: result.count, reportSize: result.reportSize, status: result.status};
   showConsole(consoleHead, result.consoleTail, result.consoleSize);
-  const consoleText = consoleHead + result.consoleTail;
-  const message = programMessage(consoleText);
-  $('message-box').hidden = !message;
-  if (message) {
-    $('message').textContent = message;
-    $('advice').textContent = adviceFor(message);
-  }
+  const message = programMessage(consoleHead + result.consoleTail);
+  if (message) showMessage('The program says', message, adviceFor(message));
   if (result.status === 0) $('progress').value = 100;
-  $('status').textContent = 'Finished with exit status ' + result.status + ' in ' + result.seconds.toFixed(2) +
-    ' s: ' + result.rows.toLocaleString('en') + ' configurations in the report (' +
-    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes).';
   offerDownload('download-console', result.consoleBlob);
   if (result.reportBlob) offerDownload('download-report', result.reportBlob);
-  $('make-csv').hidden = result.rows === 0;
-  tableState.total = result.rows;
-  tableState.offset = 0;
-  refreshViews();
+  $('make-csv').hidden = result.count === 0;
+  if (result.count > 0) {
+    phase('Reading the report: ranking ' + result.count.toLocaleString('en') + ' configurations');
+    await refreshBest();
+  } else {
+    showNothingPassed(design);
+  }
+  setBusy(false);
+  $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
+    result.count.toLocaleString('en') + ' configurations in the report (' +
+    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes).';
+  $('status').dataset.updates = String(progressUpdates);
+  offerTable();
+  if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
+}
+
+function showNothingPassed(design) {
+  merantokAnswer.show($('answer'), [], design, 'No divider passes: none of the pairs meets every limit ' +
+    '(the output window of ±' + design.deviation + ' % under load, Ri between the two limits, and each ' +
+    'element\'s dissipation below P). Try a wider accuracy, a wider Ri window, or paralleling.');
 }
 
 function offerDownload(id, blob) {
@@ -235,64 +301,93 @@ function offerDownload(id, blob) {
 }
 
 function clearResults() {
-  runResult = null;
   $('message-box').hidden = true;
   $('console').textContent = '';
   $('console-note').textContent = '';
   for (const id of ['download-report', 'download-csv', 'download-console', 'make-csv']) $(id).hidden = true;
   tableState.total = 0;
+  runState = {rows: 0, reportSize: -1};
   for (const id of ['best-table', 'all-table']) $(id).replaceChildren();
+  $('answer').replaceChildren();
   $('page-info').textContent = '';
   $('plot-line').textContent = '';
   $('plot-note').textContent = '';
+  $('table-offer').hidden = true;
   points = null;
   drawPlot();
 }
 
-$('run').addEventListener('click', () => run(answers(), Number($('vout').value)));
+function startRun() {
+  if (busy) return;
+  const design = readDesign();
+  if (!design) return;
+  const problem = merantokCatalogue.problem(catalogueToBytes());
+  if (problem) {
+    showCatalogueProblem(problem);
+    showMessage('The page found', problem.text, problem.advice);
+    $('status').textContent = 'Not run: the catalogue needs attention first.';
+    return;
+  }
+  runStarted = performance.now();
+  merantokState.save();
+  run(design);
+}
+
+$('design').addEventListener('submit', (event) => {
+  event.preventDefault();
+  startRun();
+});
 // Reading only: the program echoes the catalogue, then the answer 0 ends it.
-$('read-catalogue').addEventListener('click', () => run('n\n0\n', NaN));
-$('design').addEventListener('submit', (event) => event.preventDefault());
+$('read-catalogue').addEventListener('click', () => {
+  if (busy) return;
+  runStarted = performance.now();
+  run({answers: 'n\n0\n', vin: NaN, vout: NaN, deviation: NaN, load: NaN, pmax: NaN});
+});
 
 $('cancel').addEventListener('click', () => {
   if (!busy) return;
-  worker.terminate();
-  const resolve = waiting.get('any');
-  waiting.clear();
-  startWorker();
+  worker.cancel();
   setBusy(false);
-  onProgress = null;
-  if (resolve) resolve({type: 'cancelled'});
-  $('status').textContent = 'Cancelled: the run was stopped and its partial report dropped.';
+  $('run').focus();
 });
 
 $('make-csv').addEventListener('click', async () => {
   $('make-csv').disabled = true;
-  const made = await ask({type: 'csv'}, 'csv');
+  $('status').textContent = 'Writing the CSV…';
+  const made = await worker.ask({type: 'csv'});
   $('make-csv').disabled = false;
   if (made.blob && made.status === 0) {
     offerDownload('download-csv', made.blob);
     $('make-csv').hidden = true;
+    $('status').textContent = 'The CSV is ready to download.';
   }
 });
 
-// ---- views -----------------------------------------------------------------
+// ---- the answer and the best list ------------------------------------------
 
-const COLUMN_TITLES = ['UpperR [Ω]', 'LowerR [Ω]', 'Vo [V]', 'Voload [V]', 'Loaded error [%]', 'Id [mA]',
-  'Ri [Ω]', 'Spread up [%]', 'Spread down [%]', 'Worst spread [%]'];
-const COLUMN_KEYS = ['upper', 'lower', 'vo', 'voload', 'error', 'id', 'ri', 'up', 'down', 'spread'];
+const COLUMNS = [
+  ['UpperR [Ω]', 'upper', (r) => r.upper],
+  ['LowerR [Ω]', 'lower', (r) => r.lower],
+  ['Vo [V]', 'vo_v', (r) => r.vo_v.toFixed(5)],
+  ['Voload [V]', 'voload_v', (r) => r.voload_v.toFixed(5)],
+  ['Loaded error [%]', 'error_pct', (r) => (r.error_pct === r.error_pct ? r.error_pct.toFixed(4) : '')],
+  ['Id [mA]', 'id_ma', (r) => String(r.id_ma)],
+  ['Ri [Ω]', 'ri_ohm', (r) => r.ri_ohm.toFixed(3)],
+  ['Spread up [%]', 'spread_up_pct', (r) => r.spread_up_pct.toFixed(3)],
+  ['Spread down [%]', 'spread_down_pct', (r) => r.spread_down_pct.toFixed(3)],
+  ['Worst spread [%]', 'spread_pct', (r) => r.spread_pct.toFixed(3)],
+];
 const tableState = {key: 'report', descending: false, offset: 0, size: 50, total: 0};
 let activeTab = 'console';
 
 function fillTable(table, rows, sortable) {
   const head = document.createElement('tr');
-  COLUMN_TITLES.forEach((title, i) => {
+  COLUMNS.forEach(([title, key], i) => {
     const th = document.createElement('th');
     th.scope = 'col';
     if (sortable) {
       const button = document.createElement('button');
       button.type = 'button';
-      const key = COLUMN_KEYS[i];
       const mark = tableState.key === key ? (tableState.descending ? ' ▼' : ' ▲') : '';
       button.textContent = title + mark;
       if (tableState.key === key) th.setAttribute('aria-sort', tableState.descending ? 'descending' : 'ascending');
@@ -300,8 +395,7 @@ function fillTable(table, rows, sortable) {
         tableState.descending = tableState.key === key ? !tableState.descending : false;
         tableState.key = key;
         tableState.offset = 0;
-        refreshTable().then(() => table.querySelector('th button:nth-child(1)') &&
-          table.rows[0].cells[i].firstChild.focus());
+        refreshTable().then(() => table.rows[0].cells[i].firstChild.focus());
       });
       th.append(button);
     } else {
@@ -311,9 +405,9 @@ function fillTable(table, rows, sortable) {
   });
   const body = rows.map((row) => {
     const tr = document.createElement('tr');
-    row.cells.forEach((cell, i) => {
+    COLUMNS.forEach(([, , cell], i) => {
       const td = document.createElement('td');
-      td.textContent = cell;
+      td.textContent = cell(row);
       if (i < 2) td.className = 'name';
       tr.append(td);
     });
@@ -323,30 +417,99 @@ function fillTable(table, rows, sortable) {
   table.replaceChildren(head, ...body);
 }
 
-// The report tool's arguments for the ranking and filters chosen.
+const FILTER_FIELDS = [
+  {id: 'best-ri', kind: 'ohms', options: {optional: true}},
+  {id: 'best-spread', kind: 'percent', options: {optional: true}},
+  {id: 'best-current', kind: 'milliamps', options: {optional: true}},
+  {id: 'best-ri-min', kind: 'ohms', options: {optional: true}},
+  {id: 'best-ri-max', kind: 'ohms', options: {optional: true}},
+];
+
+// The report tool's arguments for the ranking and filters chosen; null when
+// a filter does not read (it is marked).
 function bestArguments() {
+  const checked = merantokFields.checkAll(FILTER_FIELDS);
+  if (!checked.ok) {
+    $('filters').open = true;
+    return null;
+  }
+  const v = checked.values;
   const args = ['--by', $('ranking').value, '--top', $('best-count').value];
-  if ($('ranking').value === 'ri') args.push('--ri', $('best-ri').value.trim());
+  if ($('ranking').value === 'ri') args.push('--ri', v['best-ri'].empty ? '1000' : v['best-ri'].text);
   if ($('best-singles').checked) args.push('--singles');
   for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current'],
     ['best-ri-min', '--ri-min'], ['best-ri-max', '--ri-max']]) {
-    if ($(id).value.trim()) args.push(option, $(id).value.trim());
+    if (!v[id].empty) args.push(option, v[id].text);
   }
   return args;
 }
 
 async function refreshBest() {
-  if (!tableState.total) return;
-  const reply = await ask({type: 'best', args: bestArguments()}, 'best');
+  if (!runState.rows || !lastDesign) return;
+  const args = bestArguments();
+  if (!args) return;
+  const reply = await worker.ask({type: 'best', args: args});
   $('best-messages').textContent = reply.errors || reply.text || '';
-  fillTable($('best-table'), reply.rows || [], false);
+  const rows = reply.rows || [];
+  fillTable($('best-table'), rows, false);
+  merantokAnswer.show($('answer'), rows, lastDesign,
+    'No configuration passes the filters chosen: widen them under “Rankings and filters”.');
 }
+
+$('ranking').addEventListener('change', () => { merantokState.save(); refreshBest(); });
+$('best-count').addEventListener('change', () => { merantokState.save(); refreshBest(); });
+$('best-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  merantokState.save();
+  refreshBest();
+});
+
+// ---- the table, on request ---------------------------------------------------
+
+// What a row costs in the worker: eight numbers, two names and its place.
+const TABLE_BYTES_PER_ROW = 8 * 9 + 64;
+const TABLE_LIMIT = 4000000;  // rows the page holds; beyond, the CSV is the way
+
+function offerTable() {
+  const rows = runState.rows;
+  $('table-offer').hidden = rows === 0;
+  if (rows === 0) return;
+  const megabytes = Math.ceil((rows * TABLE_BYTES_PER_ROW) / 1e6);
+  const report = (Math.max(0, runState.reportSize) / 1e6).toFixed(1);
+  if (rows > TABLE_LIMIT) {
+    $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' + report +
+      ' MB): a table of them would take about ' + megabytes.toLocaleString('en') + ' MB, more than a page ' +
+      'should hold. Download rcon.txt or the CSV instead; the best list above is ranked from all of them.';
+    $('make-table').hidden = true;
+  } else {
+    $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' + report +
+      ' MB); their table takes about ' + megabytes.toLocaleString('en') + ' MB in the page.';
+    $('make-table').hidden = false;
+  }
+}
+
+$('make-table').addEventListener('click', async () => {
+  if (busy) return;
+  setBusy(true);
+  const began = performance.now();
+  $('page-info').textContent = 'Reading the report into the table…';
+  const made = await worker.ask({type: 'table'});
+  setBusy(false);
+  tableState.total = made.total || 0;
+  tableState.offset = 0;
+  $('table-offer').hidden = true;
+  $('page-info').textContent = '';
+  $('plot-offer').hidden = true;
+  $('status').textContent = 'The table holds ' + tableState.total.toLocaleString('en') + ' configurations, read in ' +
+    ((performance.now() - began) / 1000).toFixed(2) + ' s.';
+  await refreshTable();
+});
 
 async function refreshTable() {
   if (!tableState.total) return;
   $('page-info').textContent = 'Sorting…';
-  const reply = await ask({type: 'page', key: tableState.key, descending: tableState.descending,
-    offset: tableState.offset, count: tableState.size}, 'page');
+  const reply = await worker.ask({type: 'page', key: tableState.key, descending: tableState.descending,
+    offset: tableState.offset, count: tableState.size});
   fillTable($('all-table'), reply.rows || [], true);
   const last = Math.min(tableState.total, tableState.offset + tableState.size);
   $('page-info').textContent = 'Rows ' + (tableState.offset + 1).toLocaleString('en') + '–' +
@@ -362,22 +525,16 @@ $('first-page').addEventListener('click', () => turnPage(0));
 $('previous-page').addEventListener('click', () => turnPage(tableState.offset - tableState.size));
 $('next-page').addEventListener('click', () => turnPage(tableState.offset + tableState.size));
 $('last-page').addEventListener('click', () => turnPage(Infinity));
-$('ranking').addEventListener('change', refreshBest);
-$('best-count').addEventListener('change', refreshBest);
-$('best-apply').addEventListener('click', refreshBest);
-$('best-form').addEventListener('submit', (event) => {
-  event.preventDefault();
-  refreshBest();
-});
 
 // ---- the plot ----------------------------------------------------------
 
 const PLOT_LIMIT = 40000;
 let points = null;
+let plotCursor = -1;  // the index of the dot selected
 
 async function refreshPlot() {
   if (!tableState.total) return;
-  const reply = await ask({type: 'points', limit: PLOT_LIMIT}, 'points');
+  const reply = await worker.ask({type: 'points', limit: PLOT_LIMIT});
   points = reply.points;
   plotCursor = -1;
   drawPlot();
@@ -388,37 +545,54 @@ async function refreshPlot() {
 }
 
 function drawPlot() {
-  merantokPlot.draw($('plot'), points, $('plot-legend'));
+  merantokPlot.draw($('plot'), points, $('plot-legend'), plotCursor);
 }
 
-let plotCursor = -1;  // the dot the keys stepped to
-
-async function showPlotLine(row) {
-  const reply = await ask({type: 'line', row: row}, 'line');
-  if (reply.row) $('plot-line').textContent = reply.row.line;
+let lineRequest = 0;
+async function selectDot(k) {
+  plotCursor = k;
+  drawPlot();
+  const asked = ++lineRequest;
+  const reply = await worker.ask({type: 'line', row: points.rows[k]});
+  // Only the latest selection's line is shown.
+  if (asked !== lineRequest || !reply.row) return;
+  $('plot-line').textContent = reply.row.line;
+  $('plot-line').dataset.row = String(points.rows[k]);
 }
 
 $('plot').addEventListener('pointermove', (event) => {
+  if (!points || event.pointerType !== 'mouse') return;
+  const k = merantokPlot.nearest($('plot'), points, event, 10);
+  if (k !== null && k !== plotCursor) selectDot(k);
+});
+// A tap (or click) selects the nearest dot within a finger's width.
+$('plot').addEventListener('pointerdown', (event) => {
   if (!points) return;
-  const row = merantokPlot.nearest($('plot'), points, event);
-  if (row !== null) showPlotLine(row);
+  const k = merantokPlot.nearest($('plot'), points, event, event.pointerType === 'mouse' ? 10 : 24);
+  if (k !== null) selectDot(k);
 });
 
 $('plot').addEventListener('keydown', (event) => {
   if (!points || points.rows.length === 0) return;
-  const steps = {ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 100, PageDown: -100};
-  if (!(event.key in steps)) return;
+  const directions = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+  if (!(event.key in directions)) return;
   event.preventDefault();
-  plotCursor = Math.min(points.rows.length - 1, Math.max(0, plotCursor + steps[event.key]));
-  drawPlot();
-  merantokPlot.mark($('plot'), points, plotCursor);
-  showPlotLine(points.rows[plotCursor]);
+  const k = plotCursor < 0 ? merantokPlot.first($('plot'), points)
+    : merantokPlot.neighbour($('plot'), points, plotCursor, directions[event.key]);
+  if (k !== null) selectDot(k);
 });
+
+window.addEventListener('resize', () => drawPlot());
+
+// ---- tabs --------------------------------------------------------------
 
 function refreshViews() {
   if (activeTab === 'best') refreshBest();
   if (activeTab === 'table') refreshTable();
-  if (activeTab === 'plot') refreshPlot();
+  if (activeTab === 'plot') {
+    $('plot-offer').hidden = tableState.total > 0 || runState.rows === 0;
+    refreshPlot();
+  }
 }
 
 const TABS = ['console', 'best', 'table', 'plot'];
@@ -429,19 +603,39 @@ function selectTab(name) {
     $('tab-' + tab).tabIndex = tab === name ? 0 : -1;
     $('view-' + tab).hidden = tab !== name;
   }
+  if (name === 'plot') drawPlot();
   refreshViews();
 }
 TABS.forEach((tab, i) => {
   $('tab-' + tab).addEventListener('click', () => selectTab(tab));
   $('tab-' + tab).addEventListener('keydown', (event) => {
-    const step = event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
-    if (!step) return;
-    const next = TABS[(i + step + TABS.length) % TABS.length];
+    const to = {ArrowRight: i + 1, ArrowLeft: i - 1, Home: 0, End: TABS.length - 1}[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = TABS[(to + TABS.length) % TABS.length];
     selectTab(next);
     $('tab-' + next).focus();
   });
 });
 
-startWorker();
+// ---- the state ----------------------------------------------------------
+
+for (const input of document.querySelectorAll('[data-kept]')) {
+  input.addEventListener('change', () => merantokState.save());
+}
+
+worker.ask({type: 'hello'}).then((hello) => {
+  hasDesignTool = hello.design === true;
+  $('series-pairs').disabled = !hasDesignTool;
+  $('series-note').hidden = hasDesignTool;
+  document.body.dataset.ready = 'true';
+});
+
 selectTab('console');
-$('sample').click();
+if (merantokState.restore()) {
+  $('catalogue-source').textContent = 'As you left it (kept in this browser, or from the link).';
+  offerCatalogueDownload();
+  merantokState.save();
+} else {
+  $('sample').click();
+}
