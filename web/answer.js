@@ -108,5 +108,45 @@ const merantokAnswer = (() => {
     box.replaceChildren(...rows.slice(0, 3).map((row, i) => card(row, i + 1, design)));
   }
 
-  return {show: show, legText: legText, ohmsText: ohmsText};
+  const LIMITS = {
+    above_unloaded: 'the output without load above the window',
+    below_loaded: 'the output under load below the window',
+    lower_power: 'the lower element\'s dissipation at or above P',
+    upper_power: 'the upper element\'s dissipation at or above P',
+    ri_at_or_below_min: 'Ri at or below the minimum',
+    ri_at_or_above_max: 'Ri at or above the maximum',
+  };
+  const UNITS = {V: ' V', W: ' W', ohm: ' Ω'};
+
+  // Why nothing passed, from the design tool's diagnosis: how many
+  // combinations each limit turned away, and the nearest misses.
+  function diagnosis(box, found) {
+    const parts = [sentence('No divider passes every limit.')];
+    const counts = Object.entries(found.rejected || {}).filter(([, n]) => n > 0).sort((a, b) => b[1] - a[1]);
+    if (counts.length > 0) {
+      const list = document.createElement('ul');
+      for (const [limit, n] of counts) {
+        const item = document.createElement('li');
+        item.textContent = n.toLocaleString('en') + ' turned away by ' + (LIMITS[limit] || limit);
+        list.append(item);
+      }
+      parts.push(sentence('Combinations turned away, by the first limit each failed:'), list);
+    }
+    const near = found.near_misses || [];
+    if (near.length > 0) {
+      const list = document.createElement('ul');
+      list.className = 'near-misses';
+      for (const miss of near) {
+        const item = document.createElement('li');
+        item.textContent = 'Upper ' + legText(miss.upper) + ', lower ' + legText(miss.lower) + ': only ' +
+          (LIMITS[miss.limit] || miss.limit) + ', ' + miss.value + (UNITS[miss.unit] || '') + ' against ' +
+          miss.threshold + (UNITS[miss.unit] || '') + ' (' + miss.excess_pct + ' % beyond).';
+        list.append(item);
+      }
+      parts.push(sentence('Nearest misses, each failing one limit only:'), list);
+    }
+    box.replaceChildren(...parts);
+  }
+
+  return {show: show, diagnosis: diagnosis, legText: legText, ohmsText: ohmsText};
 })();

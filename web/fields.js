@@ -170,5 +170,13 @@ const merantokFields = (() => {
     return {ok: first === null, values: values, first: first};
   }
 
-  return {read: read, plain: plain, decimal: decimal, mark: mark, checkAll: checkAll};
+  // A field's plain digits times a power of ten, as plain digits: kilohms
+  // to ohms without rounding.
+  function scaled(text, power) {
+    const d = decimal(text);
+    d.exp += power;
+    return plain(d);
+  }
+
+  return {read: read, plain: plain, decimal: decimal, scaled: scaled, mark: mark, checkAll: checkAll};
 })();

@@ -250,6 +250,10 @@ async function run(design) {
   phase('Searching: the program is running');
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
+    if (update.type === 'phase') {
+      phase('Reading the report the program wrote');
+      return;
+    }
     ++progressUpdates;
     $('progress').value = update.percent;
     consoleHead += update.text;
@@ -301,6 +305,7 @@ function offerDownload(id, blob) {
 }
 
 function clearResults() {
+  designAnswer = null;
   $('message-box').hidden = true;
   $('console').textContent = '';
   $('console-note').textContent = '';
@@ -313,6 +318,7 @@ function clearResults() {
   $('plot-line').textContent = '';
   $('plot-note').textContent = '';
   $('table-offer').hidden = true;
+  $('program-offer').hidden = true;
   points = null;
   drawPlot();
 }
@@ -330,8 +336,84 @@ function startRun() {
   }
   runStarted = performance.now();
   merantokState.save();
-  run(design);
+  if (hasDesignTool) designRun(design);
+  else run(design);
 }
+
+// ---- the design tool: the answer first, ranked while it searches ----------
+
+// The design tool's arguments: the design in its units (resistances in
+// ohms), the legs, and the ranking and filters chosen.
+function designArguments(design) {
+  const v = design.values;
+  const ohms = (id) => merantokFields.scaled(v[id].text, 3);
+  const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load', ohms('rload'),
+    '--ri-max', ohms('rimax'), '--ri-min', ohms('rimin')];
+  if ($('paralleling').value === 'y') args.push('--parallel');
+  if ($('series-pairs').checked) args.push('--series');
+  const ranking = bestArguments();
+  return ranking ? args.concat(ranking) : null;
+}
+
+function describedResult(result) {
+  return Object.assign({}, result, {
+    spread_pct: Math.max(Math.abs(result.spread_up_pct), Math.abs(result.spread_down_pct)),
+  });
+}
+
+let designAnswer = null;
+
+async function designRun(design) {
+  const args = designArguments(design);
+  if (!args) return;
+  setBusy(true);
+  clearResults();
+  phase('Searching: ranking while searching');
+  const reply = await worker.ask({type: 'design', args: args, catalogue: catalogueToBytes()});
+  setBusy(false);
+  if (reply.type !== 'design') {
+    $('status').textContent = reply.type === 'cancelled' ? 'Cancelled.' : 'The design failed: ' + reply.text;
+    return;
+  }
+  lastDesign = design;
+  designAnswer = reply.answer;
+  if (reply.answer && reply.answer.design) design.pmax = reply.answer.design.pmax_w;
+  if (reply.status === 0) {
+    const rows = reply.answer.results.map(describedResult);
+    merantokAnswer.show($('answer'), rows, design, '');
+    fillTable($('best-table'), rows, false);
+  } else if (reply.status === 1) {
+    merantokAnswer.diagnosis($('answer'), reply.answer.diagnosis || {});
+  } else {
+    showMessage('The design tool says', reply.errors, reply.status === 2
+      ? 'A catalogue line or a value it cannot use: Check names the line and what to write.'
+      : 'The catalogue could not be read.');
+  }
+  $('best-messages').textContent = reply.status >= 2 ? '' : reply.errors;
+  $('status').textContent = (reply.answer ? 'Ranked the best of ' +
+    reply.answer.combinations.toLocaleString('en') + ' combinations' : 'Stopped') + ' after a wait of ' + waited() + '.';
+  offerProgramRun(reply.answer);
+  if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
+}
+
+// The program's own run, on request: what it would write, estimated.
+const REPORT_BYTES_PER_LINE = 130;
+function offerProgramRun(answer) {
+  $('program-offer').hidden = !answer;
+  if (!answer) return;
+  const lines = answer.passed !== undefined ? answer.passed : answer.combinations;
+  const bytes = lines * REPORT_BYTES_PER_LINE;
+  $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' +
+    (answer.passed !== undefined ? '' : 'at most ') + lines.toLocaleString('en') + ' lines, about ' +
+    (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB, held in this page.';
+}
+
+$('run-program').addEventListener('click', () => {
+  if (busy || !lastDesign) return;
+  runStarted = performance.now();
+  $('program-offer').hidden = true;
+  run(lastDesign);
+});
 
 $('design').addEventListener('submit', (event) => {
   event.preventDefault();
@@ -445,6 +527,11 @@ function bestArguments() {
 }
 
 async function refreshBest() {
+  // Before the program's run the design tool ranks: it runs again.
+  if (hasDesignTool && designAnswer && !runState.rows) {
+    if (!busy) startRun();
+    return;
+  }
   if (!runState.rows || !lastDesign) return;
   const args = bestArguments();
   if (!args) return;
@@ -461,7 +548,8 @@ $('best-count').addEventListener('change', () => { merantokState.save(); refresh
 $('best-form').addEventListener('submit', (event) => {
   event.preventDefault();
   merantokState.save();
-  refreshBest();
+  // The filters are checked even before there is anything to rank.
+  if (bestArguments()) refreshBest();
 });
 
 // ---- the table, on request ---------------------------------------------------
@@ -587,7 +675,7 @@ window.addEventListener('resize', () => drawPlot());
 // ---- tabs --------------------------------------------------------------
 
 function refreshViews() {
-  if (activeTab === 'best') refreshBest();
+  // The best list is filled by each run and each change of the filters.
   if (activeTab === 'table') refreshTable();
   if (activeTab === 'plot') {
     $('plot-offer').hidden = tableState.total > 0 || runState.rows === 0;

@@ -184,6 +184,18 @@ const merantokPlot = (() => {
     return best;
   }
 
+  // Where every dot is drawn, in the page's coordinates: [x0, y0, x1, ...].
+  function pixels(canvas, points) {
+    const box = canvas.getBoundingClientRect();
+    const f = frame(canvas, points);
+    const out = new Float64Array(2 * points.rows.length);
+    for (let k = 0; k < points.rows.length; ++k) {
+      out[2 * k] = box.left + f.x(f.ri[k]);
+      out[2 * k + 1] = box.top + f.y(points.error[k]);
+    }
+    return out;
+  }
+
   // Where the k-th dot is drawn, in the page's coordinates.
   function pixel(canvas, points, k) {
     const box = canvas.getBoundingClientRect();
@@ -201,5 +213,5 @@ const merantokPlot = (() => {
     g.lineWidth = 1;
   }
 
-  return {draw: draw, nearest: nearest, neighbour: neighbour, first: first, pixel: pixel};
+  return {draw: draw, nearest: nearest, neighbour: neighbour, first: first, pixel: pixel, pixels: pixels};
 })();

@@ -34,11 +34,13 @@ async function run(message, reply) {
   const result = await runProgram(message.rset, message.answers,
     (update) => reply(Object.assign(update, {partial: true})));
   report = result.report;
-  runCount = result.count;
+  reply({type: 'phase', partial: true, phase: 'reading'});
+  runCount = report ? await configurationsIn(report) : 0;
   return {
     type: 'done',
     status: result.status,
-    count: result.count,
+    count: runCount,
+    accepted: result.count,
     errors: result.errors,
     consoleSize: result.console.length,
     consoleTail: bytesToText(result.console.subarray(Math.max(0, result.console.length - TAIL))),
@@ -46,6 +48,13 @@ async function run(message, reply) {
     reportSize: report ? report.length : -1,
     reportBlob: report ? new Blob([report], {type: 'text/plain'}) : null,
   };
+}
+
+// The configurations in a report, as the report tool's summary counts them.
+async function configurationsIn(bytes) {
+  const made = await runReportTool(['summary', '/rcon.txt'], bytes);
+  const counted = /^configurations: (\d+)$/m.exec(bytesToText(made.out));
+  return counted ? Number(counted[1]) : 0;
 }
 
 // The report tool's rows of a set of report lines (its json command).

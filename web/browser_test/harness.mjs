@@ -10,20 +10,32 @@ import puppeteer from 'puppeteer-core';
 const TYPES = {'.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm'};
 
-// Serves a folder; resolves to the server and its address.
+// The policy the README asks a host to send as a header: the page's own.
+function pagePolicy(siteDir) {
+  const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+  return /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page)[1];
+}
+
+// Serves a folder with the page's policy as a header on every file (so the
+// worker is under it too); resolves to the server, its address and the
+// count of requests for each path.
 export async function serve(siteDir) {
+  const policy = pagePolicy(siteDir);
+  const hits = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    hits.set(name, (hits.get(name) || 0) + 1);
     const file = path.join(siteDir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Security-Policy': policy, 'Cache-Control': 'no-store'});
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {server: server, url: 'http://127.0.0.1:' + server.address().port + '/'};
+  return {server: server, url: 'http://127.0.0.1:' + server.address().port + '/', hits: hits};
 }
 
 function findChromium() {
@@ -56,11 +68,16 @@ export async function launch() {
 }
 
 export async function setField(page, id, value) {
-  await page.$eval('#' + id, (field, v) => { field.value = v; }, value);
+  await page.$eval('#' + id, (field, v) => {
+    field.value = v;
+    field.dispatchEvent(new Event('change'));
+  }, value);
 }
 
+// Presses Run and waits for the run's end: its last status line.
 export async function runAndWait(page, timeout = 60000) {
+  await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run');
-  await page.waitForFunction(() => /^Finished|^The run failed/.test(document.getElementById('status').textContent),
+  await page.waitForFunction(() => /^Finished|^The run failed|^Not run/.test(document.getElementById('status').textContent),
     {timeout: timeout});
 }

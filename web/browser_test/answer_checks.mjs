@@ -1,0 +1,67 @@
+// The worked example: the program's bytes as the native program's, and the
+// answer first in plain words with its drawing.
+import fs from 'node:fs';
+import path from 'node:path';
+import {runAndWait} from './harness.mjs';
+
+export async function answerChecks(t) {
+  const page = await t.openPage();
+  const rset = fs.readFileSync(path.join(t.examplesDir, 'rset.in'));
+  const native = t.runNative(rset, fs.readFileSync(path.join(t.examplesDir, 'answers.txt')));
+  // Run by the keyboard: Enter in a field runs, and focus stays where it was.
+  await page.focus('#rimin');
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
+  t.check(await page.evaluate(() => document.activeElement.id) === 'rimin', 'Enter in a field runs the design');
+  const report = await t.downloadBytes(page, 'download-report');
+  t.check(native.report !== null && report.equals(native.report),
+    'worked example: rcon.txt is byte-identical to the native program\'s');
+  const consoleBytes = await t.downloadBytes(page, 'download-console');
+  t.check(consoleBytes.toString('latin1') === native.console, 'worked example: the console transcript is the native program\'s');
+
+  // The answer: the native best line's numbers, in words.
+  const best = JSON.parse(t.reportTool(['json'], t.reportTool(['best', '--top', '1'], native.report)).toString());
+  const card = await t.text(page, '#answer .answer-card');
+  const p = {upper: (12 - best.vo_v) * best.id_ma, lower: best.vo_v * best.id_ma};
+  const expected = ['1. Upper 4.7 kΩ, lower 3.3 kΩ', 'Output under load ' + best.voload_v.toFixed(5) + ' V',
+    'an error of −2.883 % against 5 V', 'without the load ' + best.vo_v.toFixed(5) + ' V',
+    (best.voload_v * (100 + best.spread_down_pct) / 100).toFixed(5) + ' V to ' +
+      (best.voload_v * (100 + best.spread_up_pct) / 100).toFixed(5) + ' V',
+    'Current 1.5 mA', 'Ri 1.93875 kΩ', 'upper ' + p.upper.toPrecision(3) + ' mW', 'lower ' + p.lower.toPrecision(3) +
+      ' mW of 250 mW allowed'];
+  const missing = expected.filter((words) => !card.includes(words));
+  t.check(missing.length === 0, 'answer: the best divider in words (missing: ' + JSON.stringify(missing) + ')');
+  t.check(!card.includes('Warning'), 'answer: no warning where the 1 % parts stay within the 5 % asked');
+  const drawing = await page.$eval('#answer svg', (svg) => ({
+    space: svg.namespaceURI, rects: svg.querySelectorAll('rect').length,
+    labels: [...svg.querySelectorAll('text')].map((e) => e.textContent),
+  }));
+  t.check(drawing.space === 'http://www.w3.org/2000/svg' && drawing.rects === 3 &&
+    ['4.7 kΩ', '3.3 kΩ', 'load 100 kΩ', '12 V'].every((label) => drawing.labels.includes(label)),
+  'answer: the divider drawn as SVG elements (' + JSON.stringify(drawing) + ')');
+  // The answer comes before the filters and the result views.
+  const order = await page.evaluate(() => {
+    const at = (id) => document.getElementById(id).getBoundingClientRect().top;
+    return at('answer') < at('filters') && at('filters') < at('results') && !document.getElementById('filters').open;
+  });
+  t.check(order, 'answer: above the filters (folded) and the result views');
+  await t.shots(page, 'answer');
+
+  // Run pressed: focus stays on Run after the run.
+  await page.focus('#run');
+  await runAndWait(page);
+  t.check(await page.evaluate(() => document.activeElement.id) === 'run', 'focus stays on Run after a run');
+
+  // A tight accuracy with 1 % parts: the worst-case range is wider than asked.
+  await page.$eval('#accuracy', (field) => { field.value = '1.1'; });
+  await page.$eval('#vout', (field) => { field.value = '4.9'; });
+  await runAndWait(page);
+  const wide = await t.text(page, '#answer');
+  const nativeWide = t.runNative(rset, 'n\n12\n4.9\n1.1\n100\n10\n0.1\n');
+  const wideBest = t.reportTool(['best', '--top', '1'], nativeWide.report).toString();
+  t.check(wideBest.length > 0 && wide.includes('Warning') && wide.includes('more than the 1.1 % asked'),
+    'answer: a warning where the worst-case spread exceeds the accuracy asked (' + wideBest.trim() + ')');
+  await t.shots(page, 'answer-warning');
+  await page.close();
+}
