@@ -22,6 +22,13 @@ const merantokAnswer = (() => {
     return ohmsText(pair[1]) + ' and ' + ohmsText(pair[3]) + (pair[2] === '||' ? ' in parallel' : ' in series');
   }
 
+  // An element's name for the drawing: a pair as "a ∥ b" or "a + b".
+  function legLabel(name) {
+    const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
+    if (!pair) return ohmsText(name);
+    return ohmsText(pair[1]) + (pair[2] === '||' ? ' ∥ ' : ' + ') + ohmsText(pair[3]);
+  }
+
   function watts(w) {
     return w < 1 ? Number((w * 1000).toPrecision(3)) + ' mW' : Number(w.toPrecision(3)) + ' W';
   }
@@ -47,13 +54,14 @@ const merantokAnswer = (() => {
     const parts = [];
     parts.push(svg('text', {x: 4, y: 14}, design.vin + ' V'));
     parts.push(svg('line', {x1: 40, y1: 20, x2: 40, y2: 24}));
-    resistor(parts, 40, 24, 100, legText(row.upper));
+    resistor(parts, 40, 24, 100, legLabel(row.upper));
     parts.push(svg('circle', {cx: 40, cy: 100, r: 3, class: 'node'}));
-    parts.push(svg('line', {x1: 40, y1: 100, x2: 150, y2: 100}));
-    parts.push(svg('text', {x: 154, y: 96}, 'out ' + row.voload_v.toFixed(3) + ' V'));
-    resistor(parts, 40, 100, 176, legText(row.lower));
-    resistor(parts, 150, 100, 176, 'load ' + ohmsText(design.load));
-    parts.push(svg('line', {x1: 30, y1: 176, x2: 160, y2: 176}));
+    parts.push(svg('line', {x1: 40, y1: 100, x2: 210, y2: 100}));
+    parts.push(svg('text', {x: 150, y: 94}, 'out ' + row.voload_v.toFixed(3) + ' V'));
+    resistor(parts, 40, 100, 176, legLabel(row.lower));
+    resistor(parts, 210, 100, 176, 'load');
+    parts.push(svg('text', {x: 222, y: 156}, ohmsText(design.load)));
+    parts.push(svg('line', {x1: 30, y1: 176, x2: 220, y2: 176}));
     parts.push(svg('text', {x: 4, y: 192}, '0 V'));
     const picture = svg('svg', {viewBox: '0 0 300 200', width: 300, height: 200, role: 'img',
       'aria-label': 'Divider: ' + legText(row.upper) + ' above, ' + legText(row.lower) + ' below, load ' +

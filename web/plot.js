@@ -6,7 +6,7 @@
 'use strict';
 
 const merantokPlot = (() => {
-  const MARGIN = {left: 70, right: 16, top: 16, bottom: 48};
+  const MARGIN = {left: 80, right: 16, top: 16, bottom: 48};
 
   // Dark blue to yellow, readable on white.
   function colour(t) {
@@ -88,7 +88,7 @@ const merantokPlot = (() => {
       g.fillText(v.toPrecision(3), MARGIN.left - 6, f.y(v) + 4);
     }
     g.save();
-    g.translate(14, (MARGIN.top + canvas.height - MARGIN.bottom) / 2);
+    g.translate(12, (MARGIN.top + canvas.height - MARGIN.bottom) / 2);
     g.rotate(-Math.PI / 2);
     g.textAlign = 'center';
     g.fillText('loaded-output error [%]', 0, 0);

@@ -38,7 +38,7 @@ export async function answerChecks(t) {
     labels: [...svg.querySelectorAll('text')].map((e) => e.textContent),
   }));
   t.check(drawing.space === 'http://www.w3.org/2000/svg' && drawing.rects === 3 &&
-    ['4.7 kΩ', '3.3 kΩ', 'load 100 kΩ', '12 V'].every((label) => drawing.labels.includes(label)),
+    ['4.7 kΩ', '3.3 kΩ', 'load', '100 kΩ', '12 V'].every((label) => drawing.labels.includes(label)),
   'answer: the divider drawn as SVG elements (' + JSON.stringify(drawing) + ')');
   // The answer comes before the filters and the result views.
   const order = await page.evaluate(() => {
