@@ -48,6 +48,12 @@ std::uintptr_t ShownAddress(std::uintptr_t where);
 // cannot be had. Leaves the process's own locale untouched.
 char DecimalSeparator();
 
+// Whether a write's result code says that the reader of a pipe has gone.
+bool IsBrokenPipe(int result_code);
+// Ends the process as a standard tool ends when the reader of its output has
+// gone: quietly, by the broken-pipe signal where the system has one.
+[[noreturn]] void EndForBrokenPipe();
+
 // Maps a host error number onto the I/O result codes where the meaning matches.
 int ResultCode(int host_error);
 

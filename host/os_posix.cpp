@@ -143,6 +143,15 @@ int ResultCode(int host_error) {
   }
 }
 
+bool IsBrokenPipe(int result_code) { return result_code == ResultCode(EPIPE); }
+
+void EndForBrokenPipe() {
+  ::signal(SIGPIPE, SIG_DFL);
+  ::raise(SIGPIPE);
+  // Where the signal does not end the process, the status a shell shows for it.
+  ::_exit(128 + SIGPIPE);
+}
+
 int OpenForReading(const char* name, Handle& handle) {
   const int fd = AboveStandardStreams(::open(name, O_RDONLY | O_CLOEXEC));
   if (fd < 0) return ResultCode(errno);

@@ -36,6 +36,12 @@ int ResultCode(int host_error) {
   }
 }
 
+bool IsBrokenPipe(int result_code) {
+  return result_code == ERROR_NO_DATA || result_code == ERROR_BROKEN_PIPE;
+}
+
+void EndForBrokenPipe() { ::ExitProcess(1); }
+
 int OpenForReading(const char* name, Handle& handle) {
   const HANDLE file = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
