@@ -2,7 +2,7 @@
 // answer first in plain words with its drawing.
 import fs from 'node:fs';
 import path from 'node:path';
-import {runAndWait} from './harness.mjs';
+import {runAndWait, runProgramAndWait} from './harness.mjs';
 
 export async function answerChecks(t) {
   const page = await t.openPage();
@@ -12,8 +12,15 @@ export async function answerChecks(t) {
   await page.focus('#rimin');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /^Ranked/.test(document.getElementById('status').textContent));
   t.check(await page.evaluate(() => document.activeElement.id) === 'rimin', 'Enter in a field runs the design');
+  await t.shots(page, 'answer');
+  // The program's own run, on request: its bytes are the native program's.
+  const offer = await t.text(page, '#program-estimate');
+  t.check(/at most 25 lines/.test(offer), 'program run: offered with an estimate of its size (' + offer + ')');
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click('#run-program');
+  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
   const report = await t.downloadBytes(page, 'download-report');
   t.check(native.report !== null && report.equals(native.report),
     'worked example: rcon.txt is byte-identical to the native program\'s');
@@ -46,7 +53,7 @@ export async function answerChecks(t) {
     return at('answer') < at('filters') && at('filters') < at('results') && !document.getElementById('filters').open;
   });
   t.check(order, 'answer: above the filters (folded) and the result views');
-  await t.shots(page, 'answer');
+  await t.shots(page, 'console');
 
   // Run pressed: focus stays on Run after the run.
   await page.focus('#run');

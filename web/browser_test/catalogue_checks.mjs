@@ -4,7 +4,7 @@
 // download of rset.in.
 import fs from 'node:fs';
 import path from 'node:path';
-import {runAndWait} from './harness.mjs';
+import {runAndWait, runProgramAndWait} from './harness.mjs';
 
 const ANSWERS = 'n\n12\n5\n5\n100\n10\n0.1\n';
 
@@ -14,7 +14,7 @@ export async function catalogueChecks(t) {
   // writes it from the same file.
   const typed = '# parts bin 2200Ω\n1000\n2200\n3300\n4700\nP250\nT1\n';
   await t.setCatalogue(page, typed);
-  await runAndWait(page);
+  await runProgramAndWait(page);
   const utf8 = Buffer.from(typed.replace(/\n/g, '\r\n'), 'utf8');
   const native = t.runNative(utf8, ANSWERS);
   const report = await t.downloadBytes(page, 'download-report');
@@ -23,10 +23,16 @@ export async function catalogueChecks(t) {
   const saved = await t.downloadBytes(page, 'download-catalogue');
   t.check(saved.equals(utf8), 'download: rset.in is the catalogue in UTF-8 with CR LF line ends');
 
-  // A catalogue error: the program's own message with the advice beside it.
+  // A catalogue error: the design tool names the line; the program's own
+  // message as it reads the catalogue, with the advice beside it.
   const bad = '1000\r\n4k7\r\nP250\r\n';
   await t.setCatalogue(page, bad.replace(/\r\n/g, '\n'));
   await runAndWait(page);
+  const named = await t.text(page, '#message');
+  t.check(named.includes('rset.in:2') && named.includes('4k7'), 'catalogue error: the design tool names line 2 (' + named + ')');
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click('#read-catalogue');
+  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
   const nativeBad = t.runNative(bad, ANSWERS);
   const expected = /Exception .*\n.*/.exec(nativeBad.console)[0].replace(/ in module \S+ at [0-9A-F]{8}/, ' in module M at ADDR').replace(/\r/g, '').trimEnd();
   const message = (await t.text(page, '#message')).replace(/ in module merantok\.js at [0-9A-F]{8}/, ' in module M at ADDR');
@@ -45,7 +51,7 @@ export async function catalogueChecks(t) {
   await page.click('#fix-catalogue');
   await page.waitForFunction(() => document.getElementById('catalogue').value.includes('4700'));
   await runAndWait(page);
-  t.check((await t.text(page, '#status')).includes('exit status 0'), 'fix: the fixed catalogue runs');
+  t.check((await t.text(page, '#status')).startsWith('Ranked'), 'fix: the fixed catalogue runs');
 
   // An opened file with LF line ends: named, the fix offered, no run.
   const lfFile = path.join(t.work, 'lf-rset.in');
@@ -60,7 +66,7 @@ export async function catalogueChecks(t) {
     'LF file: Run says why it does not run');
   await t.shots(page, 'lf-file');
   await page.$eval('#fix-line-ends', (button) => button.click());
-  await runAndWait(page);
+  await runProgramAndWait(page);
   const fixed = await t.downloadBytes(page, 'download-report');
   const nativeFixed = t.runNative('1000\r\n2200\r\n3300\r\n4700\r\nP250\r\nT1\r\n', ANSWERS);
   t.check(fixed.equals(nativeFixed.report), 'LF file: after Fix line ends, the run of the CR LF catalogue');

@@ -2,6 +2,7 @@
 // beside them; with units, the same run as the plain numbers give natively.
 import fs from 'node:fs';
 import path from 'node:path';
+import {runProgramAndWait} from './harness.mjs';
 
 // [field, text, words of the message]: each must stop the run.
 const BAD = [
@@ -39,10 +40,7 @@ export async function fieldChecks(t) {
   // Units as a user writes them give the run the plain numbers give.
   const units = {vin: '12 V', vout: '3.3 V', accuracy: '5 %', rload: '100k', rimax: '4k7', rimin: '100Ω'};
   for (const [id, value] of Object.entries(units)) await page.$eval('#' + id, (f, v) => { f.value = v; }, value);
-  await page.$eval('#status', (status) => { status.textContent = ''; });
-  await page.focus('#vin');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
+  await runProgramAndWait(page);
   const marked = await page.$$eval('#design [aria-invalid]', (fields) => fields.length);
   const native = t.runNative(fs.readFileSync(path.join(t.examplesDir, 'rset.in')), 'n\n12\n3.3\n5\n100\n4.7\n0.1\n');
   const report = await t.downloadBytes(page, 'download-report');

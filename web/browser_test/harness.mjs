@@ -74,10 +74,24 @@ export async function setField(page, id, value) {
   }, value);
 }
 
-// Presses Run and waits for the run's end: its last status line.
-export async function runAndWait(page, timeout = 60000) {
+const ENDS = /^Finished|^The run failed|^Not run|^Ranked|^Stopped|^The design failed/;
+
+// Presses a button and waits for what it started to end: its last status line.
+async function pressAndWait(page, button, timeout) {
   await page.$eval('#status', (status) => { status.textContent = ''; });
-  await page.click('#run');
-  await page.waitForFunction(() => /^Finished|^The run failed|^Not run/.test(document.getElementById('status').textContent),
-    {timeout: timeout});
+  await page.click(button);
+  await page.waitForFunction((ends) => new RegExp(ends).test(document.getElementById('status').textContent),
+    {timeout: timeout}, ENDS.source);
+}
+
+// Presses Run and waits for the answer.
+export async function runAndWait(page, timeout = 60000) {
+  await pressAndWait(page, '#run', timeout);
+}
+
+// Presses Run, then the program's own run for the report, the console, the
+// table and the plot, and waits for it.
+export async function runProgramAndWait(page, timeout = 60000) {
+  await runAndWait(page, timeout);
+  await pressAndWait(page, '#run-program', timeout);
 }

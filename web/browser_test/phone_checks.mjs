@@ -24,6 +24,9 @@ export async function phoneChecks(t) {
     'phone: after Run the answer is on screen (top at ' + Math.round(answerAt.top) + ' px)');
   await page.screenshot({path: path.join(t.shotsDir, 'answer-phone-screen.png')});
 
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click('#run-program');
+  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent), {timeout: 60000});
   await page.click('#tab-table');
   await page.click('#make-table');
   await page.waitForFunction(() => /^Rows/.test(document.getElementById('page-info').textContent));

@@ -72,7 +72,10 @@ export async function stateChecks(t) {
     new MutationObserver(() => window.barValues.push(document.getElementById('progress').value))
       .observe(document.getElementById('progress'), {attributes: true, attributeFilter: ['value']});
   });
-  await page.click('#run');
+  await runAndWait(page);
+  const answered = await t.text(page, '#status');
+  console.log('E96 481 values paralleled, 0.3 %: ' + answered);
+  await page.click('#run-program');
   await page.waitForFunction(() => new Set(window.barValues.filter((v) => v > 0 && v < 100)).size >= 2, {timeout: 120000});
   const progress = await page.evaluate(() => ({updates: progressUpdates, values: [...new Set(window.barValues)]}));
   const rising = progress.values.every((v, i) => i === 0 || v >= progress.values[i - 1]);
@@ -87,6 +90,7 @@ export async function stateChecks(t) {
   await page.select('#paralleling', 'n');
   await setField(page, 'accuracy', '5');
   await runAndWait(page);
-  t.check((await t.text(page, '#status')).includes(': 1 configurations'), 'after Cancel: the next run works');
+  t.check((await t.text(page, '#status')).startsWith('Ranked') && (await t.text(page, '#answer')).includes('4.7 kΩ'),
+    'after Cancel: the next run works');
   await page.close();
 }

@@ -18,12 +18,20 @@ export async function viewChecks(t) {
   await runAndWait(page);
   const native = t.runNative(catalogue, 'y\n12\n5\n1\n100\n100\n0.01\n');
   const lines = t.configLines(native.report);
+  const nativeBest = (args) => t.reportTool(['best'].concat(args), native.report).toString().trim().split('\n');
+  // Before the program's run: the design tool's ranking, as the native
+  // report tool ranks the native report.
+  const first = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
+  t.check(first.length === 25 && first.join('\n') === nativeBest(['--by', 'error', '--top', '25']).join('\n'),
+    'design tool: its 25 nearest are the native report tool\'s');
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click('#run-program');
+  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent), {timeout: 60000});
   const status = await t.text(page, '#status');
   const rows = Number(status.match(/([\d,]+) configurations/)[1].replace(/,/g, ''));
   t.check(lines.length > 1000 && rows === lines.length, 'medium run: ' + rows + ' configurations, as the native run has');
 
   // The best list and the answer: the native report tool's ranking.
-  const nativeBest = (args) => t.reportTool(['best'].concat(args), native.report).toString().trim().split('\n');
   const shown = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
   const expected = nativeBest(['--by', 'error', '--top', '25']);
   t.check(shown.length === 25 && shown.every((line, i) => line === expected[i]), 'best: the native report tool\'s 25 nearest');
