@@ -147,8 +147,9 @@ const merantokAnswer = (() => {
       for (const miss of near) {
         const item = document.createElement('li');
         item.textContent = 'Upper ' + legText(miss.upper) + ', lower ' + legText(miss.lower) + ': only ' +
-          (LIMITS[miss.limit] || miss.limit) + ', ' + miss.value + (UNITS[miss.unit] || '') + ' against ' +
-          miss.threshold + (UNITS[miss.unit] || '') + ' (' + miss.excess_pct + ' % beyond).';
+          (LIMITS[miss.limit] || miss.limit) + ', ' + Number(miss.value.toPrecision(6)) + (UNITS[miss.unit] || '') +
+          ' against ' + Number(miss.threshold.toPrecision(6)) + (UNITS[miss.unit] || '') + ' (' +
+          Number(miss.excess_pct.toPrecision(3)) + ' % beyond).';
         list.append(item);
       }
       parts.push(sentence('Nearest misses, each failing one limit only:'), list);

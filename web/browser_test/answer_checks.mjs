@@ -70,5 +70,34 @@ export async function answerChecks(t) {
   t.check(wideBest.length > 0 && wide.includes('Warning') && wide.includes('more than the 1.1 % asked'),
     'answer: a warning where the worst-case spread exceeds the accuracy asked (' + wideBest.trim() + ')');
   await t.shots(page, 'answer-warning');
+
+  // Nothing passes: why, from the design tool's diagnosis, as the native
+  // design tool finds it.
+  await page.$eval('#accuracy', (field) => { field.value = '0.1'; });
+  await page.$eval('#vout', (field) => { field.value = '5'; });
+  await runAndWait(page);
+  const why = await t.text(page, '#answer');
+  const diagnosis = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '0.1', '--load', '100000',
+    '--ri-max', '10000', '--ri-min', '100'], rset).toString()).diagnosis;
+  const near = diagnosis.near_misses[0];
+  const words = ['No divider passes every limit.',
+    diagnosis.rejected.above_unloaded + ' turned away by the output without load above the window',
+    diagnosis.rejected.below_loaded + ' turned away by the output under load below the window',
+    'Upper 4.7 kΩ, lower 3.3 kΩ: only the output under load below the window, ' + Number(near.value.toPrecision(6)) +
+      ' V against ' + Number(near.threshold.toPrecision(6)) + ' V (' + Number(near.excess_pct.toPrecision(3)) + ' % beyond)'];
+  const absent = words.filter((w) => !why.includes(w));
+  t.check(near.upper === '4700' && absent.length === 0, 'nothing passes: the diagnosis in words (missing: ' + JSON.stringify(absent) + ')');
+  await t.shots(page, 'answer-nothing-passes');
+
+  // Series pairs: the design tool's legs, as natively.
+  await page.$eval('#accuracy', (field) => { field.value = '2'; });
+  await page.click('#series-pairs');
+  await runAndWait(page);
+  const series = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '2', '--load', '100000',
+    '--ri-max', '10000', '--ri-min', '100', '--series', '--top', '25'], rset).toString()).results;
+  const listed = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
+  t.check(series.some((r) => r.upper.includes('+') || r.lower.includes('+')) &&
+    listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
+  t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
   await page.close();
 }

@@ -22,6 +22,7 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
   fs.mkdirSync(downloads);
   const cdp = await browser.target().createCDPSession();
   const nativeReportTool = path.join(path.dirname(nativeProgram), '..', 'report_tool', 'merantok-report');
+  const nativeDesignTool = path.join(path.dirname(nativeProgram), '..', 'design_tool', 'merantok-design');
 
   let failures = 0;
   const begun = Date.now();
@@ -49,6 +50,11 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
       const file = path.join(work, 'native-rcon.txt');
       fs.writeFileSync(file, report);
       return spawnSync(path.resolve(nativeReportTool), args.concat([file]), {maxBuffer: 1 << 30,
+        env: {PATH: process.env.PATH, LC_ALL: 'C'}}).stdout;
+    },
+    // The native design tool on a catalogue from standard input; its output.
+    designTool(args, rset) {
+      return spawnSync(path.resolve(nativeDesignTool), args.concat(['--json', '-']), {input: rset, maxBuffer: 1 << 30,
         env: {PATH: process.env.PATH, LC_ALL: 'C'}}).stdout;
     },
     // The configuration lines of a report, in order.
