@@ -84,9 +84,13 @@ function bestArguments() {
 }
 
 async function refreshBest() {
-  // Before the program's run the design tool ranks: it runs again.
-  if (hasDesignTool && designAnswer && !runState.rows) {
-    if (!busy) startRun();
+  // Before the program's run, or when its report was too large to hold, the
+  // design tool ranks: it runs again.
+  if (hasDesignTool && lastDesign && (!runState.rows || runState.streamed)) {
+    if (!busy) {
+      runStarted = performance.now();
+      designRun(lastDesign, runState.rows > 0);
+    }
     return;
   }
   if (!runState.rows || !lastDesign) return;
@@ -119,6 +123,12 @@ function offerTable() {
   const rows = runState.rows;
   $('table-offer').hidden = rows === 0;
   if (rows === 0) return;
+  if (runState.streamed) {
+    $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' +
+      (runState.reportSize / 1e6).toFixed(1) + ' MB), more than the page holds: download rcon.txt instead.';
+    $('make-table').hidden = true;
+    return;
+  }
   const megabytes = Math.ceil((rows * TABLE_BYTES_PER_ROW) / 1e6);
   const report = (Math.max(0, runState.reportSize) / 1e6).toFixed(1);
   if (rows > TABLE_LIMIT) {

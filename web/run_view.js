@@ -71,14 +71,21 @@ function showMessage(title, message, advice) {
   $('advice').textContent = advice;
 }
 
+// Reports above this many bytes go straight to their download.
+let reportMemoryLimit = 512e6;
+
 async function run(design) {
   setBusy(true);
+  // The design tool's answer, shown again if the report is too large to rank.
+  const previousAnswer = designAnswer ? {answer: [...$('answer').childNodes], best: [...$('best-table').childNodes]}
+    : null;
   clearResults();
   consoleHead = '';
   progressUpdates = 0;
   $('progress').value = 0;
   phase('Searching: the program is running');
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
+    memoryLimit: reportMemoryLimit,
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
     if (update.type === 'phase') {
       phase('Reading the report the program wrote');
@@ -98,15 +105,21 @@ async function run(design) {
     return;
   }
   lastDesign = design;
-  runState = {rows: result.count, reportSize: result.reportSize, status: result.status};
+  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: result.streamed};
   showConsole(consoleHead, result.consoleTail, result.consoleSize);
   const message = programMessage(consoleHead + result.consoleTail);
   if (message) showMessage('The program says', message, adviceFor(message));
   if (result.status === 0) $('progress').value = 100;
   offerDownload('download-console', result.consoleBlob);
   if (result.reportBlob) offerDownload('download-report', result.reportBlob);
-  $('make-csv').hidden = result.count === 0;
-  if (result.count > 0) {
+  $('make-csv').hidden = result.count === 0 || result.streamed;
+  if (result.streamed) {
+    // Too large to hold: the answer stays the design tool's ranking.
+    if (previousAnswer) {
+      $('answer').replaceChildren(...previousAnswer.answer);
+      $('best-table').replaceChildren(...previousAnswer.best);
+    }
+  } else if (result.count > 0) {
     phase('Reading the report: ranking ' + result.count.toLocaleString('en') + ' configurations');
     await refreshBest();
   } else {
@@ -115,7 +128,9 @@ async function run(design) {
   setBusy(false);
   $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
     result.count.toLocaleString('en') + ' configurations in the report (' +
-    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes).';
+    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.streamed
+    ? ', more than the page holds: it went straight to its download, and the best dividers are the design tool\'s.'
+    : '.');
   $('status').dataset.updates = String(progressUpdates);
   offerTable();
   if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
@@ -193,11 +208,13 @@ function describedResult(result) {
 
 let designAnswer = null;
 
-async function designRun(design) {
+// rerank: only the answer and best list change (the filters or ranking did);
+// the program's results stay.
+async function designRun(design, rerank) {
   const args = designArguments(design);
   if (!args) return;
   setBusy(true);
-  clearResults();
+  if (!rerank) clearResults();
   phase('Searching: ranking while searching');
   const reply = await worker.ask({type: 'design', args: args, catalogue: catalogueToBytes()});
   setBusy(false);
@@ -222,6 +239,7 @@ async function designRun(design) {
   $('best-messages').textContent = reply.status >= 2 ? '' : reply.errors;
   $('status').textContent = (reply.answer ? 'Ranked the best of ' +
     reply.answer.combinations.toLocaleString('en') + ' combinations' : 'Stopped') + ' after a wait of ' + waited() + '.';
+  if (rerank) return;
   offerProgramRun(reply.answer);
   if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
 }

@@ -115,7 +115,9 @@ class ConsoleWatch {
 // Runs the divider program on a catalogue with the console answers; resolves
 // to its exit status, console bytes, standard error and report bytes (null
 // when it wrote none).
-async function runProgram(rsetBytes, answers, post) {
+// The report goes to a ReportSink that keeps it in memory up to
+// memoryLimit bytes and streams it into a Blob beyond.
+async function runProgram(rsetBytes, answers, post, memoryLimit) {
   const watch = new ConsoleWatch(post);
   const errors = new ByteSink();
   let status = null;
@@ -129,21 +131,23 @@ async function runProgram(rsetBytes, answers, post) {
     printErr: () => {},
   });
   if (rsetBytes !== null) module.FS.writeFile('/rset.in', rsetBytes);
+  const sink = new ReportSink(memoryLimit);
+  sink.install(module.FS, '/rcon.txt');
   const returned = module.callMain([]);
   if (status === null) status = returned;
   watch.maybePost(true);
-  let report = null;
-  try {
-    report = module.FS.readFile('/rcon.txt');
-  } catch (missing) {
-    report = null;
-  }
+  const written = sink.finish();
   return {
     status: status,
     console: watch.all.view(),
     count: watch.stars,
     errors: bytesToText(errors.view()),
-    report: report,
+    // A run that wrote nothing (a message before the report) has none.
+    report: sink.size > 0 ? written.bytes : null,
+    reportBlob: sink.size > 0 ? written.blob : null,
+    reportSize: sink.size,
+    streamed: sink.streamed,
+    configurations: sink.configurations,
   };
 }
 

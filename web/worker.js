@@ -5,7 +5,7 @@
 'use strict';
 
 importScripts('merantok-web.js', 'merantok-catalogue-web.js', 'merantok-report-web.js', 'runs.js',
-              'report_view.js');
+              'report_sink.js', 'report_view.js');
 // The design tool is optional: a site built without it answers from the
 // program's report.
 let hasDesignTool = false;
@@ -32,10 +32,10 @@ async function run(message, reply) {
   table = null;
   design = message.design;
   const result = await runProgram(message.rset, message.answers,
-    (update) => reply(Object.assign(update, {partial: true})));
+    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit);
   report = result.report;
   reply({type: 'phase', partial: true, phase: 'reading'});
-  runCount = report ? await configurationsIn(report) : 0;
+  runCount = report ? await configurationsIn(report) : result.configurations;
   return {
     type: 'done',
     status: result.status,
@@ -45,8 +45,9 @@ async function run(message, reply) {
     consoleSize: result.console.length,
     consoleTail: bytesToText(result.console.subarray(Math.max(0, result.console.length - TAIL))),
     consoleBlob: new Blob([result.console], {type: 'text/plain'}),
-    reportSize: report ? report.length : -1,
-    reportBlob: report ? new Blob([report], {type: 'text/plain'}) : null,
+    reportSize: result.reportBlob ? result.reportSize : -1,
+    reportBlob: result.reportBlob,
+    streamed: result.streamed,
   };
 }
 

@@ -99,5 +99,18 @@ export async function answerChecks(t) {
   t.check(series.some((r) => r.upper.includes('+') || r.lower.includes('+')) &&
     listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
   t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
+
+  // A report above what the page holds goes straight to its download, the
+  // same bytes; the answer stays the design tool's.
+  await page.click('#series-pairs');
+  await page.$eval('#accuracy', (field) => { field.value = '5'; });
+  await page.evaluate(() => { reportMemoryLimit = 100; });
+  await runProgramAndWait(page);
+  const streamed = await t.downloadBytes(page, 'download-report');
+  const said = await t.text(page, '#status');
+  t.check(streamed.equals(native.report) && said.includes('went straight to its download') &&
+    (await t.text(page, '#answer')).includes('1. Upper 4.7 kΩ, lower 3.3 kΩ') &&
+    (await t.text(page, '#table-estimate')).includes('more than the page holds'),
+  'large report: streamed to its download byte for byte, the answer kept (' + said + ')');
   await page.close();
 }
