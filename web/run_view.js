@@ -174,6 +174,8 @@ function startRun() {
   if (!design) return;
   const problem = merantokCatalogue.problem(catalogueToBytes());
   if (problem) {
+    // What an earlier run found belongs to another catalogue.
+    clearResults();
     showCatalogueProblem(problem);
     showMessage('The page found', problem.text, problem.advice);
     $('status').textContent = 'Not run: the catalogue needs attention first.';

@@ -3,7 +3,8 @@
 // it, with the peak memory of the whole browser (every Chromium process,
 // sampled from /proc) while it answers. Usage:
 //   node answer_bench.mjs SITE_DIR [SERIES FROM TO ACCURACY]...
-// (default: E96 100 10M 5, then E192 100 10M 5).
+// (default: E96 100 10M 5, then E192 100 10M 5). With MERANTOK_BENCH_PROGRAM=1
+// the program's own run follows each answer, measured the same way.
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, runAndWait, serve, setField} from './harness.mjs';
@@ -95,6 +96,19 @@ try {
       ' Wall ' + wall.toFixed(2) + ' s; the page\'s renderer at most ' + (rendererPeak / 1e6).toFixed(0) + ' MB (' +
       (rendererBefore / 1e6).toFixed(0) + ' MB before Run); all of Chromium at most ' + (peak / 1e6).toFixed(0) +
       ' MB (' + (before / 1e6).toFixed(0) + ' MB before); best: ' + best);
+    if (process.env.MERANTOK_BENCH_PROGRAM === '1') {
+      let programPeak = await rendererMemory();
+      const programSampler = setInterval(async () => {
+        programPeak = Math.max(programPeak, await rendererMemory());
+      }, 200);
+      await page.$eval('#status', (e) => { e.textContent = ''; });
+      await page.click('#run-program');
+      await page.waitForFunction(() => /^Finished|^The run failed/.test(document.getElementById('status').textContent),
+        {timeout: 1800000, polling: 1000});
+      clearInterval(programSampler);
+      console.log('  the program\'s run: ' + (await page.$eval('#status', (e) => e.textContent)) +
+        ' The page\'s renderer at most ' + (programPeak / 1e6).toFixed(0) + ' MB.');
+    }
     await page.close();
   }
 } finally {

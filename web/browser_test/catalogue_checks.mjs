@@ -62,8 +62,8 @@ export async function catalogueChecks(t) {
   t.check((await t.text(page, '#catalogue-problem-text')).includes('LF only') &&
     await page.$eval('#fix-line-ends', (b) => !b.hidden), 'LF file: named on opening, with the fix offered');
   await runAndWait(page);
-  t.check((await t.text(page, '#status')).startsWith('Not run') && (await t.text(page, '#message')).includes('LF only'),
-    'LF file: Run says why it does not run');
+  t.check((await t.text(page, '#status')).startsWith('Not run') && (await t.text(page, '#message')).includes('LF only') &&
+    (await t.text(page, '#answer')) === '', 'LF file: Run says why it does not run, and no answer of an earlier catalogue stays');
   await t.shots(page, 'lf-file');
   await page.$eval('#fix-line-ends', (button) => button.click());
   await runProgramAndWait(page);
