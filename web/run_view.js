@@ -199,7 +199,11 @@ function designArguments(design) {
   if ($('paralleling').value === 'y') args.push('--parallel');
   if ($('series-pairs').checked) args.push('--series');
   const ranking = bestArguments();
-  return ranking ? args.concat(ranking) : null;
+  if (!ranking) return null;
+  // Always the most the tool ranks: fewer than that is every configuration
+  // that passes, which sizes the program's report exactly.
+  ranking[ranking.indexOf('--top') + 1] = String(DESIGN_TOP);
+  return args.concat(ranking);
 }
 
 function describedResult(result) {
@@ -209,6 +213,7 @@ function describedResult(result) {
 }
 
 let designAnswer = null;
+const DESIGN_TOP = 1000;
 
 // rerank: only the answer and best list change (the filters or ranking did);
 // the program's results stay.
@@ -228,7 +233,7 @@ async function designRun(design, rerank) {
   designAnswer = reply.answer;
   if (reply.answer && reply.answer.design) design.pmax = reply.answer.design.pmax_w;
   if (reply.status === 0) {
-    const rows = reply.answer.results.map(describedResult);
+    const rows = reply.answer.results.slice(0, Number($('best-count').value)).map(describedResult);
     merantokAnswer.show($('answer'), rows, design, '');
     fillTable($('best-table'), rows, false);
   } else if (reply.status === 1) {
@@ -251,11 +256,17 @@ const REPORT_BYTES_PER_LINE = 130;
 function offerProgramRun(answer) {
   $('program-offer').hidden = !answer;
   if (!answer) return;
-  const lines = answer.passed !== undefined ? answer.passed : answer.combinations;
+  const all = answer.results.length < DESIGN_TOP;
+  const lines = all ? answer.results.length : answer.combinations;
   const bytes = lines * REPORT_BYTES_PER_LINE;
-  $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' +
-    (answer.passed !== undefined ? '' : 'at most ') + lines.toLocaleString('en') + ' lines, about ' +
-    (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB, held in this page.';
+  const megabytes = bytes < 1e6 ? Math.ceil(bytes / 1e3) + ' kB'
+    : (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB';
+  const fits = ' Up to ' + (reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
+    'table and plot; beyond, it goes straight to its download.';
+  $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (all
+    ? lines.toLocaleString('en') + (lines === 1 ? ' line' : ' lines') + ', about ' + megabytes + '.'
+    : 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines, at most ' + lines.toLocaleString('en') + ' (about ' +
+      megabytes + ').') + fits;
 }
 
 $('run-program').addEventListener('click', () => {

@@ -17,7 +17,8 @@ export async function answerChecks(t) {
   await t.shots(page, 'answer');
   // The program's own run, on request: its bytes are the native program's.
   const offer = await t.text(page, '#program-estimate');
-  t.check(/at most 25 lines/.test(offer), 'program run: offered with an estimate of its size (' + offer + ')');
+  t.check(offer.includes(t.configLines(native.report).length + ' line, about 1 kB'),
+    'program run: offered with the size of its report (' + offer + ')');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
   await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));

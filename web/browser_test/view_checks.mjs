@@ -24,6 +24,9 @@ export async function viewChecks(t) {
   const first = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
   t.check(first.length === 25 && first.join('\n') === nativeBest(['--by', 'error', '--top', '25']).join('\n'),
     'design tool: its 25 nearest are the native report tool\'s');
+  const sized = await t.text(page, '#program-estimate');
+  t.check(sized.includes('more than 1,000 lines, at most ' + (await page.evaluate(() => designAnswer.combinations)).toLocaleString('en')),
+    'program run: more than the design tool ranks is said so (' + sized + ')');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
   await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent), {timeout: 60000});
