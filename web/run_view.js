@@ -244,8 +244,10 @@ async function designRun(design, rerank) {
       : 'The catalogue could not be read.');
   }
   $('best-messages').textContent = reply.status >= 2 ? '' : reply.errors;
-  $('status').textContent = (reply.answer ? 'Ranked the best of ' +
-    reply.answer.combinations.toLocaleString('en') + ' combinations' : 'Stopped') + ' after a wait of ' + waited() + '.';
+  const combinations = reply.answer ? reply.answer.combinations.toLocaleString('en') : '';
+  $('status').textContent = (reply.status === 0 ? 'Ranked the best of ' + combinations + ' combinations'
+    : reply.status === 1 ? 'Nothing passes among ' + combinations + ' combinations (why, below)' : 'Stopped') +
+    ' after a wait of ' + waited() + '.';
   if (rerank) return;
   offerProgramRun(reply.answer);
   if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();

@@ -87,7 +87,8 @@ export async function answerChecks(t) {
     'Upper 4.7 kΩ, lower 3.3 kΩ: only the output under load below the window, ' + Number(near.value.toPrecision(6)) +
       ' V against ' + Number(near.threshold.toPrecision(6)) + ' V (' + Number(near.excess_pct.toPrecision(3)) + ' % beyond)'];
   const absent = words.filter((w) => !why.includes(w));
-  t.check(near.upper === '4700' && absent.length === 0, 'nothing passes: the diagnosis in words (missing: ' + JSON.stringify(absent) + ')');
+  t.check(near.upper === '4700' && absent.length === 0 && (await t.text(page, '#status')).startsWith('Nothing passes among 25'),
+    'nothing passes: the diagnosis in words (missing: ' + JSON.stringify(absent) + ')');
   await t.shots(page, 'answer-nothing-passes');
 
   // Series pairs: the design tool's legs, as natively.

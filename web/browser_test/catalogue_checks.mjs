@@ -51,7 +51,9 @@ export async function catalogueChecks(t) {
   await page.click('#fix-catalogue');
   await page.waitForFunction(() => document.getElementById('catalogue').value.includes('4700'));
   await runAndWait(page);
-  t.check((await t.text(page, '#status')).startsWith('Ranked'), 'fix: the fixed catalogue runs');
+  const afterFix = await t.text(page, '#status');
+  t.check(/^(Ranked|Nothing passes)/.test(afterFix) && await page.$eval('#message-box', (box) => box.hidden),
+    'fix: the fixed catalogue is read without complaint (' + afterFix + ')');
 
   // An opened file with LF line ends: named, the fix offered, no run.
   const lfFile = path.join(t.work, 'lf-rset.in');

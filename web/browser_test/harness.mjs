@@ -74,7 +74,7 @@ export async function setField(page, id, value) {
   }, value);
 }
 
-const ENDS = /^Finished|^The run failed|^Not run|^Ranked|^Stopped|^The design failed/;
+const ENDS = /^Finished|^The run failed|^Not run|^Ranked|^Nothing passes|^Stopped|^The design failed/;
 
 // Presses a button and waits for what it started to end: its last status line.
 async function pressAndWait(page, button, timeout) {
