@@ -54,6 +54,8 @@ function processMemory(pid) {
 
 const {server, url} = await serve(path.resolve(process.argv[2]));
 const {browser, close} = await launch();
+// A run that fails still ends the browser and removes its profile.
+process.on('unhandledRejection', (error) => console.log('  stopped: ' + error.message));
 const pid = browser.process().pid;
 const cdp = await browser.target().createCDPSession();
 // The renderers: the page and its worker run in one of them.
@@ -64,6 +66,9 @@ async function rendererMemory() {
 try {
   for (const [series, from, to, accuracy] of cases) {
     const page = await browser.newPage();
+    page.on('console', (message) => console.log('  console: ' + message.text()));
+    page.on('pageerror', (error) => console.log('  page error: ' + error.message));
+    page.on('error', (error) => console.log('  the page crashed: ' + error.message));
     await page.goto(url, {waitUntil: 'load'});
     await page.waitForFunction(() => document.body.dataset.ready === 'true');
     await page.click('#maker summary');
@@ -98,8 +103,10 @@ try {
       ' MB (' + (before / 1e6).toFixed(0) + ' MB before); best: ' + best);
     if (process.env.MERANTOK_BENCH_PROGRAM === '1') {
       let programPeak = await rendererMemory();
+      let programTree = treeMemory(pid);
       const programSampler = setInterval(async () => {
-        programPeak = Math.max(programPeak, await rendererMemory());
+        programTree = Math.max(programTree, treeMemory(pid));
+        programPeak = Math.max(programPeak, await rendererMemory().catch(() => 0));
       }, 200);
       await page.$eval('#status', (e) => { e.textContent = ''; });
       await page.click('#run-program');
@@ -107,7 +114,8 @@ try {
         {timeout: 1800000, polling: 1000});
       clearInterval(programSampler);
       console.log('  the program\'s run: ' + (await page.$eval('#status', (e) => e.textContent)) +
-        ' The page\'s renderer at most ' + (programPeak / 1e6).toFixed(0) + ' MB.');
+        ' The page\'s renderer at most ' + (programPeak / 1e6).toFixed(0) + ' MB; all of Chromium at most ' +
+        (programTree / 1e6).toFixed(0) + ' MB.');
     }
     await page.close();
   }

@@ -61,8 +61,11 @@ export async function launch() {
   return {
     browser: browser,
     close: async () => {
-      await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      try {
+        await browser.close();
+      } finally {
+        fs.rmSync(profile, {recursive: true, force: true});
+      }
     },
   };
 }
