@@ -258,6 +258,11 @@ const REPORT_BYTES_PER_LINE = 130;
 function offerProgramRun(answer) {
   $('program-offer').hidden = !answer;
   if (!answer) return;
+  // The table and plot are the program's report's: say so where they would be.
+  $('table-offer').hidden = false;
+  $('make-table').hidden = true;
+  $('table-estimate').textContent = 'The table and the plot are made from the program\'s report: ' +
+    'press Run the program above first.';
   const all = answer.results.length < DESIGN_TOP;
   const lines = all ? answer.results.length : answer.combinations;
   const bytes = lines * REPORT_BYTES_PER_LINE;

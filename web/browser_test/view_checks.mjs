@@ -24,6 +24,10 @@ export async function viewChecks(t) {
   const first = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
   t.check(first.length === 25 && first.join('\n') === nativeBest(['--by', 'error', '--top', '25']).join('\n'),
     'design tool: its 25 nearest are the native report tool\'s');
+  await page.click('#tab-table');
+  t.check((await t.text(page, '#table-estimate')).includes('press Run the program above first') &&
+    await page.$eval('#make-table', (b) => b.hidden), 'table: before the program\'s run, says where it comes from');
+  await page.click('#tab-console');
   const sized = await t.text(page, '#program-estimate');
   t.check(sized.includes('more than 1,000 lines, at most ' + (await page.evaluate(() => designAnswer.combinations)).toLocaleString('en')),
     'program run: more than the design tool ranks is said so (' + sized + ')');
