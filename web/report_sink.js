@@ -3,14 +3,18 @@
 // they stay in memory for the report tool, the table and the plot; past it
 // every piece goes into a Blob (which the browser may keep on disk) and the
 // report is only for download, so a report of gigabytes does not have to
-// fit in the page.
+// fit in the page. Past a second limit the browser's own store grows several
+// times the report's size on disk, so the report is dropped and only
+// counted: the page says so.
 'use strict';
 
 const REPORT_PIECE = 1 << 22;
 
 class ReportSink {
-  constructor(memoryLimit) {
+  constructor(memoryLimit, keepLimit) {
     this.limit = memoryLimit;
+    this.keepLimit = keepLimit;
+    this.dropped = false;
     this.pieces = [];   // in memory, while under the limit
     this.blobs = [];    // past the limit
     this.streamed = false;
@@ -57,6 +61,13 @@ class ReportSink {
     if (this.filled === 0) return;
     const piece = this.buffer.slice(0, this.filled);
     this.filled = 0;
+    if (this.dropped) return;
+    if (this.size > this.keepLimit) {
+      this.dropped = true;
+      this.blobs = [];
+      this.pieces = [];
+      return;
+    }
     if (this.streamed) {
       this.blobs.push(new Blob([piece]));
       return;
@@ -72,6 +83,7 @@ class ReportSink {
   // The report: its bytes when held, else null; its Blob either way.
   finish() {
     this.flush();
+    if (this.dropped) return {bytes: null, blob: null};
     if (this.streamed) return {bytes: null, blob: new Blob(this.blobs, {type: 'text/plain'})};
     const bytes = new Uint8Array(this.size);
     let at = 0;

@@ -71,8 +71,10 @@ function showMessage(title, message, advice) {
   $('advice').textContent = advice;
 }
 
-// Reports above this many bytes go straight to their download.
+// Reports above this many bytes go straight to their download; above the
+// second they are not kept at all.
 let reportMemoryLimit = 512e6;
+let reportKeepLimit = 1e9;
 
 async function run(design) {
   setBusy(true);
@@ -85,7 +87,7 @@ async function run(design) {
   $('progress').value = 0;
   phase('Searching: the program is running');
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
-    memoryLimit: reportMemoryLimit,
+    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
     if (update.type === 'phase') {
       phase('Reading the report the program wrote');
@@ -105,15 +107,16 @@ async function run(design) {
     return;
   }
   lastDesign = design;
-  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: result.streamed};
+  const streamed = result.streamed || result.dropped;
+  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed};
   showConsole(consoleHead, result.consoleTail, result.consoleSize);
   const message = programMessage(consoleHead + result.consoleTail);
   if (message) showMessage('The program says', message, adviceFor(message));
   if (result.status === 0) $('progress').value = 100;
   offerDownload('download-console', result.consoleBlob);
   if (result.reportBlob) offerDownload('download-report', result.reportBlob);
-  $('make-csv').hidden = result.count === 0 || result.streamed;
-  if (result.streamed) {
+  $('make-csv').hidden = result.count === 0 || streamed;
+  if (streamed) {
     // Too large to hold: the answer stays the design tool's ranking.
     if (previousAnswer) {
       $('answer').replaceChildren(...previousAnswer.answer);
@@ -128,9 +131,12 @@ async function run(design) {
   setBusy(false);
   $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
     result.count.toLocaleString('en') + ' configurations in the report (' +
-    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.streamed
-    ? ', more than the page holds: it went straight to its download, and the best dividers are the design tool\'s.'
-    : '.');
+    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.dropped
+    ? ', more than the browser can keep: it was counted, not kept. For rcon.txt run merantok on a computer; ' +
+      'the best dividers are the design tool\'s.'
+    : result.streamed
+      ? ', more than the page holds: it went straight to its download, and the best dividers are the design tool\'s.'
+      : '.');
   $('status').dataset.updates = String(progressUpdates);
   offerTable();
   if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();

@@ -116,8 +116,9 @@ class ConsoleWatch {
 // to its exit status, console bytes, standard error and report bytes (null
 // when it wrote none).
 // The report goes to a ReportSink that keeps it in memory up to
-// memoryLimit bytes and streams it into a Blob beyond.
-async function runProgram(rsetBytes, answers, post, memoryLimit) {
+// memoryLimit bytes, streams it into a Blob beyond, and drops it past
+// keepLimit.
+async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit) {
   const watch = new ConsoleWatch(post);
   const errors = new ByteSink();
   let status = null;
@@ -131,7 +132,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit) {
     printErr: () => {},
   });
   if (rsetBytes !== null) module.FS.writeFile('/rset.in', rsetBytes);
-  const sink = new ReportSink(memoryLimit);
+  const sink = new ReportSink(memoryLimit, keepLimit);
   sink.install(module.FS, '/rcon.txt');
   const returned = module.callMain([]);
   if (status === null) status = returned;
@@ -145,6 +146,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit) {
     // A run that wrote nothing (a message before the report) has none.
     report: sink.size > 0 ? written.bytes : null,
     reportBlob: sink.size > 0 ? written.blob : null,
+    dropped: sink.dropped,
     reportSize: sink.size,
     streamed: sink.streamed,
     configurations: sink.configurations,

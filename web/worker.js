@@ -32,7 +32,7 @@ async function run(message, reply) {
   table = null;
   design = message.design;
   const result = await runProgram(message.rset, message.answers,
-    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit);
+    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit);
   report = result.report;
   reply({type: 'phase', partial: true, phase: 'reading'});
   runCount = report ? await configurationsIn(report) : result.configurations;
@@ -45,9 +45,10 @@ async function run(message, reply) {
     consoleSize: result.console.length,
     consoleTail: bytesToText(result.console.subarray(Math.max(0, result.console.length - TAIL))),
     consoleBlob: new Blob([result.console], {type: 'text/plain'}),
-    reportSize: result.reportBlob ? result.reportSize : -1,
+    reportSize: result.reportSize > 0 ? result.reportSize : -1,
     reportBlob: result.reportBlob,
     streamed: result.streamed,
+    dropped: result.dropped,
   };
 }
 

@@ -53,7 +53,8 @@ function processMemory(pid) {
 }
 
 const {server, url} = await serve(path.resolve(process.argv[2]));
-const {browser, close} = await launch();
+// A program's run of gigabytes keeps the browser busy for minutes.
+const {browser, close} = await launch(1800000);
 // A run that fails still ends the browser and removes its profile.
 process.on('unhandledRejection', (error) => console.log('  stopped: ' + error.message));
 const pid = browser.process().pid;

@@ -114,5 +114,12 @@ export async function answerChecks(t) {
     (await t.text(page, '#answer')).includes('1. Upper 4.7 kΩ, lower 3.3 kΩ') &&
     (await t.text(page, '#table-estimate')).includes('more than the page holds'),
   'large report: streamed to its download byte for byte, the answer kept (' + said + ')');
+  // Past the second limit the report is counted and said to be too large.
+  await page.evaluate(() => { reportKeepLimit = 200; });
+  await runProgramAndWait(page);
+  const dropped = await t.text(page, '#status');
+  t.check(dropped.includes('1 configurations in the report (' + native.report.length + ' bytes), more than the browser can keep') &&
+    await page.$eval('#download-report', (link) => link.hidden) && (await t.text(page, '#answer')).includes('1. Upper 4.7 kΩ'),
+  'huge report: counted, not kept, and said so (' + dropped + ')');
   await page.close();
 }

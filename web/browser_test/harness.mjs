@@ -51,13 +51,15 @@ function findChromium() {
 }
 
 // Headless Chromium with a fresh profile; close() ends it and removes the profile.
-export async function launch() {
+// protocolTimeout: how long the browser may take to answer one command (ms).
+export async function launch(protocolTimeout = 180000) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'merantok-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
   // Chromium will not start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: findChromium(), args: args, headless: true});
+  const browser = await puppeteer.launch({executablePath: findChromium(), args: args, headless: true,
+    protocolTimeout: protocolTimeout});
   return {
     browser: browser,
     close: async () => {
