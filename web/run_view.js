@@ -82,10 +82,15 @@ async function run(design) {
   const previousAnswer = designAnswer ? {answer: [...$('answer').childNodes], best: [...$('best-table').childNodes]}
     : null;
   clearResults();
+  // The design tool's answer stays in view while the program runs.
+  if (previousAnswer) {
+    $('answer').replaceChildren(...previousAnswer.answer);
+    $('best-table').replaceChildren(...previousAnswer.best);
+  }
   consoleHead = '';
   progressUpdates = 0;
   $('progress').value = 0;
-  phase('Searching: the program is running');
+  phase('Searching and writing rcon.txt: the program is running');
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
     memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
@@ -97,7 +102,7 @@ async function run(design) {
     $('progress').value = update.percent;
     consoleHead += update.text;
     $('console').textContent = consoleHead;
-    phase('Searching: ' + update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') +
+    phase('Searching and writing rcon.txt: ' + update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') +
       ' accepted so far');
   });
   if (result.type !== 'done') {

@@ -79,6 +79,7 @@ export async function stateChecks(t) {
   await page.waitForFunction(() => new Set(window.barValues.filter((v) => v > 0 && v < 100)).size >= 2, {timeout: 120000});
   const progress = await page.evaluate(() => ({updates: progressUpdates, values: [...new Set(window.barValues)]}));
   const rising = progress.values.every((v, i) => i === 0 || v >= progress.values[i - 1]);
+  t.check((await t.text(page, '#answer')).includes('1. Upper'), 'large run: the design tool\'s answer stays in view while the program runs');
   t.check(progress.updates >= 2 && rising && (await t.text(page, '#status')).includes('accepted so far'),
     'large run: the page shows each progress update (' + progress.updates + ' so far, bar at ' + progress.values.join(', ') + ' %)');
   await t.shots(page, 'progress');
