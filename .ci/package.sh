@@ -109,4 +109,24 @@ for text in README.txt LICENSE.txt catalogues/e24-10-1M.in; do
   fi
 done
 echo "package: Windows zip in $((SECONDS - started)) s"
+
+# The web page: the built site in a zip to copy to any static host, made
+# where emscripten is installed.
+if command -v em++ >/dev/null; then
+  started=$SECONDS
+  need_emscripten package
+  cmake --preset wasm >/dev/null
+  cmake --build --preset wasm --target site >"$work/web.txt" 2>&1 || { cat "$work/web.txt" >&2; exit 1; }
+  web_top="merantok-web-$version"
+  mkdir "$work/$web_top"
+  cp build/wasm/web/site/* "$work/$web_top/"
+  web_zip="$PWD/$packages/$web_top.zip"
+  (cd "$work" && zip -qrX "$web_zip" "$web_top")
+  unzip -l "$web_zip" >"$work/web-zip.txt"
+  expect_files "$work/web-zip.txt" "$web_top/index.html" "$web_top/site.css" "$web_top/page.js" \
+    "$web_top/worker.js" "$web_top/merantok-web.js" "$web_top/merantok-web.wasm" \
+    "$web_top/merantok-report-web.wasm" "$web_top/merantok-catalogue-web.wasm"
+  expect_absent "$work/web-zip.txt" '\.o$' 'CMake' 'node_modules'
+  echo "package: web zip in $((SECONDS - started)) s"
+fi
 ls -l "$packages"/*.deb "$packages"/*.tar.gz "$packages"/*.zip
