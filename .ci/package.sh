@@ -53,8 +53,9 @@ deb="$packages/merantok_${version}_amd64.deb"
 tgz="$packages/merantok-$version-Linux.tar.gz"
 dpkg-deb --contents "$deb" >"$work/deb.txt"
 expect_files "$work/deb.txt" usr/bin/merantok usr/bin/merantok-catalogue usr/bin/merantok-report \
+  usr/bin/merantok-design \
   usr/share/man/man1/merantok.1.gz usr/share/man/man1/merantok-catalogue.1.gz \
-  usr/share/man/man1/merantok-report.1.gz \
+  usr/share/man/man1/merantok-report.1.gz usr/share/man/man1/merantok-design.1.gz \
   usr/share/doc/merantok/README.md usr/share/doc/merantok/LICENSE \
   usr/share/doc/merantok/copyright usr/share/doc/merantok/changelog.gz \
   usr/share/merantok/catalogues/e24-10-1M.in
@@ -97,7 +98,7 @@ zip="$packages/merantok-$version-win32.zip"
 unzip -l "$zip" >"$work/zip.txt"
 top="merantok-$version-win32"
 expect_files "$work/zip.txt" "$top/merantok.exe" "$top/merantok-catalogue.exe" \
-  "$top/merantok-report.exe" "$top/README.txt" "$top/LICENSE.txt" \
+  "$top/merantok-report.exe" "$top/merantok-design.exe" "$top/README.txt" "$top/LICENSE.txt" \
   "$top/catalogues/e12-10-1M.in" "$top/catalogues/e24-10-1M.in" "$top/catalogues/e96-100-1M.in"
 expect_absent "$work/zip.txt" reference '\.1$' 'README\.md'
 # Text files for Windows: every line ended with CR LF.
@@ -108,4 +109,24 @@ for text in README.txt LICENSE.txt catalogues/e24-10-1M.in; do
   fi
 done
 echo "package: Windows zip in $((SECONDS - started)) s"
+
+# The web page: the built site in a zip to copy to any static host, made
+# where emscripten is installed.
+if command -v em++ >/dev/null; then
+  started=$SECONDS
+  need_emscripten package
+  cmake --preset wasm >/dev/null
+  cmake --build --preset wasm --target site >"$work/web.txt" 2>&1 || { cat "$work/web.txt" >&2; exit 1; }
+  web_top="merantok-web-$version"
+  mkdir "$work/$web_top"
+  cp build/wasm/web/site/* "$work/$web_top/"
+  web_zip="$PWD/$packages/$web_top.zip"
+  (cd "$work" && zip -qrX "$web_zip" "$web_top")
+  unzip -l "$web_zip" >"$work/web-zip.txt"
+  expect_files "$work/web-zip.txt" "$web_top/index.html" "$web_top/site.css" "$web_top/page.js" \
+    "$web_top/worker.js" "$web_top/merantok-web.js" "$web_top/merantok-web.wasm" \
+    "$web_top/merantok-report-web.wasm" "$web_top/merantok-catalogue-web.wasm"
+  expect_absent "$work/web-zip.txt" '\.o$' 'CMake' 'node_modules'
+  echo "package: web zip in $((SECONDS - started)) s"
+fi
 ls -l "$packages"/*.deb "$packages"/*.tar.gz "$packages"/*.zip

@@ -12,7 +12,7 @@ else()
   set(MERANTOK_INSTALL_CATALOGUEDIR ${CMAKE_INSTALL_DATADIR}/merantok/catalogues)
 endif()
 
-install(TARGETS merantok merantok-catalogue RUNTIME DESTINATION ${MERANTOK_INSTALL_BINDIR})
+install(TARGETS merantok merantok-catalogue merantok-design RUNTIME DESTINATION ${MERANTOK_INSTALL_BINDIR})
 
 # The report tool joins when its folder defines it, wherever that folder is
 # added: the check runs once the whole top-level file has been read.

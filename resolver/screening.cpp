@@ -162,11 +162,19 @@ Tscreen PlanScreen(const Txset& MainTable, const Tsearch& search) {
 }
 
 Twindow Window(const Tscreen& s, float upper_value) {
+  return Window(s, upper_value, Twindow{0, static_cast<std::int32_t>(s.sorted_values.size())});
+}
+
+Twindow Window(const Tscreen& s, float upper_value, Twindow hint) {
   const Ext Rupper = X(upper_value);
   const float* values = s.sorted_values.data();
+  const auto size = static_cast<std::int32_t>(s.sorted_values.size());
+  hint.first = std::clamp(hint.first, 0, size);
+  hint.last = std::clamp(hint.last, hint.first, size);
   // `high` only ever moves onto a position found rejected, so everything from
-  // it on is rejected.
-  std::int32_t low = 0, high = static_cast<std::int32_t>(s.sorted_values.size());
+  // it on is rejected; a search from `low` up only ever narrows less.
+  std::int32_t low = hint.first, high = hint.last;
+  if (high < size && !RejectedHigh(s, X(values[high]), Rupper)) high = size;
   while (low < high) {
     const std::int32_t mid = low + (high - low) / 2;
     if (RejectedHigh(s, X(values[mid]), Rupper)) {
@@ -177,7 +185,8 @@ Twindow Window(const Tscreen& s, float upper_value) {
   }
   const std::int32_t last = high;
   // Likewise the position before `low` is always one found rejected.
-  low = 0;
+  low = std::min(hint.first, last);
+  if (low > 0 && !RejectedLow(s, X(values[low - 1]), Rupper)) low = 0;
   while (low < high) {
     const std::int32_t mid = low + (high - low) / 2;
     if (RejectedLow(s, X(values[mid]), Rupper)) {

@@ -41,4 +41,10 @@ struct Twindow {
 // may pass with; every element outside is certainly rejected.
 Twindow Window(const Tscreen& screen, float upper_value);
 
+// The same window, with each boundary searched for only within `hint` when
+// the positions just outside it are found rejected (hint.last itself, and
+// the one before hint.first); where they are not, that search covers every
+// element as above. Elements outside the result are as certainly rejected.
+Twindow Window(const Tscreen& screen, float upper_value, Twindow hint);
+
 }  // namespace merantok::fast

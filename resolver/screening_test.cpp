@@ -64,6 +64,45 @@ TEST(Screening, ElementsOnEveryWindowEdgeOutsideOnlyWhenRejected) {
 
 // Values spread over six decades with every limit in play: the windows skip
 // most of the table and nothing that could pass.
+// A hint too narrow, too wide, misplaced or empty leaves every accepted
+// lower element inside, and a hint on the window's own ends finds it.
+TEST(Screening, HintedWindowsKeepEveryAcceptedElement) {
+  for (const TedgeCase& c : WindowEdgeCases()) {
+    const auto table = EdgeTable(c.design);
+    const Tsearch search{c.design, {1e30f, 1}};
+    const Tscreen screen = PlanScreen(*table, search);
+    ASSERT_TRUE(screen.active) << c.label;
+    const std::int32_t n = table->count;
+    std::vector<std::int32_t> position(static_cast<std::size_t>(n));
+    for (std::int32_t p = 0; p < n; ++p) position[screen.sorted_index[p]] = p;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const Twindow w = Window(screen, table->cells[i].value);
+      const Twindow hints[] = {w,
+                               {0, n},
+                               {w.first + 1, w.last - 1},
+                               {0, 0},
+                               {n, n},
+                               {w.first - 3, w.last + 3},
+                               {n / 2, n / 2 + 1},
+                               {w.last, w.first}};
+      for (const Twindow& hint : hints) {
+        const Twindow h = Window(screen, table->cells[i].value, hint);
+        if (hint.first == w.first && hint.last == w.last) {
+          EXPECT_EQ(h.first, w.first) << c.label;
+          EXPECT_EQ(h.last, w.last) << c.label;
+        }
+        for (std::int32_t j = 0; j < n; ++j) {
+          Tdivider divider;
+          if (!EvaluateDivider(table->cells[i], table->cells[j], search, divider)) continue;
+          EXPECT_TRUE(position[j] >= h.first && position[j] < h.last)
+              << c.label << ": upper " << table->cells[i].name << ", lower " << table->cells[j].name
+              << ", hint " << hint.first << ".." << hint.last;
+        }
+      }
+    }
+  }
+}
+
 TEST(Screening, WindowsAreNarrowAndSound) {
   auto table = CreateTable();
   for (int k = 0; k < 600; ++k) {

@@ -1,10 +1,12 @@
 // The configurations on a plain canvas: internal resistance (log scale)
-// across, loaded-output error up, worst-case spread as colour. A chart
-// library would add more code than this whole file for one scatter plot.
+// across, loaded-output error up, worst-case spread as colour. The canvas is
+// drawn at the device's pixel ratio in the size it is shown, so text stays
+// readable on a phone. A chart library would add more code than this whole
+// file for one scatter plot.
 'use strict';
 
 const merantokPlot = (() => {
-  const MARGIN = {left: 70, right: 16, top: 16, bottom: 48};
+  const MARGIN = {left: 80, right: 16, top: 16, bottom: 48};
 
   // Dark blue to yellow, readable on white.
   function colour(t) {
@@ -28,26 +30,45 @@ const merantokPlot = (() => {
     return [low, high];
   }
 
-  // The scales of a set of points on a canvas.
+  // The canvas's shown size in CSS pixels, its backing store at the device's
+  // pixel ratio.
+  function fit(canvas) {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(200, Math.round(canvas.clientWidth || 900));
+    const height = Math.round(Math.min(520, Math.max(260, width * 0.6)));
+    if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+      canvas.style.height = height + 'px';
+    }
+    const g = canvas.getContext('2d');
+    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    return {g: g, width: width, height: height};
+  }
+
+  // The scales of a set of points on a canvas, in CSS pixels.
   function frame(canvas, points) {
     const ri = Array.from(points.ri, (v) => (v > 0 ? Math.log10(v) : NaN));
     const [x0, x1] = range(ri);
     const [y0, y1] = range(points.error);
     const [s0, s1] = range(points.spread);
-    const w = canvas.width - MARGIN.left - MARGIN.right;
-    const h = canvas.height - MARGIN.top - MARGIN.bottom;
+    const width = canvas.clientWidth || canvas.width;
+    const height = canvas.clientHeight || canvas.height;
+    const w = width - MARGIN.left - MARGIN.right;
+    const h = height - MARGIN.top - MARGIN.bottom;
     return {
-      ri: ri, x0: x0, x1: x1, y0: y0, y1: y1, s0: s0, s1: s1,
+      ri: ri, x0: x0, x1: x1, y0: y0, y1: y1, s0: s0, s1: s1, width: width, height: height,
       x: (v) => MARGIN.left + ((v - x0) / (x1 - x0)) * w,
       y: (v) => MARGIN.top + h - ((v - y0) / (y1 - y0)) * h,
       t: (v) => (v - s0) / (s1 - s0),
     };
   }
 
-  function axes(g, canvas, f) {
+  function axes(g, f) {
+    const canvas = {width: f.width, height: f.height};
     g.strokeStyle = '#8a93a3';
     g.fillStyle = '#1d2330';
-    g.font = '12px system-ui, sans-serif';
+    g.font = '13px system-ui, sans-serif';
     g.beginPath();
     g.moveTo(MARGIN.left, MARGIN.top);
     g.lineTo(MARGIN.left, canvas.height - MARGIN.bottom);
@@ -67,7 +88,7 @@ const merantokPlot = (() => {
       g.fillText(v.toPrecision(3), MARGIN.left - 6, f.y(v) + 4);
     }
     g.save();
-    g.translate(14, (MARGIN.top + canvas.height - MARGIN.bottom) / 2);
+    g.translate(12, (MARGIN.top + canvas.height - MARGIN.bottom) / 2);
     g.rotate(-Math.PI / 2);
     g.textAlign = 'center';
     g.fillText('loaded-output error [%]', 0, 0);
@@ -90,9 +111,10 @@ const merantokPlot = (() => {
     box.replaceChildren(low, strip, high);
   }
 
-  function draw(canvas, points, legendBox) {
-    const g = canvas.getContext('2d');
-    g.clearRect(0, 0, canvas.width, canvas.height);
+  // Draws the points, and a ring around the selected one (cursor, -1 for none).
+  function draw(canvas, points, legendBox, cursor) {
+    const {g, width, height} = fit(canvas);
+    g.clearRect(0, 0, width, height);
     legendBox.replaceChildren();
     if (!points || points.rows.length === 0) {
       g.fillStyle = '#5a6273';
@@ -101,7 +123,7 @@ const merantokPlot = (() => {
       return;
     }
     const f = frame(canvas, points);
-    axes(g, canvas, f);
+    axes(g, f);
     for (let k = 0; k < points.rows.length; ++k) {
       const x = f.x(f.ri[k]), y = f.y(points.error[k]);
       if (!(x === x && y === y)) continue;
@@ -109,40 +131,80 @@ const merantokPlot = (() => {
       g.fillRect(x - 2, y - 2, 4, 4);
     }
     legend(legendBox, f);
+    if (cursor >= 0) mark(g, f, points, cursor);
   }
 
-  // The row of the dot nearest the pointer, within 10 pixels; null if none.
-  function nearest(canvas, points, event) {
+  // The index of the dot nearest the pointer within `reach` CSS pixels;
+  // null if none.
+  function nearest(canvas, points, event, reach) {
     const box = canvas.getBoundingClientRect();
-    const px = ((event.clientX - box.left) * canvas.width) / box.width;
-    const py = ((event.clientY - box.top) * canvas.height) / box.height;
+    const px = event.clientX - box.left;
+    const py = event.clientY - box.top;
     const f = frame(canvas, points);
-    let best = null, bestDistance = 100;
+    let best = null, bestDistance = reach * reach;
     for (let k = 0; k < points.rows.length; ++k) {
       const dx = f.x(f.ri[k]) - px, dy = f.y(points.error[k]) - py;
       const d = dx * dx + dy * dy;
-      if (d < bestDistance) {
+      if (d <= bestDistance) {
         bestDistance = d;
-        best = points.rows[k];
+        best = k;
       }
     }
     return best;
+  }
+
+  // The dot nearest on screen to dot k in a direction ([dx, dy], y down):
+  // among the dots on that side, within 45 degrees of it, the closest;
+  // null when there is none.
+  function neighbour(canvas, points, k, direction) {
+    const f = frame(canvas, points);
+    const x0 = f.x(f.ri[k]), y0 = f.y(points.error[k]);
+    let best = null, bestDistance = Infinity;
+    for (let j = 0; j < points.rows.length; ++j) {
+      const dx = f.x(f.ri[j]) - x0, dy = f.y(points.error[j]) - y0;
+      const along = dx * direction[0] + dy * direction[1];
+      const across = Math.abs(dx * direction[1] - dy * direction[0]);
+      if (!(along > 0) || across > along) continue;
+      const d = dx * dx + dy * dy;
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = j;
+      }
+    }
+    return best;
+  }
+
+  // The leftmost dot, where the keys start.
+  function first(canvas, points) {
+    const f = frame(canvas, points);
+    let best = null;
+    for (let k = 0; k < points.rows.length; ++k) {
+      if (f.ri[k] === f.ri[k] && (best === null || f.ri[k] < f.ri[best])) best = k;
+    }
+    return best;
+  }
+
+  // Where every dot is drawn, in the page's coordinates: [x0, y0, x1, ...].
+  function pixels(canvas, points) {
+    const box = canvas.getBoundingClientRect();
+    const f = frame(canvas, points);
+    const out = new Float64Array(2 * points.rows.length);
+    for (let k = 0; k < points.rows.length; ++k) {
+      out[2 * k] = box.left + f.x(f.ri[k]);
+      out[2 * k + 1] = box.top + f.y(points.error[k]);
+    }
+    return out;
   }
 
   // Where the k-th dot is drawn, in the page's coordinates.
   function pixel(canvas, points, k) {
     const box = canvas.getBoundingClientRect();
     const f = frame(canvas, points);
-    return {
-      x: box.left + (f.x(f.ri[k]) * box.width) / canvas.width,
-      y: box.top + (f.y(points.error[k]) * box.height) / canvas.height,
-    };
+    return {x: box.left + f.x(f.ri[k]), y: box.top + f.y(points.error[k])};
   }
 
   // A ring around the k-th dot.
-  function mark(canvas, points, k) {
-    const f = frame(canvas, points);
-    const g = canvas.getContext('2d');
+  function mark(g, f, points, k) {
     g.strokeStyle = '#a4161a';
     g.lineWidth = 2;
     g.beginPath();
@@ -151,5 +213,5 @@ const merantokPlot = (() => {
     g.lineWidth = 1;
   }
 
-  return {draw: draw, nearest: nearest, pixel: pixel, mark: mark};
+  return {draw: draw, nearest: nearest, neighbour: neighbour, first: first, pixel: pixel, pixels: pixels};
 })();

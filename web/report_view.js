@@ -1,85 +1,126 @@
-// The report as a table inside the worker: every configuration line parsed
-// into columns once, then sorted, ranked, paged and plotted from here, so the
-// page only ever holds what it shows.
+// The report as a table inside the worker: every configuration's fields as
+// the report tool reads them (its JSON rows), kept in columns, then sorted,
+// paged and plotted from here, so the page only ever holds what it shows.
 'use strict';
 
-const COLUMNS = [
-  {key: 'upper', title: 'UpperR', unit: 'Ω', text: true},
-  {key: 'lower', title: 'LowerR', unit: 'Ω', text: true},
-  {key: 'vo', title: 'Vo', unit: 'V'},
-  {key: 'voload', title: 'Voload', unit: 'V'},
-  {key: 'error', title: 'Loaded error', unit: '%'},
-  {key: 'id', title: 'Id', unit: 'mA'},
-  {key: 'ri', title: 'Ri', unit: 'Ω'},
-  {key: 'up', title: 'Spread up', unit: '%'},
-  {key: 'down', title: 'Spread down', unit: '%'},
-  {key: 'spread', title: 'Worst spread', unit: '%'},
-];
+const NUMBER_FIELDS = ['vo_v', 'voload_v', 'id_ma', 'ri_ohm', 'spread_up_pct', 'spread_down_pct'];
 
-const LINE = /^UpperR(\S+) LowerR(\S+) Vo=\s*(\S+)V\s+Voload=\s*(\S+)V\s+Id=\s*(\S+) Ri:\s*(\S+) VoutTollerance \+\s*(\S+)%,\s*(\S+)%/;
+// A configuration as the page shows it: the report tool's fields with the
+// loaded error against the output voltage asked for, the worst-case range of
+// the loaded output, the larger of the two spreads and each element's
+// dissipation at the input voltage.
+function describeConfig(fields, design) {
+  const row = Object.assign({}, fields);
+  const vout = design.vout;
+  row.error_pct = vout ? (100 * (fields.voload_v - vout)) / vout : NaN;
+  row.range_low_v = (fields.voload_v * (100 + fields.spread_down_pct)) / 100;
+  row.range_high_v = (fields.voload_v * (100 + fields.spread_up_pct)) / 100;
+  row.spread_pct = Math.max(Math.abs(fields.spread_up_pct), Math.abs(fields.spread_down_pct));
+  row.p_upper_w = ((design.vin - fields.vo_v) * fields.id_ma) / 1000;
+  row.p_lower_w = (fields.vo_v * fields.id_ma) / 1000;
+  row.parts = partsIn(fields.upper) + partsIn(fields.lower);
+  row.spread_exceeds_deviation = row.spread_pct > design.deviation;
+  return row;
+}
 
-class ReportTable {
-  // bytes: the report; wanted: the output voltage asked for.
-  constructor(bytes, wanted) {
-    this.bytes = bytes;
-    this.wanted = wanted;
-    let lines = 0;
-    for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) ++lines;
-    this.start = new Uint32Array(lines + 1);
-    this.end = new Uint32Array(lines + 1);
-    const numbers = ['vo', 'voload', 'error', 'abserror', 'id', 'ri', 'up', 'down', 'spread'];
-    this.column = {};
-    for (const key of numbers) this.column[key] = new Float64Array(lines + 1);
-    this.count = 0;
-    this.others = 0;  // header, remarks and summary lines
-    let from = 0;
-    for (let i = 0; i <= bytes.length; ++i) {
-      if (i < bytes.length && bytes[i] !== 10) continue;
-      let to = i;
-      if (to > from && bytes[to - 1] === 13) --to;
-      if (to > from) this.addLine(from, to);
-      from = i + 1;
-    }
-    this.orders = {};
+// Resistors in an element's name: a parallel "(a||b)" or series "(a+b)"
+// pair names two.
+function partsIn(name) {
+  return name.startsWith('(') ? 2 : 1;
+}
+
+// Collects the report tool's JSON rows as its output arrives, one line at a
+// time, so the text of all rows is never held at once.
+class JsonRows {
+  constructor(onRow) {
+    this.onRow = onRow;
+    this.line = [];
+    this.decoder = new TextDecoder();
   }
-
-  addLine(from, to) {
-    const text = this.text(from, to);
-    const match = LINE.exec(text);
-    if (!match) {
-      ++this.others;
+  byte(value) {
+    if (value !== 10) {
+      this.line.push(value);
       return;
     }
-    const row = this.count++;
-    this.start[row] = from;
-    this.end[row] = to;
-    const c = this.column;
-    c.vo[row] = Number(match[3]);
-    c.voload[row] = Number(match[4]);
-    c.id[row] = Number(match[5]);
-    c.ri[row] = Number(match[6]);
-    c.up[row] = Number(match[7]);
-    c.down[row] = Number(match[8]);
-    c.error[row] = this.wanted ? (100 * (c.voload[row] - this.wanted)) / this.wanted : NaN;
-    c.abserror[row] = Math.abs(c.error[row]);
-    c.spread[row] = Math.max(Math.abs(c.up[row]), Math.abs(c.down[row]));
+    const text = this.decoder.decode(new Uint8Array(this.line));
+    this.line = [];
+    if (text.length > 0) this.onRow(JSON.parse(text));
+  }
+}
+
+class ReportTable {
+  // bytes: the report; design: the numbers asked for (vin, vout, deviation);
+  // capacity: the configurations expected.
+  constructor(bytes, design, capacity) {
+    this.bytes = bytes;
+    this.design = design;
+    this.count = 0;
+    this.column = {};
+    this.capacity = Math.max(1, capacity);
+    for (const key of NUMBER_FIELDS.concat(['error_pct', 'spread_pct'])) {
+      this.column[key] = new Float64Array(this.capacity);
+    }
+    this.upper = [];
+    this.lower = [];
+    this.orders = {};
+    this.starts = null;
   }
 
-  text(from, to) {
-    return bytesToText(this.bytes.subarray(from, to));
+  // One row from the report tool, in report order.
+  add(fields) {
+    if (this.count === this.capacity) this.grow();
+    const row = this.count++;
+    for (const key of NUMBER_FIELDS) this.column[key][row] = fields[key];
+    const described = describeConfig(fields, this.design);
+    this.column.error_pct[row] = described.error_pct;
+    this.column.spread_pct[row] = described.spread_pct;
+    this.upper.push(fields.upper);
+    this.lower.push(fields.lower);
+  }
+
+  grow() {
+    this.capacity *= 2;
+    for (const key of Object.keys(this.column)) {
+      const wider = new Float64Array(this.capacity);
+      wider.set(this.column[key]);
+      this.column[key] = wider;
+    }
+  }
+
+  fields(row) {
+    const fields = {upper: this.upper[row], lower: this.lower[row]};
+    for (const key of NUMBER_FIELDS) fields[key] = this.column[key][row];
+    return fields;
+  }
+
+  // Where each configuration line starts in the report: the lines the report
+  // tool read as configurations are those starting with the upper element,
+  // in the same order.
+  lineStart(row) {
+    if (!this.starts) {
+      this.starts = new Float64Array(this.count);
+      const mark = [85, 112, 112, 101, 114, 82];  // "UpperR"
+      let k = 0;
+      for (let at = 0; at < this.bytes.length && k < this.count;) {
+        let match = true;
+        for (let j = 0; j < mark.length && match; ++j) match = this.bytes[at + j] === mark[j];
+        if (match) this.starts[k++] = at;
+        const end = this.bytes.indexOf(10, at);
+        at = end < 0 ? this.bytes.length : end + 1;
+      }
+    }
+    return this.starts[row];
   }
 
   line(row) {
-    return this.text(this.start[row], this.end[row]);
+    const start = this.lineStart(row);
+    let end = this.bytes.indexOf(10, start);
+    if (end < 0) end = this.bytes.length;
+    if (end > start && this.bytes[end - 1] === 13) --end;
+    return bytesToText(this.bytes.subarray(start, end));
   }
 
-  // The two element names of a row.
-  names(row) {
-    const match = /^UpperR(\S+) LowerR(\S+)/.exec(this.line(row));
-    return match ? [match[1], match[2]] : ['', ''];
-  }
-
-  // Row numbers sorted by a column; the report's own order for 'report'.
+  // Row numbers sorted by a field; the report's own order for 'report'.
   order(key, descending) {
     const id = key + (descending ? ' down' : ' up');
     if (this.orders[id]) return this.orders[id];
@@ -89,9 +130,7 @@ class ReportTable {
       const sign = descending ? -1 : 1;
       let compare;
       if (key === 'upper' || key === 'lower') {
-        const names = new Array(this.count);
-        const which = key === 'upper' ? 0 : 1;
-        for (let i = 0; i < this.count; ++i) names[i] = this.names(i)[which];
+        const names = this[key];
         compare = (a, b) => sign * (names[a] < names[b] ? -1 : names[a] > names[b] ? 1 : 0) || a - b;
       } else {
         const values = this.column[key];
@@ -110,7 +149,7 @@ class ReportTable {
     return rows;
   }
 
-  // Rows [offset, offset + count) of an order, as cells and the line itself.
+  // Rows [offset, offset + count) of an order.
   page(key, descending, offset, count) {
     const rows = this.order(key, descending);
     const out = [];
@@ -118,25 +157,12 @@ class ReportTable {
     return out;
   }
 
-  // A row's cells as text: the report's own digits, and the loaded error
-  // (against the wanted output) and the worst of the two spreads beside them.
+  // A row as the page shows it, with its line.
   row(row) {
-    const cells = this.cellsOf(this.line(row));
-    cells.row = row;
-    return cells;
-  }
-
-  // Any configuration line's cells; null for another line.
-  cellsOf(line) {
-    const m = LINE.exec(line);
-    if (!m) return null;
-    const error = this.wanted ? (100 * (Number(m[4]) - this.wanted)) / this.wanted : NaN;
-    const spread = Math.abs(Number(m[7])) >= Math.abs(Number(m[8])) ? m[7] : m[8];
-    return {
-      line: line,
-      cells: [m[1], m[2], m[3], m[4], error === error ? error.toFixed(4) : '', m[5], m[6], m[7], m[8],
-              spread],
-    };
+    const shown = describeConfig(this.fields(row), this.design);
+    shown.row = row;
+    shown.line = this.line(row);
+    return shown;
   }
 
   // At most `limit` points, evenly taken in report order: Ri, loaded error
@@ -149,9 +175,9 @@ class ReportTable {
       rows: new Uint32Array(n), total: this.count, step: step,
     };
     for (let k = 0, row = 0; row < this.count; row += step, ++k) {
-      out.ri[k] = this.column.ri[row];
-      out.error[k] = this.column.error[row];
-      out.spread[k] = this.column.spread[row];
+      out.ri[k] = this.column.ri_ohm[row];
+      out.error[k] = this.column.error_pct[row];
+      out.spread[k] = this.column.spread_pct[row];
       out.rows[k] = row;
     }
     return out;

@@ -1,10 +1,44 @@
-// Runs of the programs inside the worker: a fresh module for every run, the
-// catalogue and answers written in, the console's bytes streamed out, the
-// report read back. Nothing here touches the page.
+// Runs of the programs inside the worker: a fresh instance for every run of
+// a module compiled once, the catalogue and answers written in, the console's
+// bytes streamed out, the report read back. Nothing here touches the page.
 'use strict';
 
-// Bytes as text, one character per byte, so nothing is lost or reinterpreted.
+// Each program's WebAssembly, fetched and compiled on first use and kept for
+// every later run. Compiling from the bytes (not the stream) works whatever
+// type the host serves .wasm files with.
+const compiledModules = new Map();
+
+function compiledModule(file) {
+  if (!compiledModules.has(file)) {
+    compiledModules.set(file, fetch(file)
+      .then((response) => {
+        if (!response.ok) throw new Error(file + ' could not be loaded (' + response.status + ')');
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.compile(bytes)));
+  }
+  return compiledModules.get(file);
+}
+
+// A fresh instance of a program: its loader, the options, and the compiled
+// module handed to it instead of letting it fetch its own.
+async function instantiate(create, file, options) {
+  const wasm = await compiledModule(file);
+  options.instantiateWasm = (imports, done) => {
+    WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+    return {};
+  };
+  return create(options);
+}
+
+// Bytes as text: UTF-8 where they are, else one character per byte, so
+// nothing is lost.
 function bytesToText(bytes) {
+  try {
+    return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+  } catch (notUtf8) {
+    // below
+  }
   let text = '';
   for (let at = 0; at < bytes.length; at += 0x8000) {
     text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
@@ -12,10 +46,9 @@ function bytesToText(bytes) {
   return text;
 }
 
+// Text as UTF-8 bytes.
 function textToBytes(text) {
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
-  return bytes;
+  return new TextEncoder().encode(text);
 }
 
 // A growing byte buffer.
@@ -82,11 +115,14 @@ class ConsoleWatch {
 // Runs the divider program on a catalogue with the console answers; resolves
 // to its exit status, console bytes, standard error and report bytes (null
 // when it wrote none).
-async function runProgram(rsetBytes, answers, post) {
+// The report goes to a ReportSink that keeps it in memory up to
+// memoryLimit bytes, streams it into a Blob beyond, and drops it past
+// keepLimit.
+async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit) {
   const watch = new ConsoleWatch(post);
   const errors = new ByteSink();
   let status = null;
-  const module = await createMerantok({
+  const module = await instantiate(createMerantok, 'merantok-web.wasm', {
     thisProgram: 'merantok.js',
     stdinBytes: textToBytes(answers),
     onStdout: (value) => watch.byte(value),
@@ -96,43 +132,57 @@ async function runProgram(rsetBytes, answers, post) {
     printErr: () => {},
   });
   if (rsetBytes !== null) module.FS.writeFile('/rset.in', rsetBytes);
+  const sink = new ReportSink(memoryLimit, keepLimit);
+  sink.install(module.FS, '/rcon.txt');
   const returned = module.callMain([]);
   if (status === null) status = returned;
   watch.maybePost(true);
-  let report = null;
-  try {
-    report = module.FS.readFile('/rcon.txt');
-  } catch (missing) {
-    report = null;
-  }
+  const written = sink.finish();
   return {
     status: status,
     console: watch.all.view(),
     count: watch.stars,
     errors: bytesToText(errors.view()),
-    report: report,
+    // A run that wrote nothing (a message before the report) has none.
+    report: sink.size > 0 ? written.bytes : null,
+    reportBlob: sink.size > 0 ? written.blob : null,
+    dropped: sink.dropped,
+    reportSize: sink.size,
+    streamed: sink.streamed,
+    configurations: sink.configurations,
   };
 }
 
 // Runs the catalogue tool with its command-line arguments, on a catalogue
 // (if any) it reads as /rset.in.
 function runCatalogueMaker(args, catalogue) {
-  return runTool(createCatalogueMaker, 'merantok-catalogue.js', args, '/rset.in', catalogue);
+  return runTool(createCatalogueMaker, 'merantok-catalogue-web.wasm', 'merantok-catalogue.js', args,
+                 '/rset.in', catalogue);
 }
 
 // Runs the report tool with its command-line arguments on a report, which it
 // reads as /rcon.txt.
-function runReportTool(args, report) {
-  return runTool(createReportTool, 'merantok-report.js', args, '/rcon.txt', report);
+// onByte, when given, takes its output byte by byte instead of keeping it.
+function runReportTool(args, report, onByte) {
+  return runTool(createReportTool, 'merantok-report-web.wasm', 'merantok-report.js', args, '/rcon.txt',
+                 report, onByte);
 }
 
-async function runTool(create, name, args, path, bytes) {
+// Runs the design tool with its command-line arguments on a catalogue, which
+// it reads as /rset.in.
+function runDesignTool(args, catalogue) {
+  return runTool(createDesignTool, 'merantok-design-web.wasm', 'merantok-design.js', args, '/rset.in',
+                 catalogue);
+}
+
+async function runTool(create, file, name, args, path, bytes, onByte) {
   const out = new ByteSink();
+  const put = onByte || ((value) => out.push(value));
   const errors = new ByteSink();
   let status = null;
-  const module = await create({
+  const module = await instantiate(create, file, {
     thisProgram: name,
-    onStdout: (value) => out.push(value),
+    onStdout: put,
     onStderr: (value) => errors.push(value),
     onExit: (code) => { status = code; },
     print: () => {},

@@ -23,7 +23,7 @@ endif()
 
 # What an install must hold, and nothing more: no reference build, no tests,
 # no benchmarks.
-set(programs merantok merantok-catalogue)
+set(programs merantok merantok-catalogue merantok-design)
 if(WITH_REPORT_TOOL)
   list(APPEND programs merantok-report)
 endif()
@@ -40,7 +40,7 @@ file(GLOB catalogues RELATIVE ${SOURCE_DIR}/examples/catalogues ${SOURCE_DIR}/ex
 foreach(catalogue IN LISTS catalogues)
   list(APPEND expected share/merantok/catalogues/${catalogue})
 endforeach()
-foreach(required merantok.1 merantok-catalogue.1)
+foreach(required merantok.1 merantok-catalogue.1 merantok-design.1)
   if(NOT required IN_LIST pages)
     fail("man/${required} is missing")
   endif()

@@ -10,20 +10,32 @@ import puppeteer from 'puppeteer-core';
 const TYPES = {'.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm'};
 
-// Serves a folder; resolves to the server and its address.
+// The policy the README asks a host to send as a header: the page's own.
+function pagePolicy(siteDir) {
+  const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+  return /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page)[1];
+}
+
+// Serves a folder with the page's policy as a header on every file (so the
+// worker is under it too); resolves to the server, its address and the
+// count of requests for each path.
 export async function serve(siteDir) {
+  const policy = pagePolicy(siteDir);
+  const hits = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    hits.set(name, (hits.get(name) || 0) + 1);
     const file = path.join(siteDir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Security-Policy': policy, 'Cache-Control': 'no-store'});
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {server: server, url: 'http://127.0.0.1:' + server.address().port + '/'};
+  return {server: server, url: 'http://127.0.0.1:' + server.address().port + '/', hits: hits};
 }
 
 function findChromium() {
@@ -39,28 +51,52 @@ function findChromium() {
 }
 
 // Headless Chromium with a fresh profile; close() ends it and removes the profile.
-export async function launch() {
+// protocolTimeout: how long the browser may take to answer one command (ms).
+export async function launch(protocolTimeout = 180000) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'merantok-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
   // Chromium will not start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: findChromium(), args: args, headless: true});
+  const browser = await puppeteer.launch({executablePath: findChromium(), args: args, headless: true,
+    protocolTimeout: protocolTimeout});
   return {
     browser: browser,
     close: async () => {
-      await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      try {
+        await browser.close();
+      } finally {
+        fs.rmSync(profile, {recursive: true, force: true});
+      }
     },
   };
 }
 
 export async function setField(page, id, value) {
-  await page.$eval('#' + id, (field, v) => { field.value = v; }, value);
+  await page.$eval('#' + id, (field, v) => {
+    field.value = v;
+    field.dispatchEvent(new Event('change'));
+  }, value);
 }
 
+const ENDS = /^Finished|^The run failed|^Not run|^Ranked|^Nothing passes|^Stopped|^The design failed/;
+
+// Presses a button and waits for what it started to end: its last status line.
+async function pressAndWait(page, button, timeout) {
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click(button);
+  await page.waitForFunction((ends) => new RegExp(ends).test(document.getElementById('status').textContent),
+    {timeout: timeout}, ENDS.source);
+}
+
+// Presses Run and waits for the answer.
 export async function runAndWait(page, timeout = 60000) {
-  await page.click('#run');
-  await page.waitForFunction(() => /^Finished|^The run failed/.test(document.getElementById('status').textContent),
-    {timeout: timeout});
+  await pressAndWait(page, '#run', timeout);
+}
+
+// Presses Run, then the program's own run for the report, the console, the
+// table and the plot, and waits for it.
+export async function runProgramAndWait(page, timeout = 60000) {
+  await runAndWait(page, timeout);
+  await pressAndWait(page, '#run-program', timeout);
 }

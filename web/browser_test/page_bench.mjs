@@ -1,9 +1,10 @@
-// The page's own time for a run: a catalogue the page makes, paralleling and
-// the six design values, timed by the page from Run to the report (the time
-// its status line shows), several times. Usage:
+// The page's own time for the program's run: a catalogue the page makes,
+// paralleling and the six design values, timed by the page from the press of
+// Run the program to the report (the wait its status line shows), several
+// times. Usage:
 //   node page_bench.mjs SITE_DIR [RUNS]
 import path from 'node:path';
-import {launch, runAndWait, serve, setField} from './harness.mjs';
+import {launch, runProgramAndWait, serve, setField} from './harness.mjs';
 
 const siteDir = path.resolve(process.argv[2] || '.');
 const runs = Number(process.argv[3] || 5);
@@ -12,6 +13,7 @@ const {browser, close} = await launch();
 try {
   const page = await browser.newPage();
   await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => document.body.dataset.ready === 'true');
   await page.click('#maker summary');
   await page.select('#series', 'E96');
   await setField(page, 'from', '100');
@@ -25,9 +27,9 @@ try {
   }
   const seconds = [];
   for (let k = 0; k < runs; ++k) {
-    await runAndWait(page, 300000);
+    await runProgramAndWait(page, 300000);
     const status = await page.$eval('#status', (e) => e.textContent);
-    seconds.push(Number(/in ([\d.]+) s/.exec(status)[1]));
+    seconds.push(Number(/wait of ([\d.]+) s/.exec(status)[1]));
     console.log(status);
   }
   seconds.sort((a, b) => a - b);

@@ -1,0 +1,107 @@
+#include "design/design_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace merantok::design {
+namespace {
+
+std::vector<std::string_view> Args(std::initializer_list<std::string_view> extra) {
+  std::vector<std::string_view> args = {"--vin",  "12",   "--vout",   "5",   "--deviation", "1",
+                                        "--load", "100k", "--ri-max", "10k", "--ri-min",    "100"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+TEST(DesignOptions, AWholeDesign) {
+  const Toptions o = ParseOptions(Args({"--parallel", "--series", "--by=worst", "--top", "3",
+                                        "--max-spread", "1.2", "--json", "parts.in"}));
+  EXPECT_EQ(o.design.Vin, 12.0f);
+  EXPECT_EQ(o.design.Rload, 100000.0f);
+  EXPECT_TRUE(o.parallel && o.series);
+  EXPECT_EQ(o.criteria.key, report::Tkey::kWorst);
+  EXPECT_EQ(o.top, 3u);
+  EXPECT_EQ(o.output, Toutput::kJson);
+  EXPECT_EQ(o.file, "parts.in");
+  EXPECT_EQ(o.Vout_text, "5");
+  ASSERT_TRUE(o.criteria.filters.max_spread);
+  EXPECT_EQ(o.criteria.filters.max_spread->Text(1), "1.2");
+  const Toptions series = ParseOptions(Args(
+      {"--eseries", "E24", "--from", "10", "--to", "1M", "--power", "0.25W", "--tolerance", "5"}));
+  EXPECT_EQ(series.eseries, "E24");
+  EXPECT_EQ(series.Pmax, 0.25f);
+  EXPECT_EQ(ParseOptions(Args({"-"})).file, "-");
+  EXPECT_EQ(ParseOptions(Args({})).file, "rset.in");
+  EXPECT_TRUE(ParseOptions({{"--help"}}).help);
+}
+
+TEST(DesignOptions, BadInputSaysWhat) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* says;
+  } cases[] = {
+      {Args({"--fast"}), "unknown option"},
+      {Args({"-x"}), "unknown option"},
+      {{"--vin", "12", "--vout", "5"}, "missing --deviation"},
+      {Args({"--top"}), "needs a value"},
+      {Args({"--vin", "13"}), "given twice"},
+      {{"--vin", "5", "--vout", "5", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
+        "--ri-min", "1"},
+       "not below --vin"},
+      {{"--vin", "5", "--vout", "7", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
+        "--ri-min", "1"},
+       "not below --vin"},
+      {{"--vin", "12", "--vout", "0", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
+        "--ri-min", "1"},
+       "must be above 0"},
+      {{"--vin", "12", "--vout", "5", "--deviation", "-1", "--load", "1k", "--ri-max", "1k",
+        "--ri-min", "1"},
+       "must be above 0"},
+      {{"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "0", "--ri-max", "1k",
+        "--ri-min", "1"},
+       "must be above 0"},
+      {{"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
+        "--ri-min", "1k"},
+       "not below --ri-max"},
+      {{"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
+        "--ri-min", "2k"},
+       "not below --ri-max"},
+      {Args({"--power", "250"}), "give a unit"},
+      {Args({"--by", "cost"}), "one of error, worst"},
+      {Args({"--by", "ri"}), "needs --ri"},
+      {Args({"--ri", "1k"}), "--ri goes with --by ri"},
+      {Args({"--top", "0"}), "from 1 to 1000"},
+      {Args({"--top", "1001"}), "from 1 to 1000"},
+      {Args({"--top", "1e3"}), "from 1 to 1000"},
+      {Args({"--lines", "--json"}), "exclude each other"},
+      {Args({"--eseries", "E24"}), "missing --from"},
+      {Args({"--eseries", "E24", "--from", "10", "--to", "1M", "rset.in"}), "not both"},
+      {Args({"a.in", "b.in"}), "more than one catalogue"},
+      {Args({"--max-current", "5 A"}), "unknown unit"},
+      {Args({"--parallel=yes"}), "takes no value"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseOptions(c.args);
+      ADD_FAILURE() << c.says << ": accepted";
+    } catch (const cli::UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+          << c.says << " / got: " << error.what();
+    }
+  }
+}
+
+TEST(DesignOptions, HelpListsEveryOptionAndTheExitStatuses) {
+  const std::string help = HelpText();
+  for (const cli::Toption& option : OptionTable()) {
+    EXPECT_NE(help.find(option.name), std::string::npos) << option.name;
+  }
+  for (const char* status : {"0 ", "1 ", "2 ", "3 "}) {
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+  }
+}
+
+}  // namespace
+}  // namespace merantok::design

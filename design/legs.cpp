@@ -1,0 +1,61 @@
+#include "design/legs.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "catalogue/parallel_pairs.h"
+#include "design/question.h"
+#include "host/errors.h"
+#include "host/float_ops.h"
+
+namespace merantok::design {
+
+Tcell SeriesPair(const Tcell& outer, const Tcell& inner, Tnames& names) {
+  Tcell pair;
+  pair.value = Store(X(inner.value) + X(outer.value));
+  pair.powerR = inner.value > outer.value ? inner.value : outer.value;
+  pair.single = 1;
+  pair.name = names.Keep("(", inner.name, "+", outer.name, ")");
+  return pair;
+}
+
+Tlegs BuildLegs(const Txset& singles, bool parallel, bool series) {
+  const std::int32_t n = singles.count;
+  if ((parallel || series) && n > kMaxPairedSingles) {
+    throw TinputError("pairs of " + std::to_string(n) + " values are too many: at most " +
+                      std::to_string(kMaxPairedSingles) +
+                      " values with --parallel or --series (use --from/--to or a shorter file)");
+  }
+  const std::int64_t pair_count = std::int64_t{n} * (n + 1) / 2;
+  Tlegs legs;
+  legs.begin[1] = n;
+  legs.begin[2] = legs.begin[1] + static_cast<std::int32_t>(parallel ? pair_count : 0);
+  legs.begin[3] = legs.begin[2] + static_cast<std::int32_t>(series ? pair_count : 0);
+  legs.table.cells.reset(
+      static_cast<Tcell*>(std::calloc(static_cast<std::size_t>(legs.Count()) + 1, sizeof(Tcell))));
+  if (!legs.table.cells) ThrowOutOfMemory();
+
+  for (std::int32_t c = 0; c < n; ++c) {
+    legs.table.cells[c] = singles.cells[c];
+    legs.table.cells[c].name = legs.table.names.Keep(singles.cells[c].name);
+  }
+  legs.table.count = n;
+  if (parallel) {
+    legs.pairs = CreateTable();
+    DeriveParallels(singles, *legs.pairs);
+    for (std::int32_t c = 0; c < legs.pairs->count; ++c) {
+      legs.table.cells[legs.table.count++] = legs.pairs->cells[c];
+    }
+  }
+  if (series) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      for (std::int32_t j = i; j < n; ++j) {
+        legs.table.cells[legs.table.count++] =
+            SeriesPair(singles.cells[i], singles.cells[j], legs.table.names);
+      }
+    }
+  }
+  return legs;
+}
+
+}  // namespace merantok::design

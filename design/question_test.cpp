@@ -1,0 +1,105 @@
+#include "design/question.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/decimal_text.h"
+#include "host/float_ops.h"
+
+namespace merantok::design {
+namespace {
+
+// What the dialogue stores for a number typed at a question, scaled as the
+// question scales it.
+float Dialogue(const std::string& typed, Ext scale_up, Ext scale_down) {
+  Ext value = 0;
+  EXPECT_TRUE(ParseConsoleNumber(typed, value)) << typed;
+  const float stored = Store(value);
+  return Store(Quot(X(stored) * scale_up, scale_down));
+}
+
+TEST(Question, ResistancesAreTheDialoguesKiloOhmAnswers) {
+  const struct {
+    const char* text;
+    const char* kilo_ohms;  // the same resistance answered at the dialogue
+    const char* ohms;       // as plain decimal
+  } cases[] = {
+      {"100k", "100", "100000"},    {"4k7", "4.7", "4700"},          {"1M", "1000", "1000000"},
+      {"220", "0.220", "220"},      {"220R", "0.22", "220"},         {"2R2", "0.0022", "2.2"},
+      {"2.2kΩ", "2.2", "2200"},     {"10kohm", "10", "10000"},       {"0.1k", "0.1", "100"},
+      {"1.5 M", "1500", "1500000"}, {"+33k", "33", "33000"},         {"6.8k", "6.8", "6800"},
+      {"0.3", "0.0003", "0.3"},     {"1G", "1000000", "1000000000"},
+  };
+  for (const auto& c : cases) {
+    std::string plain;
+    EXPECT_EQ(Resistance("--load", c.text, plain), Dialogue(c.kilo_ohms, 1000, 1)) << c.text;
+    EXPECT_EQ(plain, c.ohms) << c.text;
+  }
+  // 0.1 kOhm is not exactly 100 ohms as a float product: the tool follows
+  // the dialogue, not the arithmetic.
+  EXPECT_EQ(Resistance("--ri-min", "100"), Dialogue("0.1", 1000, 1));
+}
+
+TEST(Question, VoltagesDeviationsAndLimitsAreStoredAsTheProgramStoresThem) {
+  std::string plain;
+  EXPECT_EQ(Voltage("--vin", "12", plain), Dialogue("12", 1, 1));
+  EXPECT_EQ(Voltage("--vout", "2.048V", plain), Dialogue("2.048", 1, 1));
+  EXPECT_EQ(plain, "2.048");
+  EXPECT_EQ(Voltage("--vout", ".5", plain), 0.5f);
+  EXPECT_EQ(plain, "0.5");
+  EXPECT_EQ(Deviation("--deviation", "1"), Dialogue("1", 1, 100));
+  EXPECT_EQ(Deviation("--deviation", "0.1%"), Dialogue("0.1", 1, 100));
+  // The catalogue's P250 is 250 / 1000 stored once.
+  EXPECT_EQ(Power("--power", "250mW"), Store(Quot(250, 1000)));
+  EXPECT_EQ(Power("--power", "0.25W"), Power("--power", "250mW"));
+  EXPECT_EQ(Power("--power", "62.5mW"), Store(Quot(X(62.5f), 1000)));
+  EXPECT_EQ(Tolerance("--tolerance", "0.5%"), 0.5f);
+  EXPECT_EQ(Tolerance("--tolerance", "0"), 0.0f);
+}
+
+TEST(Question, BadValuesSayWhatIsWrong) {
+  const struct {
+    float (*read)(std::string_view, std::string_view);
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {Resistance, "", "not a resistance"},
+      {Resistance, "abc", "not a resistance"},
+      {Resistance, "-5k", "must be above 0"},
+      {Resistance, "0", "must be above 0"},
+      {Resistance, "1e3", "not a resistance"},
+      {Resistance, "4k7k", "not a resistance"},
+      {Resistance, "12x", "not a resistance"},
+      {Resistance, "1m", "not a resistance"},
+      {Resistance, "1e-50", "not a resistance"},
+      {Resistance, "0.0000000000000000000000000000000000000000001", "must be above 0"},
+      {Resistance, "12345678901234567890123456789012345678901", "too many digits"},
+      {Resistance, "999999999999999999999999999999999999999k", "too large"},
+      {Deviation, "0", "must be above 0"},
+      {Deviation, "1,5", "a percentage"},
+      {Deviation, "0.000000000000000000000000000000000000000000001", "must be above 0"},
+      {Power, "250", "give a unit: 250mW or 0.25W"},
+      {Power, "250 kW", "the unit is mW or W"},
+      {Power, "0mW", "must be above 0"},
+      {Tolerance, "5 ppm", "a percentage"},
+      {Tolerance, "-1", "must be above 0"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.read("--option", c.text);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const TinputError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+          << c.text << ": " << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("--option '", 0), 0u) << error.what();
+    }
+  }
+  std::string plain;
+  EXPECT_THROW(Voltage("--vin", "12 mV", plain), TinputError);
+  EXPECT_THROW(Voltage("--vin", "0", plain), TinputError);
+  EXPECT_THROW(Voltage("--vin", "1e40", plain), TinputError);
+}
+
+}  // namespace
+}  // namespace merantok::design

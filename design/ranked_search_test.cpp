@@ -1,0 +1,131 @@
+#include "design/ranked_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "report_tool/decimal.h"
+#include "resolver/test_support.h"
+
+namespace merantok::design {
+namespace {
+
+using report::Tdecimal;
+using report::Tkey;
+
+std::unique_ptr<Txset> Singles(const std::vector<int>& values) {
+  std::unique_ptr<Txset> table = CreateTable();
+  for (int v : values) AddSingle(*table, v);
+  return table;
+}
+
+std::vector<std::string> Lines(const std::vector<Tfound>& found) {
+  std::vector<std::string> lines;
+  for (const Tfound& f : found) lines.push_back(f.line);
+  return lines;
+}
+
+report::Tcriteria Criteria(Tkey key, const char* Vout, const char* Ri = "0") {
+  report::Tcriteria criteria;
+  criteria.key = key;
+  criteria.Vout = Tdecimal::Of(Vout);
+  criteria.Ri = Tdecimal::Of(Ri);
+  return criteria;
+}
+
+// A few catalogues and designs, every key, several list lengths and
+// filters: the pruned search against every combination tried in order.
+TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
+  std::mt19937 random(22);
+  const std::vector<std::vector<int>> catalogues = {
+      {1000, 2200, 3300, 4700, 10000},
+      {100, 150, 220, 330, 470, 680, 1000, 1500, 2200, 3300, 4700, 6800},
+      {10, 47, 1000, 1000, 4700, 22000, 100000, 1000000},
+  };
+  struct Tcase {
+    float Vin, Vout, accuracy, load_k, ri_max_k, ri_min_k;
+    const char* Vout_text;
+  };
+  const Tcase designs[] = {
+      {12, 5, 5, 100, 10, 0.1f, "5"},
+      {5, 3.3f, 2, 1000, 100, 0.01f, "3.3"},
+      {24, 2.048f, 1, 50, 5, 0.2f, "2.048"},
+      {3.3f, 1.2f, 10, 10, 2, 0.01f, "1.2"},
+  };
+  const Tkey keys[] = {Tkey::kError, Tkey::kWorst, Tkey::kCurrent, Tkey::kRi, Tkey::kParts};
+  int compared = 0;
+  for (const auto& values : catalogues) {
+    const auto singles = Singles(values);
+    for (const bool parallel : {false, true}) {
+      for (const bool series : {false, true}) {
+        const Tlegs legs = BuildLegs(*singles, parallel, series);
+        for (const Tcase& dc : designs) {
+          const Tsearch search{test_support::Typed(dc.Vin, dc.Vout, dc.accuracy, dc.load_k,
+                                                   dc.ri_max_k, dc.ri_min_k),
+                               {0.25f, static_cast<float>(random() % 3)}};
+          for (const Tkey key : keys) {
+            for (const std::size_t top : {std::size_t{1}, std::size_t{4}, std::size_t{30}}) {
+              report::Tcriteria criteria = Criteria(key, dc.Vout_text, "1000");
+              if (random() % 4 == 0) criteria.filters.singles = true;
+              if (random() % 4 == 0) criteria.filters.max_current = Tdecimal::Of("20");
+              const auto plain = SearchBestPlain(legs, search, criteria, top);
+              const auto pruned = SearchBest(legs, search, criteria, top);
+              ASSERT_EQ(Lines(pruned), Lines(plain))
+                  << "catalogue of " << values.size() << " parallel " << parallel << " series "
+                  << series << " Vout " << dc.Vout_text << " key " << static_cast<int>(key)
+                  << " top " << top;
+              compared += !plain.empty();
+            }
+          }
+        }
+      }
+    }
+  }
+  // The cases are worth something only where configurations pass.
+  EXPECT_GT(compared, 200);
+}
+
+// Many equal keys: the earlier line of the report wins every tie, however
+// the search visits the combinations.
+TEST(RankedSearch, TiesGoToTheEarlierLine) {
+  const auto singles = Singles({1000, 1000, 1000, 2000, 2000, 500, 500});
+  const Tlegs legs = BuildLegs(*singles, true, true);
+  const Tsearch search{test_support::Typed(9, 3, 5, 1000, 100, 0.01f), {0.25f, 1}};
+  for (const Tkey key : {Tkey::kError, Tkey::kWorst, Tkey::kParts, Tkey::kCurrent}) {
+    const auto criteria = Criteria(key, "3");
+    const auto plain = SearchBestPlain(legs, search, criteria, 5);
+    ASSERT_EQ(plain.size(), 5u);
+    EXPECT_EQ(Lines(SearchBest(legs, search, criteria, 5)), Lines(plain));
+    for (std::size_t k = 1; k < plain.size(); ++k) {
+      EXPECT_FALSE(RanksBefore(plain[k], plain[k - 1]));
+    }
+  }
+  // The catalogue repeats values, so equal keys are there to be ordered.
+  const auto plain = SearchBestPlain(legs, search, Criteria(Tkey::kError, "3"), 5);
+  ASSERT_EQ(plain.size(), 5u);
+  EXPECT_EQ(Compare(plain[0].key.value, plain[1].key.value), 0);
+  EXPECT_LT(plain[0].order, plain[1].order);
+}
+
+// The search skips most of a large catalogue's combinations, and what it
+// returns is still the plain enumeration's answer.
+TEST(RankedSearch, SkipsMostCombinations) {
+  std::vector<int> values;
+  for (int k = 0; k < 60; ++k) values.push_back(static_cast<int>(100 * std::pow(1.12, k)));
+  const auto singles = Singles(values);
+  const Tlegs legs = BuildLegs(*singles, true, true);
+  const Tsearch search{test_support::Typed(12, 5, 1, 100, 10, 0.1f), {0.25f, 1}};
+  for (const Tkey key : {Tkey::kError, Tkey::kWorst, Tkey::kCurrent, Tkey::kRi, Tkey::kParts}) {
+    const auto criteria = Criteria(key, "5", "2200");
+    TsearchCounts counts;
+    const auto pruned = SearchBest(legs, search, criteria, 10, &counts);
+    EXPECT_EQ(Lines(pruned), Lines(SearchBestPlain(legs, search, criteria, 10)));
+    const auto n = static_cast<std::uint64_t>(legs.Count());
+    EXPECT_LT(counts.evaluated * 100, n * n) << static_cast<int>(key);
+  }
+}
+
+}  // namespace
+}  // namespace merantok::design

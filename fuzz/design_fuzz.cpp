@@ -1,0 +1,118 @@
+// merantok-design's options and catalogue reading on arbitrary bytes: the
+// input is command-line words, one a line, up to an empty line, then the
+// catalogue. Bad input must end in a message and status 2, never a fault;
+// and wherever the catalogue is small, the pruned search and the window's
+// diagnosis must equal every combination tried.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/catalogue_text.h"
+#include "design/design_options.h"
+#include "design/design_run.h"
+#include "design/diagnosis.h"
+#include "design/legs.h"
+#include "design/question.h"
+#include "design/ranked_search.h"
+#include "host/errors.h"
+
+namespace {
+
+using namespace merantok;
+using namespace merantok::design;
+
+// A few dozen catalogue lines reach every path; more only make runs slow.
+constexpr std::size_t kMaxCatalogue = 600;
+constexpr std::size_t kMaxWords = 40;
+// Up to this many elements the plain enumeration is cheap enough to compare.
+constexpr std::int32_t kComparedElements = 120;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "design_fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+void Compare(const Toptions& options, std::string_view catalogue) {
+  Tcatalogue parts;
+  try {
+    parts = ReadCatalogue("fuzz.in", catalogue, '.');
+  } catch (const TinputError&) {
+    return;
+  }
+  if (options.Pmax) parts.limits.Pmax = *options.Pmax;
+  if (parts.singles->count > 15) return;
+  const Tlegs legs = BuildLegs(*parts.singles, options.parallel, options.series);
+  if (legs.Count() > kComparedElements) return;
+  const Tsearch search{options.design, parts.limits};
+  try {
+    std::vector<std::string> pruned, plain;
+    for (const Tfound& f : SearchBest(legs, search, options.criteria, options.top)) {
+      pruned.push_back(f.line);
+    }
+    for (const Tfound& f : SearchBestPlain(legs, search, options.criteria, options.top)) {
+      plain.push_back(f.line);
+    }
+    if (pruned != plain) Fail("the pruned search differs from every combination");
+    const Tdiagnosis window = Diagnose(legs, search);
+    const Tdiagnosis all = DiagnosePlain(legs, search);
+    for (int limit = 0; limit < kLimits; ++limit) {
+      if (window.rejected[limit] != all.rejected[limit]) Fail("the diagnosis counts differ");
+    }
+    if (window.accepted != all.accepted) Fail("the diagnosis acceptances differ");
+  } catch (const EFatal&) {
+    // The program's arithmetic faults on this design too.
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find("\n\n");
+  const std::string_view words_text = input.substr(0, split);
+  const std::string_view catalogue =
+      split == std::string_view::npos ? std::string_view() : input.substr(split + 2);
+  if (catalogue.size() > kMaxCatalogue) return 0;
+
+  std::vector<std::string> words;
+  for (std::size_t pos = 0; pos <= words_text.size() && words.size() < kMaxWords;) {
+    const std::size_t end = std::min(words_text.find('\n', pos), words_text.size());
+    words.emplace_back(words_text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  const std::vector<std::string_view> args(words.begin(), words.end());
+  Toptions options;
+  try {
+    options = ParseOptions(args);
+  } catch (const cli::UsageError& error) {
+    if (std::string_view(error.what()).empty()) Fail("a usage error without a message");
+    return 0;
+  }
+  // No files written, no series larger than a catalogue of the input's size.
+  if (options.help || options.version || !options.report_file.empty()) return 0;
+  if (!options.eseries.empty()) return 0;
+
+  const Toutcome outcome = RunDesign(options, "fuzz.in", catalogue, '.');
+  switch (outcome.status) {
+    case kFound:
+      if (outcome.out.empty()) Fail("configurations found but nothing printed");
+      break;
+    case kNothingPasses:
+      if (options.output == Toutput::kTable && outcome.out.find("nothing passes") == 0) break;
+      if (options.output != Toutput::kTable && outcome.err.find("nothing passes") != 0) {
+        Fail("nothing passes without the diagnosis");
+      }
+      break;
+    case kBadInput:
+      if (outcome.err.rfind("merantok-design: ", 0) != 0) Fail("bad input without a message");
+      return 0;
+    default:
+      Fail("status " + std::to_string(outcome.status));
+  }
+  Compare(options, catalogue);
+  return 0;
+}

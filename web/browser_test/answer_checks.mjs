@@ -1,0 +1,125 @@
+// The worked example: the program's bytes as the native program's, and the
+// answer first in plain words with its drawing.
+import fs from 'node:fs';
+import path from 'node:path';
+import {runAndWait, runProgramAndWait} from './harness.mjs';
+
+export async function answerChecks(t) {
+  const page = await t.openPage();
+  const rset = fs.readFileSync(path.join(t.examplesDir, 'rset.in'));
+  const native = t.runNative(rset, fs.readFileSync(path.join(t.examplesDir, 'answers.txt')));
+  // Run by the keyboard: Enter in a field runs, and focus stays where it was.
+  await page.focus('#rimin');
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^Ranked/.test(document.getElementById('status').textContent));
+  t.check(await page.evaluate(() => document.activeElement.id) === 'rimin', 'Enter in a field runs the design');
+  await t.shots(page, 'answer');
+  // The program's own run, on request: its bytes are the native program's.
+  const offer = await t.text(page, '#program-estimate');
+  t.check(offer.includes(t.configLines(native.report).length + ' line, about 1 kB'),
+    'program run: offered with the size of its report (' + offer + ')');
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click('#run-program');
+  await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
+  const report = await t.downloadBytes(page, 'download-report');
+  t.check(native.report !== null && report.equals(native.report),
+    'worked example: rcon.txt is byte-identical to the native program\'s');
+  const consoleBytes = await t.downloadBytes(page, 'download-console');
+  t.check(consoleBytes.toString('latin1') === native.console, 'worked example: the console transcript is the native program\'s');
+
+  // The answer: the native best line's numbers, in words.
+  const best = JSON.parse(t.reportTool(['json'], t.reportTool(['best', '--top', '1'], native.report)).toString());
+  const card = await t.text(page, '#answer .answer-card');
+  const p = {upper: (12 - best.vo_v) * best.id_ma, lower: best.vo_v * best.id_ma};
+  const expected = ['1. Upper 4.7 kΩ, lower 3.3 kΩ', 'Output under load ' + best.voload_v.toFixed(5) + ' V',
+    'an error of −2.883 % against 5 V', 'without the load ' + best.vo_v.toFixed(5) + ' V',
+    (best.voload_v * (100 + best.spread_down_pct) / 100).toFixed(5) + ' V to ' +
+      (best.voload_v * (100 + best.spread_up_pct) / 100).toFixed(5) + ' V',
+    'Current 1.5 mA', 'Ri 1.93875 kΩ', 'upper ' + p.upper.toPrecision(3) + ' mW', 'lower ' + p.lower.toPrecision(3) +
+      ' mW of 250 mW allowed'];
+  const missing = expected.filter((words) => !card.includes(words));
+  t.check(missing.length === 0, 'answer: the best divider in words (missing: ' + JSON.stringify(missing) + ')');
+  t.check(!card.includes('Warning'), 'answer: no warning where the 1 % parts stay within the 5 % asked');
+  const drawing = await page.$eval('#answer svg', (svg) => ({
+    space: svg.namespaceURI, rects: svg.querySelectorAll('rect').length,
+    labels: [...svg.querySelectorAll('text')].map((e) => e.textContent),
+  }));
+  t.check(drawing.space === 'http://www.w3.org/2000/svg' && drawing.rects === 3 &&
+    ['4.7 kΩ', '3.3 kΩ', 'load', '100 kΩ', '12 V'].every((label) => drawing.labels.includes(label)),
+  'answer: the divider drawn as SVG elements (' + JSON.stringify(drawing) + ')');
+  // The answer comes before the filters and the result views.
+  const order = await page.evaluate(() => {
+    const at = (id) => document.getElementById(id).getBoundingClientRect().top;
+    return at('answer') < at('filters') && at('filters') < at('results') && !document.getElementById('filters').open;
+  });
+  t.check(order, 'answer: above the filters (folded) and the result views');
+  await t.shots(page, 'console');
+
+  // Run pressed: focus stays on Run after the run.
+  await page.focus('#run');
+  await runAndWait(page);
+  t.check(await page.evaluate(() => document.activeElement.id) === 'run', 'focus stays on Run after a run');
+
+  // A tight accuracy with 1 % parts: the worst-case range is wider than asked.
+  await page.$eval('#accuracy', (field) => { field.value = '1.1'; });
+  await page.$eval('#vout', (field) => { field.value = '4.9'; });
+  await runAndWait(page);
+  const wide = await t.text(page, '#answer');
+  const nativeWide = t.runNative(rset, 'n\n12\n4.9\n1.1\n100\n10\n0.1\n');
+  const wideBest = t.reportTool(['best', '--top', '1'], nativeWide.report).toString();
+  t.check(wideBest.length > 0 && wide.includes('Warning') && wide.includes('more than the 1.1 % asked'),
+    'answer: a warning where the worst-case spread exceeds the accuracy asked (' + wideBest.trim() + ')');
+  await t.shots(page, 'answer-warning');
+
+  // Nothing passes: why, from the design tool's diagnosis, as the native
+  // design tool finds it.
+  await page.$eval('#accuracy', (field) => { field.value = '0.1'; });
+  await page.$eval('#vout', (field) => { field.value = '5'; });
+  await runAndWait(page);
+  const why = await t.text(page, '#answer');
+  const diagnosis = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '0.1', '--load', '100000',
+    '--ri-max', '10000', '--ri-min', '100'], rset).toString()).diagnosis;
+  const near = diagnosis.near_misses[0];
+  const words = ['No divider passes every limit.',
+    diagnosis.rejected.above_unloaded + ' turned away by the output without load above the window',
+    diagnosis.rejected.below_loaded + ' turned away by the output under load below the window',
+    'Upper 4.7 kΩ, lower 3.3 kΩ: only the output under load below the window, ' + Number(near.value.toPrecision(6)) +
+      ' V against ' + Number(near.threshold.toPrecision(6)) + ' V (' + Number(near.excess_pct.toPrecision(3)) + ' % beyond)'];
+  const absent = words.filter((w) => !why.includes(w));
+  t.check(near.upper === '4700' && absent.length === 0 && (await t.text(page, '#status')).startsWith('Nothing passes among 25'),
+    'nothing passes: the diagnosis in words (missing: ' + JSON.stringify(absent) + ')');
+  await t.shots(page, 'answer-nothing-passes');
+
+  // Series pairs: the design tool's legs, as natively.
+  await page.$eval('#accuracy', (field) => { field.value = '2'; });
+  await page.click('#series-pairs');
+  await runAndWait(page);
+  const series = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '2', '--load', '100000',
+    '--ri-max', '10000', '--ri-min', '100', '--series', '--top', '25'], rset).toString()).results;
+  const listed = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
+  t.check(series.some((r) => r.upper.includes('+') || r.lower.includes('+')) &&
+    listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
+  t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
+
+  // A report above what the page holds goes straight to its download, the
+  // same bytes; the answer stays the design tool's.
+  await page.click('#series-pairs');
+  await page.$eval('#accuracy', (field) => { field.value = '5'; });
+  await page.evaluate(() => { reportMemoryLimit = 100; });
+  await runProgramAndWait(page);
+  const streamed = await t.downloadBytes(page, 'download-report');
+  const said = await t.text(page, '#status');
+  t.check(streamed.equals(native.report) && said.includes('went straight to its download') &&
+    (await t.text(page, '#answer')).includes('1. Upper 4.7 kΩ, lower 3.3 kΩ') &&
+    (await t.text(page, '#table-estimate')).includes('more than the page holds'),
+  'large report: streamed to its download byte for byte, the answer kept (' + said + ')');
+  // Past the second limit the report is counted and said to be too large.
+  await page.evaluate(() => { reportKeepLimit = 200; });
+  await runProgramAndWait(page);
+  const dropped = await t.text(page, '#status');
+  t.check(dropped.includes('1 configurations in the report (' + native.report.length + ' bytes), more than the browser can keep') &&
+    await page.$eval('#download-report', (link) => link.hidden) && (await t.text(page, '#answer')).includes('1. Upper 4.7 kΩ'),
+  'huge report: counted, not kept, and said so (' + dropped + ')');
+  await page.close();
+}

@@ -1,0 +1,112 @@
+// Where the program's rcon.txt goes in the worker: a device in place of the
+// file that keeps the bytes as they are written, in pieces. Up to a limit
+// they stay in memory for the report tool, the table and the plot; past it
+// every piece goes into a Blob (which the browser may keep on disk) and the
+// report is only for download, so a report of gigabytes does not have to
+// fit in the page. Past a second limit the browser's own store grows several
+// times the report's size on disk, so the report is dropped and only
+// counted: the page says so.
+'use strict';
+
+const REPORT_PIECE = 1 << 22;
+
+class ReportSink {
+  constructor(memoryLimit, keepLimit) {
+    this.limit = memoryLimit;
+    this.keepLimit = keepLimit;
+    this.dropped = false;
+    this.pieces = [];   // in memory, while under the limit
+    this.blobs = [];    // past the limit
+    this.streamed = false;
+    this.size = 0;
+    this.buffer = new Uint8Array(REPORT_PIECE);
+    this.filled = 0;
+    this.configurations = 0;  // lines starting with the upper element
+    this.lineStart = [];      // the first bytes of the line being written
+    this.atLineStart = true;
+  }
+
+  write(bytes) {
+    this.size += bytes.length;
+    this.countLines(bytes);
+    let from = 0;
+    while (from < bytes.length) {
+      const take = Math.min(bytes.length - from, REPORT_PIECE - this.filled);
+      this.buffer.set(bytes.subarray(from, from + take), this.filled);
+      this.filled += take;
+      from += take;
+      if (this.filled === REPORT_PIECE) this.flush();
+    }
+  }
+
+  // Counts the configuration lines: those whose first six bytes are "UpperR".
+  countLines(bytes) {
+    for (let i = 0; i < bytes.length; ++i) {
+      const value = bytes[i];
+      if (value === 10) {
+        this.atLineStart = true;
+        this.lineStart.length = 0;
+        continue;
+      }
+      if (!this.atLineStart) continue;
+      this.lineStart.push(value);
+      if (this.lineStart.length === 6) {
+        if (String.fromCharCode(...this.lineStart) === 'UpperR') ++this.configurations;
+        this.atLineStart = false;
+      }
+    }
+  }
+
+  flush() {
+    if (this.filled === 0) return;
+    const piece = this.buffer.slice(0, this.filled);
+    this.filled = 0;
+    if (this.dropped) return;
+    if (this.size > this.keepLimit) {
+      this.dropped = true;
+      this.blobs = [];
+      this.pieces = [];
+      return;
+    }
+    if (this.streamed) {
+      this.blobs.push(new Blob([piece]));
+      return;
+    }
+    this.pieces.push(piece);
+    if (this.size > this.limit) {
+      this.streamed = true;
+      this.blobs = this.pieces.map((held) => new Blob([held]));
+      this.pieces = [];
+    }
+  }
+
+  // The report: its bytes when held, else null; its Blob either way.
+  finish() {
+    this.flush();
+    if (this.dropped) return {bytes: null, blob: null};
+    if (this.streamed) return {bytes: null, blob: new Blob(this.blobs, {type: 'text/plain'})};
+    const bytes = new Uint8Array(this.size);
+    let at = 0;
+    for (const piece of this.pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    this.pieces = [];
+    return {bytes: bytes, blob: new Blob([bytes], {type: 'text/plain'})};
+  }
+
+  // Puts the device at `path` in a module's file system.
+  install(FS, path) {
+    const device = FS.makedev(64, 0);
+    FS.registerDevice(device, {
+      open: () => {},
+      close: () => {},
+      read: () => 0,
+      write: (stream, buffer, offset, length) => {
+        this.write(buffer.subarray(offset, offset + length));
+        return length;
+      },
+    });
+    FS.mkdev(path, device);
+  }
+}

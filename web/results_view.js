@@ -1,0 +1,274 @@
+// The results: the answer and best list with their rankings and filters, the
+// table and plot made on request, and the tabs between the views.
+'use strict';
+
+// ---- the answer and the best list ------------------------------------------
+
+const COLUMNS = [
+  ['UpperR [Ω]', 'upper', (r) => r.upper],
+  ['LowerR [Ω]', 'lower', (r) => r.lower],
+  ['Vo [V]', 'vo_v', (r) => r.vo_v.toFixed(5)],
+  ['Voload [V]', 'voload_v', (r) => r.voload_v.toFixed(5)],
+  ['Loaded error [%]', 'error_pct', (r) => (r.error_pct === r.error_pct ? r.error_pct.toFixed(4) : '')],
+  ['Id [mA]', 'id_ma', (r) => String(r.id_ma)],
+  ['Ri [Ω]', 'ri_ohm', (r) => r.ri_ohm.toFixed(3)],
+  ['Spread up [%]', 'spread_up_pct', (r) => r.spread_up_pct.toFixed(3)],
+  ['Spread down [%]', 'spread_down_pct', (r) => r.spread_down_pct.toFixed(3)],
+  ['Worst spread [%]', 'spread_pct', (r) => r.spread_pct.toFixed(3)],
+];
+const tableState = {key: 'report', descending: false, offset: 0, size: 50, total: 0};
+let activeTab = 'console';
+
+function fillTable(table, rows, sortable) {
+  const head = document.createElement('tr');
+  COLUMNS.forEach(([title, key], i) => {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    if (sortable) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      const mark = tableState.key === key ? (tableState.descending ? ' ▼' : ' ▲') : '';
+      button.textContent = title + mark;
+      if (tableState.key === key) th.setAttribute('aria-sort', tableState.descending ? 'descending' : 'ascending');
+      button.addEventListener('click', () => {
+        tableState.descending = tableState.key === key ? !tableState.descending : false;
+        tableState.key = key;
+        tableState.offset = 0;
+        refreshTable().then(() => table.rows[0].cells[i].firstChild.focus());
+      });
+      th.append(button);
+    } else {
+      th.textContent = title;
+    }
+    head.append(th);
+  });
+  const body = rows.map((row) => {
+    const tr = document.createElement('tr');
+    COLUMNS.forEach(([, , cell], i) => {
+      const td = document.createElement('td');
+      td.textContent = cell(row);
+      if (i < 2) td.className = 'name';
+      tr.append(td);
+    });
+    tr.title = row.line;
+    return tr;
+  });
+  table.replaceChildren(head, ...body);
+}
+
+const FILTER_FIELDS = [
+  {id: 'best-ri', kind: 'ohms', options: {optional: true}},
+  {id: 'best-spread', kind: 'percent', options: {optional: true}},
+  {id: 'best-current', kind: 'milliamps', options: {optional: true}},
+  {id: 'best-ri-min', kind: 'ohms', options: {optional: true}},
+  {id: 'best-ri-max', kind: 'ohms', options: {optional: true}},
+];
+
+// The report tool's arguments for the ranking and filters chosen; null when
+// a filter does not read (it is marked).
+function bestArguments() {
+  const checked = merantokFields.checkAll(FILTER_FIELDS);
+  if (!checked.ok) {
+    $('filters').open = true;
+    return null;
+  }
+  const v = checked.values;
+  const args = ['--by', $('ranking').value, '--top', $('best-count').value];
+  if ($('ranking').value === 'ri') args.push('--ri', v['best-ri'].empty ? '1000' : v['best-ri'].text);
+  if ($('best-singles').checked) args.push('--singles');
+  for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current'],
+    ['best-ri-min', '--ri-min'], ['best-ri-max', '--ri-max']]) {
+    if (!v[id].empty) args.push(option, v[id].text);
+  }
+  return args;
+}
+
+async function refreshBest() {
+  // Before the program's run, or when its report was too large to hold, the
+  // design tool ranks: it runs again.
+  if (hasDesignTool && lastDesign && (!runState.rows || runState.streamed)) {
+    if (!busy) {
+      runStarted = performance.now();
+      designRun(lastDesign, runState.rows > 0);
+    }
+    return;
+  }
+  if (!runState.rows || !lastDesign) return;
+  const args = bestArguments();
+  if (!args) return;
+  const reply = await worker.ask({type: 'best', args: args});
+  $('best-messages').textContent = reply.errors || reply.text || '';
+  const rows = reply.rows || [];
+  fillTable($('best-table'), rows, false);
+  merantokAnswer.show($('answer'), rows, lastDesign,
+    'No configuration passes the filters chosen: widen them under “Rankings and filters”.');
+}
+
+$('ranking').addEventListener('change', () => { merantokState.save(); refreshBest(); });
+$('best-count').addEventListener('change', () => { merantokState.save(); refreshBest(); });
+$('best-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  merantokState.save();
+  // The filters are checked even before there is anything to rank.
+  if (bestArguments()) refreshBest();
+});
+
+// ---- the table, on request ---------------------------------------------------
+
+// What a row costs in the worker: eight numbers, two names and its place.
+const TABLE_BYTES_PER_ROW = 8 * 9 + 64;
+const TABLE_LIMIT = 4000000;  // rows the page holds; beyond, the CSV is the way
+
+function offerTable() {
+  const rows = runState.rows;
+  $('table-offer').hidden = rows === 0;
+  if (rows === 0) return;
+  if (runState.streamed) {
+    $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' +
+      (runState.reportSize / 1e6).toFixed(1) + ' MB), more than the page holds: download rcon.txt instead.';
+    $('make-table').hidden = true;
+    return;
+  }
+  const megabytes = Math.ceil((rows * TABLE_BYTES_PER_ROW) / 1e6);
+  const report = (Math.max(0, runState.reportSize) / 1e6).toFixed(1);
+  if (rows > TABLE_LIMIT) {
+    $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' + report +
+      ' MB): a table of them would take about ' + megabytes.toLocaleString('en') + ' MB, more than a page ' +
+      'should hold. Download rcon.txt or the CSV instead; the best list above is ranked from all of them.';
+    $('make-table').hidden = true;
+  } else {
+    $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' + report +
+      ' MB); their table takes about ' + megabytes.toLocaleString('en') + ' MB in the page.';
+    $('make-table').hidden = false;
+  }
+}
+
+$('make-table').addEventListener('click', async () => {
+  if (busy) return;
+  setBusy(true);
+  const began = performance.now();
+  $('page-info').textContent = 'Reading the report into the table…';
+  const made = await worker.ask({type: 'table'});
+  setBusy(false);
+  tableState.total = made.total || 0;
+  tableState.offset = 0;
+  $('table-offer').hidden = true;
+  $('page-info').textContent = '';
+  $('plot-offer').hidden = true;
+  $('status').textContent = 'The table holds ' + tableState.total.toLocaleString('en') + ' configurations, read in ' +
+    ((performance.now() - began) / 1000).toFixed(2) + ' s.';
+  await refreshTable();
+});
+
+async function refreshTable() {
+  if (!tableState.total) return;
+  $('page-info').textContent = 'Sorting…';
+  const reply = await worker.ask({type: 'page', key: tableState.key, descending: tableState.descending,
+    offset: tableState.offset, count: tableState.size});
+  fillTable($('all-table'), reply.rows || [], true);
+  const last = Math.min(tableState.total, tableState.offset + tableState.size);
+  $('page-info').textContent = 'Rows ' + (tableState.offset + 1).toLocaleString('en') + '–' +
+    last.toLocaleString('en') + ' of ' + tableState.total.toLocaleString('en');
+}
+
+function turnPage(to) {
+  const lastPage = Math.max(0, Math.ceil(tableState.total / tableState.size) - 1) * tableState.size;
+  tableState.offset = Math.min(lastPage, Math.max(0, to));
+  refreshTable();
+}
+$('first-page').addEventListener('click', () => turnPage(0));
+$('previous-page').addEventListener('click', () => turnPage(tableState.offset - tableState.size));
+$('next-page').addEventListener('click', () => turnPage(tableState.offset + tableState.size));
+$('last-page').addEventListener('click', () => turnPage(Infinity));
+
+// ---- the plot ----------------------------------------------------------
+
+const PLOT_LIMIT = 40000;
+let points = null;
+let plotCursor = -1;  // the index of the dot selected
+
+async function refreshPlot() {
+  if (!tableState.total) return;
+  const reply = await worker.ask({type: 'points', limit: PLOT_LIMIT});
+  points = reply.points;
+  plotCursor = -1;
+  drawPlot();
+  $('plot-note').textContent = points && points.step > 1
+    ? 'Showing ' + points.rows.length.toLocaleString('en') + ' of ' + points.total.toLocaleString('en') +
+      ' configurations: one in every ' + points.step + ', in report order. The table holds them all.'
+    : '';
+}
+
+function drawPlot() {
+  merantokPlot.draw($('plot'), points, $('plot-legend'), plotCursor);
+}
+
+let lineRequest = 0;
+async function selectDot(k) {
+  plotCursor = k;
+  drawPlot();
+  const asked = ++lineRequest;
+  const reply = await worker.ask({type: 'line', row: points.rows[k]});
+  // Only the latest selection's line is shown.
+  if (asked !== lineRequest || !reply.row) return;
+  $('plot-line').textContent = reply.row.line;
+  $('plot-line').dataset.row = String(points.rows[k]);
+}
+
+$('plot').addEventListener('pointermove', (event) => {
+  if (!points || event.pointerType !== 'mouse') return;
+  const k = merantokPlot.nearest($('plot'), points, event, 10);
+  if (k !== null && k !== plotCursor) selectDot(k);
+});
+// A tap (or click) selects the nearest dot within a finger's width.
+$('plot').addEventListener('pointerdown', (event) => {
+  if (!points) return;
+  const k = merantokPlot.nearest($('plot'), points, event, event.pointerType === 'mouse' ? 10 : 24);
+  if (k !== null) selectDot(k);
+});
+
+$('plot').addEventListener('keydown', (event) => {
+  if (!points || points.rows.length === 0) return;
+  const directions = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+  if (!(event.key in directions)) return;
+  event.preventDefault();
+  const k = plotCursor < 0 ? merantokPlot.first($('plot'), points)
+    : merantokPlot.neighbour($('plot'), points, plotCursor, directions[event.key]);
+  if (k !== null) selectDot(k);
+});
+
+window.addEventListener('resize', () => drawPlot());
+
+// ---- tabs --------------------------------------------------------------
+
+function refreshViews() {
+  // The best list is filled by each run and each change of the filters.
+  if (activeTab === 'table') refreshTable();
+  if (activeTab === 'plot') {
+    $('plot-offer').hidden = tableState.total > 0 || runState.rows === 0;
+    refreshPlot();
+  }
+}
+
+const TABS = ['console', 'best', 'table', 'plot'];
+function selectTab(name) {
+  activeTab = name;
+  for (const tab of TABS) {
+    $('tab-' + tab).setAttribute('aria-selected', String(tab === name));
+    $('tab-' + tab).tabIndex = tab === name ? 0 : -1;
+    $('view-' + tab).hidden = tab !== name;
+  }
+  if (name === 'plot') drawPlot();
+  refreshViews();
+}
+TABS.forEach((tab, i) => {
+  $('tab-' + tab).addEventListener('click', () => selectTab(tab));
+  $('tab-' + tab).addEventListener('keydown', (event) => {
+    const to = {ArrowRight: i + 1, ArrowLeft: i - 1, Home: 0, End: TABS.length - 1}[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = TABS[(to + TABS.length) % TABS.length];
+    selectTab(next);
+    $('tab-' + next).focus();
+  });
+});

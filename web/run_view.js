@@ -1,0 +1,325 @@
+// The design form and the runs: the fields checked, the design tool's
+// answer first, the program's own run with its console, progress and
+// messages.
+'use strict';
+
+// ---- the design ----------------------------------------------------------
+
+const DESIGN_FIELDS = [
+  {id: 'vin', kind: 'volts'},
+  {id: 'vout', kind: 'volts', check: (v, values) =>
+    values.vin.ok && v >= values.vin.value ? 'Must be less than the input voltage.' : ''},
+  {id: 'accuracy', kind: 'percent', check: (v) => (v >= 100 ? 'Must be less than 100 %.' : '')},
+  {id: 'rload', kind: 'kilohms'},
+  {id: 'rimax', kind: 'kilohms'},
+  {id: 'rimin', kind: 'kilohms', check: (v, values) =>
+    values.rimax.ok && v >= values.rimax.value ? 'Must be less than the maximum.' : ''},
+];
+
+// The design as read from the fields, or null (the fields marked) when one
+// does not read.
+function readDesign() {
+  const checked = merantokFields.checkAll(DESIGN_FIELDS);
+  if (!checked.ok) {
+    checked.first.focus();
+    return null;
+  }
+  const v = checked.values;
+  const text = $('catalogue').value;
+  return {
+    answers: [$('paralleling').value].concat(DESIGN_FIELDS.map((f) => v[f.id].text)).join('\n') + '\n',
+    vin: v.vin.value, vout: v.vout.value, deviation: v.accuracy.value, load: v.rload.value * 1000,
+    pmax: merantokCatalogue.powerLimit(catalogueBytes ? merantokCatalogue.decode(catalogueBytes) : text),
+    values: v,
+  };
+}
+
+// ---- runs ------------------------------------------------------------------
+
+let consoleHead = '';
+let lastDesign = null;
+let runState = {rows: 0, reportSize: -1};
+
+function showConsole(head, tail, size) {
+  const shown = $('console');
+  if (size <= head.length) {
+    shown.textContent = head;
+    $('console-note').textContent = '';
+    return;
+  }
+  // A long transcript (a "*" for each accepted combination): its start and end.
+  const tailStart = Math.max(head.length, size - tail.length);
+  shown.textContent = head + '\n[… ' + (tailStart - head.length) + ' bytes not shown …]\n' +
+    tail.slice(tail.length - (size - tailStart));
+  $('console-note').textContent = 'The transcript has ' + size + ' bytes; the middle is not shown here. ' +
+    'Download it for the whole text.';
+}
+
+// The wait so far, from the press of Run.
+let runStarted = 0;
+const waited = () => ((performance.now() - runStarted) / 1000).toFixed(2) + ' s';
+let progressUpdates = 0;  // progress updates shown in this run
+
+function phase(text) {
+  $('status').textContent = text + ' (' + waited() + ')';
+}
+
+function showMessage(title, message, advice) {
+  $('message-box').hidden = false;
+  $('message-title').textContent = title;
+  $('message').textContent = message;
+  $('advice').textContent = advice;
+}
+
+// Reports above this many bytes go straight to their download; above the
+// second they are not kept at all.
+let reportMemoryLimit = 512e6;
+let reportKeepLimit = 1e9;
+
+async function run(design) {
+  setBusy(true);
+  // The design tool's answer, shown again if the report is too large to rank.
+  const previousAnswer = designAnswer ? {answer: [...$('answer').childNodes], best: [...$('best-table').childNodes]}
+    : null;
+  clearResults();
+  // The design tool's answer stays in view while the program runs.
+  if (previousAnswer) {
+    $('answer').replaceChildren(...previousAnswer.answer);
+    $('best-table').replaceChildren(...previousAnswer.best);
+  }
+  consoleHead = '';
+  progressUpdates = 0;
+  $('progress').value = 0;
+  phase('Searching and writing rcon.txt: the program is running');
+  const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
+    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
+    design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
+    if (update.type === 'phase') {
+      phase('Reading the report the program wrote');
+      return;
+    }
+    ++progressUpdates;
+    $('progress').value = update.percent;
+    consoleHead += update.text;
+    $('console').textContent = consoleHead;
+    phase('Searching and writing rcon.txt: ' + update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') +
+      ' accepted so far');
+  });
+  if (result.type !== 'done') {
+    setBusy(false);
+    $('status').textContent = result.type === 'cancelled' ? 'Cancelled: the run was stopped and its partial report dropped.'
+      : 'The run failed: ' + result.text;
+    return;
+  }
+  lastDesign = design;
+  const streamed = result.streamed || result.dropped;
+  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed};
+  showConsole(consoleHead, result.consoleTail, result.consoleSize);
+  const message = programMessage(consoleHead + result.consoleTail);
+  if (message) showMessage('The program says', message, adviceFor(message));
+  if (result.status === 0) $('progress').value = 100;
+  offerDownload('download-console', result.consoleBlob);
+  if (result.reportBlob) offerDownload('download-report', result.reportBlob);
+  $('make-csv').hidden = result.count === 0 || streamed;
+  if (streamed) {
+    // Too large to hold: the answer stays the design tool's ranking.
+    if (previousAnswer) {
+      $('answer').replaceChildren(...previousAnswer.answer);
+      $('best-table').replaceChildren(...previousAnswer.best);
+    }
+  } else if (result.count > 0) {
+    phase('Reading the report: ranking ' + result.count.toLocaleString('en') + ' configurations');
+    await refreshBest();
+  } else {
+    showNothingPassed(design);
+  }
+  setBusy(false);
+  $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
+    result.count.toLocaleString('en') + ' configurations in the report (' +
+    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.dropped
+    ? ', more than the browser can keep: it was counted, not kept. For rcon.txt run merantok on a computer; ' +
+      'the best dividers are the design tool\'s.'
+    : result.streamed
+      ? ', more than the page holds: it went straight to its download, and the best dividers are the design tool\'s.'
+      : '.');
+  $('status').dataset.updates = String(progressUpdates);
+  offerTable();
+  if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
+}
+
+function showNothingPassed(design) {
+  merantokAnswer.show($('answer'), [], design, 'No divider passes: none of the pairs meets every limit ' +
+    '(the output window of ±' + design.deviation + ' % under load, Ri between the two limits, and each ' +
+    'element\'s dissipation below P). Try a wider accuracy, a wider Ri window, or paralleling.');
+}
+
+function offerDownload(id, blob) {
+  const link = $(id);
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(blob);
+  link.hidden = false;
+}
+
+function clearResults() {
+  designAnswer = null;
+  $('message-box').hidden = true;
+  $('console').textContent = '';
+  $('console-note').textContent = '';
+  for (const id of ['download-report', 'download-csv', 'download-console', 'make-csv']) $(id).hidden = true;
+  tableState.total = 0;
+  runState = {rows: 0, reportSize: -1};
+  for (const id of ['best-table', 'all-table']) $(id).replaceChildren();
+  $('answer').replaceChildren();
+  $('page-info').textContent = '';
+  $('plot-line').textContent = '';
+  $('plot-note').textContent = '';
+  $('table-offer').hidden = true;
+  $('program-offer').hidden = true;
+  points = null;
+  drawPlot();
+}
+
+function startRun() {
+  if (busy) return;
+  const design = readDesign();
+  if (!design) return;
+  const problem = merantokCatalogue.problem(catalogueToBytes());
+  if (problem) {
+    // What an earlier run found belongs to another catalogue.
+    clearResults();
+    showCatalogueProblem(problem);
+    showMessage('The page found', problem.text, problem.advice);
+    $('status').textContent = 'Not run: the catalogue needs attention first.';
+    return;
+  }
+  runStarted = performance.now();
+  merantokState.save();
+  if (hasDesignTool) designRun(design);
+  else run(design);
+}
+
+// ---- the design tool: the answer first, ranked while it searches ----------
+
+// The design tool's arguments: the design in its units (resistances in
+// ohms), the legs, and the ranking and filters chosen.
+function designArguments(design) {
+  const v = design.values;
+  const ohms = (id) => merantokFields.scaled(v[id].text, 3);
+  const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load', ohms('rload'),
+    '--ri-max', ohms('rimax'), '--ri-min', ohms('rimin')];
+  if ($('paralleling').value === 'y') args.push('--parallel');
+  if ($('series-pairs').checked) args.push('--series');
+  const ranking = bestArguments();
+  if (!ranking) return null;
+  // Always the most the tool ranks: fewer than that is every configuration
+  // that passes, which sizes the program's report exactly.
+  ranking[ranking.indexOf('--top') + 1] = String(DESIGN_TOP);
+  return args.concat(ranking);
+}
+
+function describedResult(result) {
+  return Object.assign({}, result, {
+    spread_pct: Math.max(Math.abs(result.spread_up_pct), Math.abs(result.spread_down_pct)),
+  });
+}
+
+let designAnswer = null;
+const DESIGN_TOP = 1000;
+
+// rerank: only the answer and best list change (the filters or ranking did);
+// the program's results stay.
+async function designRun(design, rerank) {
+  const args = designArguments(design);
+  if (!args) return;
+  setBusy(true);
+  if (!rerank) clearResults();
+  phase('Searching: ranking while searching');
+  const reply = await worker.ask({type: 'design', args: args, catalogue: catalogueToBytes()});
+  setBusy(false);
+  if (reply.type !== 'design') {
+    $('status').textContent = reply.type === 'cancelled' ? 'Cancelled.' : 'The design failed: ' + reply.text;
+    return;
+  }
+  lastDesign = design;
+  designAnswer = reply.answer;
+  if (reply.answer && reply.answer.design) design.pmax = reply.answer.design.pmax_w;
+  if (reply.status === 0) {
+    const rows = reply.answer.results.slice(0, Number($('best-count').value)).map(describedResult);
+    merantokAnswer.show($('answer'), rows, design, '');
+    fillTable($('best-table'), rows, false);
+  } else if (reply.status === 1) {
+    merantokAnswer.diagnosis($('answer'), reply.answer.diagnosis || {});
+  } else {
+    showMessage('The design tool says', reply.errors, reply.status === 2
+      ? 'A catalogue line or a value it cannot use: Check names the line and what to write.'
+      : 'The catalogue could not be read.');
+  }
+  $('best-messages').textContent = reply.status >= 2 ? '' : reply.errors;
+  const combinations = reply.answer ? reply.answer.combinations.toLocaleString('en') : '';
+  $('status').textContent = (reply.status === 0 ? 'Ranked the best of ' + combinations + ' combinations'
+    : reply.status === 1 ? 'Nothing passes among ' + combinations + ' combinations (why, below)' : 'Stopped') +
+    ' after a wait of ' + waited() + '.';
+  if (rerank) return;
+  offerProgramRun(reply.answer);
+  if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
+}
+
+// The program's own run, on request: what it would write, estimated.
+const REPORT_BYTES_PER_LINE = 130;
+function offerProgramRun(answer) {
+  $('program-offer').hidden = !answer;
+  if (!answer) return;
+  // The table and plot are the program's report's: say so where they would be.
+  $('table-offer').hidden = false;
+  $('make-table').hidden = true;
+  $('table-estimate').textContent = 'The table and the plot are made from the program\'s report: ' +
+    'press Run the program above first.';
+  const all = answer.results.length < DESIGN_TOP;
+  const lines = all ? answer.results.length : answer.combinations;
+  const bytes = lines * REPORT_BYTES_PER_LINE;
+  const megabytes = bytes < 1e6 ? Math.ceil(bytes / 1e3) + ' kB'
+    : (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB';
+  const fits = ' Up to ' + (reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
+    'table and plot; beyond, it goes straight to its download.';
+  $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (all
+    ? lines.toLocaleString('en') + (lines === 1 ? ' line' : ' lines') + ', about ' + megabytes + '.'
+    : 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines, at most ' + lines.toLocaleString('en') + ' (about ' +
+      megabytes + ').') + fits;
+}
+
+$('run-program').addEventListener('click', () => {
+  if (busy || !lastDesign) return;
+  runStarted = performance.now();
+  $('program-offer').hidden = true;
+  run(lastDesign);
+});
+
+$('design').addEventListener('submit', (event) => {
+  event.preventDefault();
+  startRun();
+});
+// Reading only: the program echoes the catalogue, then the answer 0 ends it.
+$('read-catalogue').addEventListener('click', () => {
+  if (busy) return;
+  runStarted = performance.now();
+  run({answers: 'n\n0\n', vin: NaN, vout: NaN, deviation: NaN, load: NaN, pmax: NaN});
+});
+
+$('cancel').addEventListener('click', () => {
+  if (!busy) return;
+  worker.cancel();
+  setBusy(false);
+  $('run').focus();
+});
+
+$('make-csv').addEventListener('click', async () => {
+  $('make-csv').disabled = true;
+  $('status').textContent = 'Writing the CSV…';
+  const made = await worker.ask({type: 'csv'});
+  $('make-csv').disabled = false;
+  if (made.blob && made.status === 0) {
+    offerDownload('download-csv', made.blob);
+    $('make-csv').hidden = true;
+    $('status').textContent = 'The CSV is ready to download.';
+  }
+});
