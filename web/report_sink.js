@@ -5,14 +5,22 @@
 // report is only for download, so a report of gigabytes does not have to
 // fit in the page. Past a second limit the browser's own store grows several
 // times the report's size on disk, so the report is dropped and only
-// counted: the page says so.
+// counted: the page says so. Given a port to the site's service worker
+// instead, past the first limit every piece goes down that port and on to
+// a download as it is written, whatever the size, and nothing is kept.
 'use strict';
 
 const REPORT_PIECE = 1 << 22;
 
 class ReportSink {
-  constructor(memoryLimit, keepLimit) {
+  // streamPort and onStream are optional: the port to stream through and
+  // what to call once streaming starts.
+  constructor(memoryLimit, keepLimit, streamPort, onStream) {
     this.limit = memoryLimit;
+    this.streamPort = streamPort || null;
+    this.onStream = onStream || (() => {});
+    this.sent = false;        // streaming through the port
+
     this.keepLimit = keepLimit;
     this.dropped = false;
     this.pieces = [];   // in memory, while under the limit
@@ -61,7 +69,20 @@ class ReportSink {
     if (this.filled === 0) return;
     const piece = this.buffer.slice(0, this.filled);
     this.filled = 0;
+    if (this.sent) {
+      this.send(piece);
+      return;
+    }
     if (this.dropped) return;
+    if (this.streamPort && this.size > this.limit) {
+      this.sent = true;
+      this.streamed = true;
+      this.onStream();
+      for (const held of this.pieces) this.send(held);
+      this.pieces = [];
+      this.send(piece);
+      return;
+    }
     if (this.size > this.keepLimit) {
       this.dropped = true;
       this.blobs = [];
@@ -80,9 +101,20 @@ class ReportSink {
     }
   }
 
-  // The report: its bytes when held, else null; its Blob either way.
+  // A piece handed over to the port, not copied.
+  send(piece) {
+    this.streamPort.postMessage({piece: piece.buffer}, [piece.buffer]);
+  }
+
+  // The report: its bytes when held, else null; its Blob either way (none
+  // when it was dropped or sent down the port).
   finish() {
     this.flush();
+    if (this.streamPort) {
+      if (this.sent) this.streamPort.postMessage({done: true});
+      this.streamPort.close();
+    }
+    if (this.sent) return {bytes: null, blob: null};
     if (this.dropped) return {bytes: null, blob: null};
     if (this.streamed) return {bytes: null, blob: new Blob(this.blobs, {type: 'text/plain'})};
     const bytes = new Uint8Array(this.size);

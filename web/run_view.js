@@ -91,9 +91,17 @@ async function run(design) {
   progressUpdates = 0;
   $('progress').value = 0;
   phase('Searching and writing rcon.txt: the program is running');
+  // A report that outgrows the page streams to its download where it can.
+  const stream = merantokStreams.open();
+  let streaming = false;
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
-    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
+    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit, streamPort: stream ? stream.port : null,
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
+    if (update.type === 'streaming') {
+      streaming = true;
+      stream.start();
+      return;
+    }
     if (update.type === 'phase') {
       phase('Reading the report the program wrote');
       return;
@@ -102,9 +110,13 @@ async function run(design) {
     $('progress').value = update.percent;
     consoleHead += update.text;
     $('console').textContent = consoleHead;
-    phase('Searching and writing rcon.txt: ' + update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') +
-      ' accepted so far');
-  });
+    phase('Searching and writing rcon.txt' + (streaming ? ' straight to your downloads' : '') + ': ' +
+      update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') + ' accepted so far');
+  }, stream ? [stream.port] : []);
+  if (stream) {
+    if (result.type === 'done') stream.finish();
+    else stream.cancel();
+  }
   if (result.type !== 'done') {
     setBusy(false);
     $('status').textContent = result.type === 'cancelled' ? 'Cancelled: the run was stopped and its partial report dropped.'
@@ -113,7 +125,8 @@ async function run(design) {
   }
   lastDesign = design;
   const streamed = result.streamed || result.dropped;
-  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed};
+  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed,
+    sent: result.sent};
   showConsole(consoleHead, result.consoleTail, result.consoleSize);
   const message = programMessage(consoleHead + result.consoleTail);
   if (message) showMessage('The program says', message, adviceFor(message));
@@ -136,7 +149,10 @@ async function run(design) {
   setBusy(false);
   $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
     result.count.toLocaleString('en') + ' configurations in the report (' +
-    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.dropped
+    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.sent
+    ? ', more than the page holds: it was written straight to your downloads as rcon.txt as it was made, ' +
+      'and the best dividers are the design tool\'s.'
+    : result.dropped
     ? ', more than the browser can keep: it was counted, not kept. For rcon.txt run merantok on a computer; ' +
       'the best dividers are the design tool\'s.'
     : result.streamed
@@ -280,7 +296,9 @@ function offerProgramRun(answer) {
   const megabytes = bytes < 1e6 ? Math.ceil(bytes / 1e3) + ' kB'
     : (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB';
   const fits = ' Up to ' + (reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
-    'table and plot; beyond, it goes straight to its download.';
+    'table and plot; beyond, it goes straight to ' + (merantokStreams.available()
+    ? 'your downloads as it is written, whatever its size.'
+    : 'its download (up to ' + (reportKeepLimit / 1e9).toLocaleString('en') + ' GB in this browser).');
   $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (all
     ? lines.toLocaleString('en') + (lines === 1 ? ' line' : ' lines') + ', about ' + megabytes + '.'
     : 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines, at most ' + lines.toLocaleString('en') + ' (about ' +

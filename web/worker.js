@@ -32,7 +32,8 @@ async function run(message, reply) {
   table = null;
   design = message.design;
   const result = await runProgram(message.rset, message.answers,
-    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit);
+    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit,
+    message.streamPort, () => reply({type: 'streaming', partial: true}));
   report = result.report;
   reply({type: 'phase', partial: true, phase: 'reading'});
   runCount = report ? await configurationsIn(report) : result.configurations;
@@ -48,6 +49,7 @@ async function run(message, reply) {
     reportSize: result.reportSize > 0 ? result.reportSize : -1,
     reportBlob: result.reportBlob,
     streamed: result.streamed,
+    sent: result.sent,
     dropped: result.dropped,
   };
 }

@@ -102,11 +102,15 @@ export async function answerChecks(t) {
     listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
   t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
 
-  // A report above what the page holds goes straight to its download, the
+  // Without the service worker's stream (a browser without one), a report
+  // above what the page holds goes to a download held by the browser, the
   // same bytes; the answer stays the design tool's.
   await page.click('#series-pairs');
   await page.$eval('#accuracy', (field) => { field.value = '5'; });
-  await page.evaluate(() => { reportMemoryLimit = 100; });
+  await page.evaluate(() => {
+    merantokStreams.setEnabled(false);
+    reportMemoryLimit = 100;
+  });
   await runProgramAndWait(page);
   const streamed = await t.downloadBytes(page, 'download-report');
   const said = await t.text(page, '#status');
