@@ -14,6 +14,10 @@ export async function answerChecks(t) {
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => /^Ranked/.test(document.getElementById('status').textContent));
   t.check(await page.evaluate(() => document.activeElement.id) === 'rimin', 'Enter in a field runs the design');
+  const desktopOrder = await page.evaluate(() => ['catalogue-section', 'design-section', 'answer-section', 'results']
+    .map((id) => document.getElementById(id).getBoundingClientRect().top));
+  t.check(desktopOrder.every((top, i) => i === 0 || top > desktopOrder[i - 1]),
+    'desktop: catalogue, design, answer and results in reading order (' + desktopOrder.map(Math.round) + ')');
   await t.shots(page, 'answer');
   // The program's own run, on request: its bytes are the native program's.
   const offer = await t.text(page, '#program-estimate');
