@@ -58,5 +58,6 @@ export async function streamChecks(t) {
     await page.$eval('#download-report', (link) => link.hidden) &&
     (await t.text(page, '#table-estimate')).includes('in your downloads'),
   'stream: the download was answered in the browser, not by the host, and the page says where it went');
+  await t.shots(page, 'streamed-report');
   await page.close();
 }
