@@ -58,6 +58,12 @@ self.addEventListener('fetch', (event) => {
   const id = url.searchParams.get('id');
   const entry = streams.get(id);
   streams.delete(id);
+  // The page learns that its download is under way (else it offers a link).
+  if (entry) {
+    event.waitUntil(self.clients.matchAll({type: 'window'}).then((pages) => {
+      for (const page of pages) page.postMessage({type: 'fetched', id: id});
+    }));
+  }
   // An address asked for twice, or after its run, must not take the page
   // away: it is a small download saying so.
   const body = entry ? entry.stream : 'This download has already been made or was stopped.\r\n';

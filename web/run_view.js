@@ -100,6 +100,7 @@ async function run(design) {
     if (update.type === 'streaming') {
       streaming = true;
       stream.start();
+      offerStream(stream);
       return;
     }
     if (update.type === 'phase') {
@@ -113,6 +114,8 @@ async function run(design) {
     phase('Searching and writing rcon.txt' + (streaming ? ' straight to your downloads' : '') + ': ' +
       update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') + ' accepted so far');
   }, stream ? [stream.port] : []);
+  // The browser's start of the download may come just after a short run.
+  if (streaming && result.type === 'done' && merantokStreams.autoStart) await stream.waitBegun(3000);
   if (stream) {
     if (result.type === 'done') stream.finish();
     else stream.cancel();
@@ -133,6 +136,9 @@ async function run(design) {
   if (result.status === 0) $('progress').value = 100;
   offerDownload('download-console', result.consoleBlob);
   if (result.reportBlob) offerDownload('download-report', result.reportBlob);
+  // A streamed report under way is not offered again; one the browser
+  // blocked stays offered by its link.
+  if (result.sent) $('download-report').hidden = stream.begun();
   $('make-csv').hidden = result.count === 0 || streamed;
   if (streamed) {
     // Too large to hold: the answer stays the design tool's ranking.
@@ -150,8 +156,10 @@ async function run(design) {
   $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
     result.count.toLocaleString('en') + ' configurations in the report (' +
     Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.sent
-    ? ', more than the page holds: it was written straight to your downloads as rcon.txt as it was made, ' +
-      'and the best dividers are the design tool\'s.'
+    ? ', more than the page holds: ' + (stream.begun()
+      ? 'it was written straight to your downloads as rcon.txt as it was made'
+      : 'the browser did not start its download; Download rcon.txt saves it') +
+      ', and the best dividers are the design tool\'s.'
     : result.dropped
     ? ', more than the browser can keep: it was counted, not kept. For rcon.txt run merantok on a computer; ' +
       'the best dividers are the design tool\'s.'
@@ -171,8 +179,20 @@ function showNothingPassed(design) {
 
 function offerDownload(id, blob) {
   const link = $(id);
-  if (link.href) URL.revokeObjectURL(link.href);
+  if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
   link.href = URL.createObjectURL(blob);
+  link.setAttribute('download', link.dataset.name || link.getAttribute('download'));
+  link.hidden = false;
+}
+
+// The streamed report's address as the report's link: the service worker
+// names the file, so the link is no download of its own.
+function offerStream(stream) {
+  const link = $('download-report');
+  if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+  link.dataset.name = link.getAttribute('download');
+  link.removeAttribute('download');
+  link.href = stream.address;
   link.hidden = false;
 }
 

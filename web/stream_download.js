@@ -11,8 +11,13 @@ const merantokStreams = (() => {
   let nextId = 1;
   let pinger = null;
 
+  const fetched = new Set();  // ids whose download the browser has begun
+
   if (enabled) {
     navigator.serviceWorker.register('download_worker.js').catch(() => { enabled = false; });
+    navigator.serviceWorker.addEventListener('message', (event) => {
+      if (event.data && event.data.type === 'fetched') fetched.add(event.data.id);
+    });
   }
 
   function controller() {
@@ -28,14 +33,26 @@ const merantokStreams = (() => {
     return {
       port: channel.port1,
       id: id,
-      // Hands the other end to the service worker and starts the download.
+      address: 'stream/rcon.txt?id=' + encodeURIComponent(id),
+      // Hands the other end to the service worker and starts the download
+      // (unless autoStart is off: a browser may block a download the page
+      // starts by itself, so the page offers the address as a link too).
       start() {
         worker.postMessage({type: 'stream', id: id, port: channel.port2}, [channel.port2]);
         // A service worker with nothing to do is ended after a while.
         pinger = setInterval(() => worker.postMessage({type: 'ping'}), 10000);
+        if (!merantokStreams.autoStart) return;
         const link = document.createElement('a');
-        link.href = 'stream/rcon.txt?id=' + encodeURIComponent(id);
+        link.href = this.address;
         link.click();
+      },
+      // Whether the browser has begun the download.
+      begun: () => fetched.has(id),
+      // Resolves once it has begun, or after `ms` without.
+      async waitBegun(ms) {
+        for (const since = Date.now(); !fetched.has(id) && Date.now() - since < ms;) {
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
       },
       finish() {
         clearInterval(pinger);
@@ -50,6 +67,7 @@ const merantokStreams = (() => {
 
   return {
     open: open,
+    autoStart: true,
     // A test, or a user's choice, may turn it off: runs then keep the report.
     setEnabled(on) {
       enabled = on && 'serviceWorker' in navigator;

@@ -59,5 +59,17 @@ export async function streamChecks(t) {
     (await t.text(page, '#table-estimate')).includes('in your downloads'),
   'stream: the download was answered in the browser, not by the host, and the page says where it went');
   await t.shots(page, 'streamed-report');
+
+  // A browser that blocks the download the page starts by itself: the link
+  // is offered, says so, and saves the same bytes from the stream.
+  await page.evaluate(() => { merantokStreams.autoStart = false; });
+  fs.rmSync(file, {force: true});
+  await runProgramAndWait(page, 180000);
+  const offered = await t.text(page, '#status');
+  await page.click('#download-report');
+  const saved = await t.waitForDownload('rcon.txt', native.report.length);
+  t.check(offered.includes('did not start its download') && saved !== null && saved.equals(native.report),
+    'stream: a download the browser did not start is offered by its link, the same bytes (' +
+    (saved ? saved.length : 'none') + ')');
   await page.close();
 }
