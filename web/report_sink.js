@@ -13,12 +13,14 @@
 const REPORT_PIECE = 1 << 22;
 
 class ReportSink {
-  // streamPort and onStream are optional: the port to stream through and
-  // what to call once streaming starts.
-  constructor(memoryLimit, keepLimit, streamPort, onStream) {
+  // streamPort, onStream and waitForRoom are optional: the port to stream
+  // through, what to call once streaming starts, and what waits after each
+  // piece sent until the download has room for the next.
+  constructor(memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
     this.limit = memoryLimit;
     this.streamPort = streamPort || null;
     this.onStream = onStream || (() => {});
+    this.waitForRoom = waitForRoom || (() => {});
     this.sent = false;        // streaming through the port
 
     this.keepLimit = keepLimit;
@@ -104,6 +106,7 @@ class ReportSink {
   // A piece handed over to the port, not copied.
   send(piece) {
     this.streamPort.postMessage({piece: piece.buffer}, [piece.buffer]);
+    this.waitForRoom();
   }
 
   // The report: its bytes when held, else null; its Blob either way (none

@@ -95,7 +95,8 @@ async function run(design) {
   const stream = merantokStreams.open();
   let streaming = false;
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
-    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit, streamPort: stream ? stream.port : null,
+    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
+    streamPort: stream ? stream.port : null, streamId: stream ? stream.id : '',
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
     if (update.type === 'streaming') {
       streaming = true;

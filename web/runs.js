@@ -118,8 +118,9 @@ class ConsoleWatch {
 // The report goes to a ReportSink that keeps it in memory up to
 // memoryLimit bytes, streams it into a Blob beyond, and drops it past
 // keepLimit; given a port to the site's service worker, beyond memoryLimit it
-// goes down the port instead, and onStream is called when that starts.
-async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, streamPort, onStream) {
+// goes down the port instead, onStream is called when that starts, and
+// waitForRoom after each piece sent.
+async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
   const watch = new ConsoleWatch(post);
   const errors = new ByteSink();
   let status = null;
@@ -133,7 +134,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, stre
     printErr: () => {},
   });
   if (rsetBytes !== null) module.FS.writeFile('/rset.in', rsetBytes);
-  const sink = new ReportSink(memoryLimit, keepLimit, streamPort, onStream);
+  const sink = new ReportSink(memoryLimit, keepLimit, streamPort, onStream, waitForRoom);
   sink.install(module.FS, '/rcon.txt');
   const returned = module.callMain([]);
   if (status === null) status = returned;

@@ -13,6 +13,8 @@ async function workerMemory(page) {
   let most = 0;
   for (const worker of page.workers()) {
     if (!/\/worker\.js$/.test(worker.url())) continue;
+    // What is garbage already does not count.
+    await worker.client.send('HeapProfiler.collectGarbage');
     const usage = await worker.client.send('Runtime.getHeapUsage');
     most = Math.max(most, usage.usedSize + (usage.backingStorageSize || 0));
   }
