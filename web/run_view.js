@@ -222,8 +222,10 @@ function startRun() {
   if (!design) return;
   const problem = merantokCatalogue.problem(catalogueToBytes());
   if (problem) {
-    // What an earlier run found belongs to another catalogue.
+    // What an earlier run found belongs to another catalogue; with no
+    // answer to show, a narrow screen goes back to the catalogue first.
     clearResults();
+    delete document.body.dataset.answered;
     showCatalogueProblem(problem);
     showMessage('The page found', problem.text, problem.advice);
     $('status').textContent = 'Not run: the catalogue needs attention first.';

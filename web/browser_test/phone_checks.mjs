@@ -34,6 +34,16 @@ export async function phoneChecks(t) {
     order.design < order.catalogue,
   'phone: the answer comes first in the layout, its start on the opening screen (' + JSON.stringify(order) + ')');
 
+  // A catalogue that cannot run leaves no answer: the catalogue comes first again.
+  await t.setCatalogue(page, '1000\r\n2200\r\n');
+  await runAndWait(page);
+  const emptyOrder = await page.evaluate(() => ['catalogue-section', 'design-section', 'answer-section']
+    .map((id) => document.getElementById(id).getBoundingClientRect().top));
+  t.check(emptyOrder[0] < emptyOrder[1] && emptyOrder[1] < emptyOrder[2],
+    'phone: with no answer (a catalogue without P) the catalogue comes first again (' + emptyOrder.map(Math.round) + ')');
+  await t.setCatalogue(page, catalogue.replace(/\r\n/g, '\n'));
+  await runAndWait(page);
+
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
   await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent), {timeout: 60000});
