@@ -109,6 +109,8 @@ const merantokAnswer = (() => {
 
   // The best rows (at most three) in the answer box, or what to say instead.
   function show(box, rows, design, emptyText) {
+    // From the first answer on, a narrow screen puts the answer first.
+    document.body.dataset.answered = 'true';
     if (rows.length === 0) {
       box.replaceChildren(sentence(emptyText));
       return;

@@ -5,14 +5,24 @@
 // report is only for download, so a report of gigabytes does not have to
 // fit in the page. Past a second limit the browser's own store grows several
 // times the report's size on disk, so the report is dropped and only
-// counted: the page says so.
+// counted: the page says so. Given a port to the site's service worker
+// instead, past the first limit every piece goes down that port and on to
+// a download as it is written, whatever the size, and nothing is kept.
 'use strict';
 
 const REPORT_PIECE = 1 << 22;
 
 class ReportSink {
-  constructor(memoryLimit, keepLimit) {
+  // streamPort, onStream and waitForRoom are optional: the port to stream
+  // through, what to call once streaming starts, and what waits after each
+  // piece sent until the download has room for the next.
+  constructor(memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
     this.limit = memoryLimit;
+    this.streamPort = streamPort || null;
+    this.onStream = onStream || (() => {});
+    this.waitForRoom = waitForRoom || (() => {});
+    this.sent = false;        // streaming through the port
+
     this.keepLimit = keepLimit;
     this.dropped = false;
     this.pieces = [];   // in memory, while under the limit
@@ -61,7 +71,20 @@ class ReportSink {
     if (this.filled === 0) return;
     const piece = this.buffer.slice(0, this.filled);
     this.filled = 0;
+    if (this.sent) {
+      this.send(piece);
+      return;
+    }
     if (this.dropped) return;
+    if (this.streamPort && this.size > this.limit) {
+      this.sent = true;
+      this.streamed = true;
+      this.onStream();
+      for (const held of this.pieces) this.send(held);
+      this.pieces = [];
+      this.send(piece);
+      return;
+    }
     if (this.size > this.keepLimit) {
       this.dropped = true;
       this.blobs = [];
@@ -80,9 +103,21 @@ class ReportSink {
     }
   }
 
-  // The report: its bytes when held, else null; its Blob either way.
+  // A piece handed over to the port, not copied.
+  send(piece) {
+    this.streamPort.postMessage({piece: piece.buffer}, [piece.buffer]);
+    this.waitForRoom();
+  }
+
+  // The report: its bytes when held, else null; its Blob either way (none
+  // when it was dropped or sent down the port).
   finish() {
     this.flush();
+    if (this.streamPort) {
+      if (this.sent) this.streamPort.postMessage({done: true});
+      this.streamPort.close();
+    }
+    if (this.sent) return {bytes: null, blob: null};
     if (this.dropped) return {bytes: null, blob: null};
     if (this.streamed) return {bytes: null, blob: new Blob(this.blobs, {type: 'text/plain'})};
     const bytes = new Uint8Array(this.size);

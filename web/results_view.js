@@ -125,7 +125,7 @@ function offerTable() {
   if (rows === 0) return;
   if (runState.streamed) {
     $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' +
-      (runState.reportSize / 1e6).toFixed(1) + ' MB), more than the page holds: download rcon.txt instead.';
+      (runState.reportSize / 1e6).toFixed(1) + ' MB), more than the page holds: ' + (runState.sent ? 'it is in your downloads as rcon.txt.' : 'download rcon.txt instead.');
     $('make-table').hidden = true;
     return;
   }

@@ -91,9 +91,19 @@ async function run(design) {
   progressUpdates = 0;
   $('progress').value = 0;
   phase('Searching and writing rcon.txt: the program is running');
+  // A report that outgrows the page streams to its download where it can.
+  const stream = merantokStreams.open();
+  let streaming = false;
   const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
     memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
+    streamPort: stream ? stream.port : null, streamId: stream ? stream.id : '',
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
+    if (update.type === 'streaming') {
+      streaming = true;
+      stream.start();
+      offerStream(stream);
+      return;
+    }
     if (update.type === 'phase') {
       phase('Reading the report the program wrote');
       return;
@@ -102,9 +112,15 @@ async function run(design) {
     $('progress').value = update.percent;
     consoleHead += update.text;
     $('console').textContent = consoleHead;
-    phase('Searching and writing rcon.txt: ' + update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') +
-      ' accepted so far');
-  });
+    phase('Searching and writing rcon.txt' + (streaming ? ' straight to your downloads' : '') + ': ' +
+      update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') + ' accepted so far');
+  }, stream ? [stream.port] : []);
+  // The browser's start of the download may come just after a short run.
+  if (streaming && result.type === 'done' && merantokStreams.autoStart) await stream.waitBegun(3000);
+  if (stream) {
+    if (result.type === 'done') stream.finish();
+    else stream.cancel();
+  }
   if (result.type !== 'done') {
     setBusy(false);
     $('status').textContent = result.type === 'cancelled' ? 'Cancelled: the run was stopped and its partial report dropped.'
@@ -113,13 +129,17 @@ async function run(design) {
   }
   lastDesign = design;
   const streamed = result.streamed || result.dropped;
-  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed};
+  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed,
+    sent: result.sent};
   showConsole(consoleHead, result.consoleTail, result.consoleSize);
   const message = programMessage(consoleHead + result.consoleTail);
   if (message) showMessage('The program says', message, adviceFor(message));
   if (result.status === 0) $('progress').value = 100;
   offerDownload('download-console', result.consoleBlob);
   if (result.reportBlob) offerDownload('download-report', result.reportBlob);
+  // A streamed report under way is not offered again; one the browser
+  // blocked stays offered by its link.
+  if (result.sent) $('download-report').hidden = stream.begun();
   $('make-csv').hidden = result.count === 0 || streamed;
   if (streamed) {
     // Too large to hold: the answer stays the design tool's ranking.
@@ -136,7 +156,12 @@ async function run(design) {
   setBusy(false);
   $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
     result.count.toLocaleString('en') + ' configurations in the report (' +
-    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.dropped
+    Math.max(0, result.reportSize).toLocaleString('en') + ' bytes)' + (result.sent
+    ? ', more than the page holds: ' + (stream.begun()
+      ? 'it was written straight to your downloads as rcon.txt as it was made'
+      : 'the browser did not start its download; Download rcon.txt saves it') +
+      ', and the best dividers are the design tool\'s.'
+    : result.dropped
     ? ', more than the browser can keep: it was counted, not kept. For rcon.txt run merantok on a computer; ' +
       'the best dividers are the design tool\'s.'
     : result.streamed
@@ -155,8 +180,20 @@ function showNothingPassed(design) {
 
 function offerDownload(id, blob) {
   const link = $(id);
-  if (link.href) URL.revokeObjectURL(link.href);
+  if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
   link.href = URL.createObjectURL(blob);
+  link.setAttribute('download', link.dataset.name || link.getAttribute('download'));
+  link.hidden = false;
+}
+
+// The streamed report's address as the report's link: the service worker
+// names the file, so the link is no download of its own.
+function offerStream(stream) {
+  const link = $('download-report');
+  if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+  link.dataset.name = link.getAttribute('download');
+  link.removeAttribute('download');
+  link.href = stream.address;
   link.hidden = false;
 }
 
@@ -185,8 +222,10 @@ function startRun() {
   if (!design) return;
   const problem = merantokCatalogue.problem(catalogueToBytes());
   if (problem) {
-    // What an earlier run found belongs to another catalogue.
+    // What an earlier run found belongs to another catalogue; with no
+    // answer to show, a narrow screen goes back to the catalogue first.
     clearResults();
+    delete document.body.dataset.answered;
     showCatalogueProblem(problem);
     showMessage('The page found', problem.text, problem.advice);
     $('status').textContent = 'Not run: the catalogue needs attention first.';
@@ -280,7 +319,9 @@ function offerProgramRun(answer) {
   const megabytes = bytes < 1e6 ? Math.ceil(bytes / 1e3) + ' kB'
     : (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB';
   const fits = ' Up to ' + (reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
-    'table and plot; beyond, it goes straight to its download.';
+    'table and plot; beyond, it goes straight to ' + (merantokStreams.available()
+    ? 'your downloads as it is written, whatever its size.'
+    : 'its download (up to ' + (reportKeepLimit / 1e9).toLocaleString('en') + ' GB in this browser).');
   $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (all
     ? lines.toLocaleString('en') + (lines === 1 ? ' line' : ' lines') + ', about ' + megabytes + '.'
     : 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines, at most ' + lines.toLocaleString('en') + ' (about ' +

@@ -117,8 +117,10 @@ class ConsoleWatch {
 // when it wrote none).
 // The report goes to a ReportSink that keeps it in memory up to
 // memoryLimit bytes, streams it into a Blob beyond, and drops it past
-// keepLimit.
-async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit) {
+// keepLimit; given a port to the site's service worker, beyond memoryLimit it
+// goes down the port instead, onStream is called when that starts, and
+// waitForRoom after each piece sent.
+async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
   const watch = new ConsoleWatch(post);
   const errors = new ByteSink();
   let status = null;
@@ -132,7 +134,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit) {
     printErr: () => {},
   });
   if (rsetBytes !== null) module.FS.writeFile('/rset.in', rsetBytes);
-  const sink = new ReportSink(memoryLimit, keepLimit);
+  const sink = new ReportSink(memoryLimit, keepLimit, streamPort, onStream, waitForRoom);
   sink.install(module.FS, '/rcon.txt');
   const returned = module.callMain([]);
   if (status === null) status = returned;
@@ -149,6 +151,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit) {
     dropped: sink.dropped,
     reportSize: sink.size,
     streamed: sink.streamed,
+    sent: sink.sent,
     configurations: sink.configurations,
   };
 }

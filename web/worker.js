@@ -32,7 +32,8 @@ async function run(message, reply) {
   table = null;
   design = message.design;
   const result = await runProgram(message.rset, message.answers,
-    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit);
+    (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit,
+    message.streamPort, () => reply({type: 'streaming', partial: true}), () => waitForRoom(message.streamId));
   report = result.report;
   reply({type: 'phase', partial: true, phase: 'reading'});
   runCount = report ? await configurationsIn(report) : result.configurations;
@@ -48,8 +49,23 @@ async function run(message, reply) {
     reportSize: result.reportSize > 0 ? result.reportSize : -1,
     reportBlob: result.reportBlob,
     streamed: result.streamed,
+    sent: result.sent,
     dropped: result.dropped,
   };
+}
+
+// Waits until the site's service worker has room for the next piece of a
+// streamed report: the program runs without a break, so only a synchronous
+// request can hold it while the download catches up. Should the service
+// worker not answer it, the host's reply ends the wait.
+function waitForRoom(streamId) {
+  const request = new XMLHttpRequest();
+  request.open('GET', 'stream/room?id=' + encodeURIComponent(streamId), false);
+  try {
+    request.send();
+  } catch (unanswered) {
+    // nothing to wait for
+  }
 }
 
 // The configurations in a report, as the report tool's summary counts them.

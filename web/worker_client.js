@@ -31,12 +31,13 @@ class WorkerClient {
   }
 
   // Sends a request; resolves to its reply. onPartial takes the updates a
-  // long request sends before its reply.
-  ask(message, onPartial) {
+  // long request sends before its reply; transfer lists what moves with it
+  // (a message port).
+  ask(message, onPartial, transfer) {
     const id = this.nextId++;
     return new Promise((resolve) => {
       this.waiting.set(id, {resolve: resolve, onPartial: onPartial});
-      this.worker.postMessage(Object.assign({id: id}, message));
+      this.worker.postMessage(Object.assign({id: id}, message), transfer || []);
     });
   }
 

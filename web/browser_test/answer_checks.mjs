@@ -14,6 +14,10 @@ export async function answerChecks(t) {
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => /^Ranked/.test(document.getElementById('status').textContent));
   t.check(await page.evaluate(() => document.activeElement.id) === 'rimin', 'Enter in a field runs the design');
+  const desktopOrder = await page.evaluate(() => ['catalogue-section', 'design-section', 'answer-section', 'results']
+    .map((id) => document.getElementById(id).getBoundingClientRect().top));
+  t.check(desktopOrder.every((top, i) => i === 0 || top > desktopOrder[i - 1]),
+    'desktop: catalogue, design, answer and results in reading order (' + desktopOrder.map(Math.round) + ')');
   await t.shots(page, 'answer');
   // The program's own run, on request: its bytes are the native program's.
   const offer = await t.text(page, '#program-estimate');
@@ -102,11 +106,15 @@ export async function answerChecks(t) {
     listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
   t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
 
-  // A report above what the page holds goes straight to its download, the
+  // Without the service worker's stream (a browser without one), a report
+  // above what the page holds goes to a download held by the browser, the
   // same bytes; the answer stays the design tool's.
   await page.click('#series-pairs');
   await page.$eval('#accuracy', (field) => { field.value = '5'; });
-  await page.evaluate(() => { reportMemoryLimit = 100; });
+  await page.evaluate(() => {
+    merantokStreams.setEnabled(false);
+    reportMemoryLimit = 100;
+  });
   await runProgramAndWait(page);
   const streamed = await t.downloadBytes(page, 'download-report');
   const said = await t.text(page, '#status');

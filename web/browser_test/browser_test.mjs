@@ -10,6 +10,7 @@ import {makeContext} from './context.mjs';
 import {fieldChecks} from './field_checks.mjs';
 import {phoneChecks} from './phone_checks.mjs';
 import {stateChecks} from './state_checks.mjs';
+import {streamChecks} from './stream_checks.mjs';
 import {viewChecks} from './view_checks.mjs';
 
 const [siteArg, nativeProgram, examplesDir, shotsDir] = process.argv.slice(2);
@@ -19,7 +20,8 @@ if (!shotsDir) {
 }
 const only = process.env.MERANTOK_BROWSER_GROUPS ? process.env.MERANTOK_BROWSER_GROUPS.split(',') : null;
 const groups = {answer: answerChecks, fields: fieldChecks, catalogue: catalogueChecks, views: viewChecks,
-  phone: phoneChecks, state: stateChecks};
+  phone: phoneChecks, state: stateChecks,
+  stream: streamChecks};
 
 const t = await makeContext(path.resolve(siteArg), nativeProgram, examplesDir, shotsDir);
 t.shotsDir = shotsDir;

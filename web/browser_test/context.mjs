@@ -101,6 +101,20 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
       return fs.readFileSync(file);
     },
 
+    downloadPath: (name) => path.join(downloads, name),
+    // Waits for a download the page started itself to be complete (its
+    // size reached and Chromium's partial file gone); its bytes, or null.
+    async waitForDownload(name, size, timeout = 120000) {
+      const file = path.join(downloads, name);
+      const partial = fs.readdirSync(downloads).filter((f) => f.endsWith('.crdownload'));
+      for (const waitedFor = Date.now(); Date.now() - waitedFor < timeout;) {
+        const busy = fs.readdirSync(downloads).some((f) => f.endsWith('.crdownload') && !partial.includes(f));
+        if (!busy && fs.existsSync(file) && fs.statSync(file).size >= size) return fs.readFileSync(file);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return fs.existsSync(file) ? fs.readFileSync(file) : null;
+    },
+
     // A screenshot at desktop and at phone size, the page left at desktop.
     async shots(page, name) {
       await page.setViewport(DESKTOP);

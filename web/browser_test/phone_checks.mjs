@@ -23,6 +23,26 @@ export async function phoneChecks(t) {
   t.check(lines.length > 0 && answerAt.top >= 0 && answerAt.top < answerAt.height / 2,
     'phone: after Run the answer is on screen (top at ' + Math.round(answerAt.top) + ' px)');
   await page.screenshot({path: path.join(t.shotsDir, 'answer-phone-screen.png')});
+  // In the layout itself, not only scrolled to: the answer opens the page,
+  // above the design, the filters and the catalogue.
+  const order = await page.evaluate(() => {
+    const top = (id) => document.getElementById(id).getBoundingClientRect().top + window.scrollY;
+    return {answer: top('answer'), design: top('design-section'), filters: top('filters'), catalogue: top('catalogue-section'),
+      screen: window.innerHeight};
+  });
+  t.check(order.answer < order.screen / 2 && order.answer < order.filters && order.filters < order.design &&
+    order.design < order.catalogue,
+  'phone: the answer comes first in the layout, its start on the opening screen (' + JSON.stringify(order) + ')');
+
+  // A catalogue that cannot run leaves no answer: the catalogue comes first again.
+  await t.setCatalogue(page, '1000\r\n2200\r\n');
+  await runAndWait(page);
+  const emptyOrder = await page.evaluate(() => ['catalogue-section', 'design-section', 'answer-section']
+    .map((id) => document.getElementById(id).getBoundingClientRect().top));
+  t.check(emptyOrder[0] < emptyOrder[1] && emptyOrder[1] < emptyOrder[2],
+    'phone: with no answer (a catalogue without P) the catalogue comes first again (' + emptyOrder.map(Math.round) + ')');
+  await t.setCatalogue(page, catalogue.replace(/\r\n/g, '\n'));
+  await runAndWait(page);
 
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
