@@ -88,6 +88,15 @@ int Multiplier(char c) {
   }
 }
 
+// The sign and the whole digits every answer starts with; returns where they end.
+std::size_t TakeWhole(std::string_view option, std::string_view text, std::string_view t,
+                      Tquantity& q) {
+  std::size_t pos = 0;
+  if (pos < t.size() && t[pos] == '+') ++pos;
+  if (pos < t.size() && t[pos] == '-') Refuse(option, text, "must be above 0");
+  return TakeDigits(t, pos, q, false);
+}
+
 }  // namespace
 
 std::string PlainDecimal(const Tquantity& q) {
@@ -102,10 +111,7 @@ std::string PlainDecimal(const Tquantity& q) {
 Tquantity SplitQuantity(std::string_view option, std::string_view text, std::string& unit) {
   const std::string_view t = Trim(text);
   Tquantity q;
-  std::size_t pos = 0;
-  if (pos < t.size() && t[pos] == '+') ++pos;
-  if (pos < t.size() && t[pos] == '-') Refuse(option, text, "must be above 0");
-  pos = TakeDigits(t, pos, q, false);
+  std::size_t pos = TakeWhole(option, text, t, q);
   if (pos < t.size() && t[pos] == '.') pos = TakeDigits(t, pos + 1, q, true);
   if (q.digits.empty()) Refuse(option, text, "not a number");
   Normalise(option, text, q);
@@ -132,10 +138,7 @@ float Deviation(std::string_view option, std::string_view text) {
 float Resistance(std::string_view option, std::string_view text, std::string& plain) {
   const std::string_view t = Trim(text);
   Tquantity q;
-  std::size_t pos = 0;
-  if (pos < t.size() && t[pos] == '+') ++pos;
-  if (pos < t.size() && t[pos] == '-') Refuse(option, text, "must be above 0");
-  pos = TakeDigits(t, pos, q, false);
+  std::size_t pos = TakeWhole(option, text, t, q);
   int power = 0;
   bool multiplied = false;
   if (pos < t.size() && t[pos] == '.') {
