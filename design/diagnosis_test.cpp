@@ -5,16 +5,11 @@
 #include <numeric>
 #include <vector>
 
+#include "design/test_support.h"
 #include "resolver/test_support.h"
 
 namespace merantok::design {
 namespace {
-
-std::unique_ptr<Txset> Singles(const std::vector<int>& values) {
-  std::unique_ptr<Txset> table = CreateTable();
-  for (int v : values) AddSingle(*table, v);
-  return table;
-}
 
 void ExpectSame(const Tdiagnosis& a, const Tdiagnosis& b) {
   for (int limit = 0; limit < kLimits; ++limit) {

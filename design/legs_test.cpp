@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "design/question.h"
+#include "design/test_support.h"
 #include "host/float_ops.h"
 
 namespace merantok::design {
 namespace {
-
-std::unique_ptr<Txset> Singles(const std::vector<int>& values) {
-  std::unique_ptr<Txset> table = CreateTable();
-  for (int v : values) AddSingle(*table, v);
-  return table;
-}
 
 TEST(Legs, SinglesThenParallelThenSeriesPairsInTheProgramsOrder) {
   const auto singles = Singles({100, 220, 330});
