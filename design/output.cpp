@@ -7,6 +7,7 @@
 #include "host/version.h"
 #include "report_tool/decimal.h"
 #include "report_tool/exports.h"
+#include "report_tool/text_table.h"
 #include "resolver/divider.h"
 #include "resolver/number_format.h"
 #include "resolver/report_reader.h"
@@ -94,22 +95,9 @@ void Field(std::string& out, std::string_view name, bool& first) {
 }
 
 std::string Table(const std::vector<std::vector<std::string>>& rows, std::size_t right_from) {
-  std::vector<std::size_t> widths(rows[0].size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      const std::string blanks(widths[c] - row[c].size(), ' ');
-      line += c >= right_from ? blanks + row[c] : row[c] + blanks;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
-  return text;
+  std::vector<bool> right(rows[0].size(), false);
+  for (std::size_t c = right_from; c < right.size(); ++c) right[c] = true;
+  return report::TextTable(rows, right);
 }
 
 std::string Percent(double fraction) {

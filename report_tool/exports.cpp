@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report_tool/text_table.h"
+
 namespace merantok::report {
 
 namespace {
@@ -175,22 +177,8 @@ std::string RankTable(const std::vector<Tranked>& ranked, const Tdecimal& Vout) 
                     std::string(f.Voload), error, low.Text(5) + " .. " + high.Text(5),
                     std::string(f.Id), std::string(f.Ri)});
   }
-  std::vector<std::size_t> widths(rows[0].size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string table;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      const bool text_column = c == 1 || c == 2;
-      line += Pad(row[c], widths[c], !text_column);
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    table += line + '\n';
-  }
-  return table;
+  // The upper and lower names start on the left; the numbers end on the right.
+  return TextTable(rows, {true, false, false, true, true, true, true, true});
 }
 
 namespace {
