@@ -175,6 +175,8 @@ Toptions Read(const cli::Targuments& parsed) {
 
 std::span<const cli::Toption> OptionTable() { return kOptions; }
 
+std::span<const cli::Tstatus> ExitStatuses() { return kStatuses; }
+
 Toptions ParseOptions(std::span<const std::string_view> args) {
   const cli::Targuments parsed = cli::Parse(kOptions, args);
   try {

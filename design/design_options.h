@@ -36,7 +36,9 @@ struct Toptions {
   std::string report_file;  // empty: no report
 };
 
+// The options and the exit statuses, as --help lists them.
 std::span<const cli::Toption> OptionTable();
+std::span<const cli::Tstatus> ExitStatuses();
 
 // The arguments after the program name. Throws cli::UsageError for an
 // unknown, repeated or conflicting option, a missing value, or a value out

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tool_docs.h"
+
 namespace merantok::design {
 namespace {
 
@@ -101,6 +103,20 @@ TEST(DesignOptions, HelpListsEveryOptionAndTheExitStatuses) {
   for (const char* status : {"0 ", "1 ", "2 ", "3 "}) {
     EXPECT_NE(help.find(status), std::string::npos) << status;
   }
+}
+
+// The manual page and the README's section say what --help says: every
+// option of the table and exactly its exit statuses.
+TEST(DesignOptions, TheManualPageAndTheReadmeHoldTheTable) {
+  const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-design.1");
+  const std::string readme =
+      docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-design");
+  ASSERT_FALSE(readme.empty());
+  EXPECT_EQ(docs::ManStatuses(man), docs::Codes(ExitStatuses()));
+  EXPECT_EQ(docs::TableStatuses(readme), docs::Codes(ExitStatuses()));
+  EXPECT_EQ(docs::Unnamed(man, OptionTable()), std::vector<std::string>{});
+  EXPECT_EQ(docs::Unnamed(readme, OptionTable()), std::vector<std::string>{});
+  EXPECT_NE(HelpText().find(cli::StatusLines(ExitStatuses())), std::string::npos);
 }
 
 }  // namespace
