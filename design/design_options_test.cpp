@@ -17,6 +17,14 @@ std::vector<std::string_view> Args(std::initializer_list<std::string_view> extra
   return args;
 }
 
+// The six answers of the question alone, for values that are wrong together.
+std::vector<std::string_view> Question(std::string_view vin, std::string_view vout,
+                                       std::string_view deviation, std::string_view load,
+                                       std::string_view ri_max, std::string_view ri_min) {
+  return {"--vin",  vin,  "--vout",   vout,   "--deviation", deviation,
+          "--load", load, "--ri-max", ri_max, "--ri-min",    ri_min};
+}
+
 TEST(DesignOptions, AWholeDesign) {
   const Toptions o = ParseOptions(Args({"--parallel", "--series", "--by=worst", "--top", "3",
                                         "--max-spread", "1.2", "--json", "parts.in"}));
@@ -49,27 +57,13 @@ TEST(DesignOptions, BadInputSaysWhat) {
       {{"--vin", "12", "--vout", "5"}, "missing --deviation"},
       {Args({"--top"}), "needs a value"},
       {Args({"--vin", "13"}), "given twice"},
-      {{"--vin", "5", "--vout", "5", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
-        "--ri-min", "1"},
-       "not below --vin"},
-      {{"--vin", "5", "--vout", "7", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
-        "--ri-min", "1"},
-       "not below --vin"},
-      {{"--vin", "12", "--vout", "0", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
-        "--ri-min", "1"},
-       "must be above 0"},
-      {{"--vin", "12", "--vout", "5", "--deviation", "-1", "--load", "1k", "--ri-max", "1k",
-        "--ri-min", "1"},
-       "must be above 0"},
-      {{"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "0", "--ri-max", "1k",
-        "--ri-min", "1"},
-       "must be above 0"},
-      {{"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
-        "--ri-min", "1k"},
-       "not below --ri-max"},
-      {{"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "1k", "--ri-max", "1k",
-        "--ri-min", "2k"},
-       "not below --ri-max"},
+      {Question("5", "5", "1", "1k", "1k", "1"), "not below --vin"},
+      {Question("5", "7", "1", "1k", "1k", "1"), "not below --vin"},
+      {Question("12", "0", "1", "1k", "1k", "1"), "must be above 0"},
+      {Question("12", "5", "-1", "1k", "1k", "1"), "must be above 0"},
+      {Question("12", "5", "1", "0", "1k", "1"), "must be above 0"},
+      {Question("12", "5", "1", "1k", "1k", "1k"), "not below --ri-max"},
+      {Question("12", "5", "1", "1k", "1k", "2k"), "not below --ri-max"},
       {Args({"--power", "250"}), "give a unit"},
       {Args({"--by", "cost"}), "one of error, worst"},
       {Args({"--by", "ri"}), "needs --ri"},
