@@ -110,13 +110,13 @@ const merantokFields = (() => {
   // unit), value (a double, for comparisons only)} or {ok: false, message}.
   function read(kind, raw, {positive = true, optional = false} = {}) {
     const text = raw.trim().normalize('NFC');
-    const spec = KINDS[kind];
+    const quantity = KINDS[kind];
     if (text === '') {
       return optional ? {ok: true, empty: true, text: '', value: NaN}
-                      : {ok: false, message: 'Empty: write ' + spec.example + '.'};
+                      : {ok: false, message: 'Empty: write ' + quantity.example + '.'};
     }
-    const d = spec.read(text);
-    if (!d) return {ok: false, message: '“' + text + '” is not a number: write ' + spec.example + '.'};
+    const d = quantity.read(text);
+    if (!d) return {ok: false, message: '“' + text + '” is not a number: write ' + quantity.example + '.'};
     const canonical = plain(d);
     const value = Number(canonical);
     if (!(Math.abs(value) < LARGEST)) return {ok: false, message: '“' + text + '” is too large.'};
@@ -153,17 +153,17 @@ const merantokFields = (() => {
   // Checks a set of fields: [{id, kind, options, check(value, values) ->
   // message}], marks each, and returns {ok, values (id -> read result),
   // first (the first field in trouble)}.
-  function checkAll(specs) {
+  function checkAll(fields) {
     const values = {};
     let first = null;
-    for (const spec of specs) {
-      const input = document.getElementById(spec.id);
-      let result = read(spec.kind, input.value, spec.options);
-      if (result.ok && spec.check && !result.empty) {
-        const message = spec.check(result.value, values);
+    for (const field of fields) {
+      const input = document.getElementById(field.id);
+      let result = read(field.kind, input.value, field.options);
+      if (result.ok && field.check && !result.empty) {
+        const message = field.check(result.value, values);
         if (message) result = {ok: false, message: message};
       }
-      values[spec.id] = result;
+      values[field.id] = result;
       mark(input, result.ok ? '' : result.message);
       if (!result.ok && !first) first = input;
     }
