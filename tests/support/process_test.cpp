@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +75,17 @@ TEST(Process, RunsInTheCLocaleWhateverTheCaller) {
 }
 
 TEST(Process, AnEmptyTmpdirMeansTheDefault) {
+  // The caller's TMPDIR comes back for whatever runs after this test.
+  const char* caller = std::getenv("TMPDIR");
+  const std::optional<std::string> saved =
+      caller ? std::optional<std::string>(caller) : std::nullopt;
   ASSERT_EQ(::setenv("TMPDIR", "", 1), 0);
   const std::string dir = process::MakeRunDirectory("merantok-process");
+  if (saved) {
+    ::setenv("TMPDIR", saved->c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
   EXPECT_TRUE(dir.starts_with("/tmp/merantok-process-")) << dir;
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   process::RemoveRunDirectory(dir);
