@@ -286,6 +286,11 @@ class Tsearcher {
             TtopList& list)
       : legs_(legs), search_(search), criteria_(criteria), list_(list) {
     tolerance_ = 0.01 * static_cast<double>(search.limits.TolPercent);
+    // Only for a tolerance from 0 to below 100 % is the up spread at least 0,
+    // the down spread at most 0 and both least at the largest lower element;
+    // outside it (T1100, a negative T) a worst-case key has no bound from
+    // its loaded output, and the walk must not stop early.
+    bounded_ = criteria.key != Tkey::kWorst || (tolerance_ >= 0 && tolerance_ < 1);
   }
 
   // Every kind of lower element against one upper element.
@@ -371,7 +376,7 @@ class Tsearcher {
   // the bound is tight. Only ever false where the walk would evaluate
   // nothing.
   bool Promising(const TgroupOrder& order, double bound) const {
-    if (!std::isfinite(bound)) return true;
+    if (!bounded_ || !std::isfinite(bound)) return true;
     const double top = LargestLower();
     double margin = 0;
     if (criteria_.key == Tkey::kCurrent) {
@@ -456,6 +461,12 @@ class Tsearcher {
     return (-distance - margin) * (100 - spreads.down) + Vout * spreads.down;
   }
 
+  // The bound the walk stops at: none where the key has no bound from the
+  // loaded output.
+  double WalkBound(int parts) const {
+    return bounded_ ? list_.Bound(parts) : std::numeric_limits<double>::infinity();
+  }
+
   void Walk(std::int32_t upper, const TgroupOrder& order, const fast::Twindow& window, int parts) {
     const fast::Tscreen& screen = order.screen;
     const float* values = screen.sorted_values.data();
@@ -466,7 +477,7 @@ class Tsearcher {
       // The least current is at the largest lower element.
       for (std::int32_t p = window.last - 1; p >= window.first; --p) {
         const double distance = Distance(values[p], margin);
-        if (LeastKey(distance, margin, false, spreads) > list_.Bound(parts)) break;
+        if (LeastKey(distance, margin, false, spreads) > WalkBound(parts)) break;
         list_.Try(upper, cells[p]);
       }
       return;
@@ -475,12 +486,12 @@ class Tsearcher {
     const std::int32_t low = Crossing(order, window.first, window.last);
     for (std::int32_t p = low; p < window.last; ++p) {
       const double distance = Distance(values[p], margin);
-      if (LeastKey(distance, margin, true, spreads) > list_.Bound(parts)) break;
+      if (LeastKey(distance, margin, true, spreads) > WalkBound(parts)) break;
       list_.Try(upper, cells[p]);
     }
     for (std::int32_t p = low - 1; p >= window.first; --p) {
       const double distance = Distance(values[p], margin);
-      if (LeastKey(distance, margin, false, spreads) > list_.Bound(parts)) break;
+      if (LeastKey(distance, margin, false, spreads) > WalkBound(parts)) break;
       list_.Try(upper, cells[p]);
     }
   }
@@ -491,6 +502,7 @@ class Tsearcher {
   TtopList& list_;
   Testimate estimate_{};
   double tolerance_ = 0;
+  bool bounded_ = true;  // the walk may stop at the list's bound
 };
 
 }  // namespace

@@ -87,6 +87,26 @@ TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
   EXPECT_GT(compared, 200);
 }
 
+// A tolerance the catalogue allows but no part has (T1100, a negative T)
+// turns the spreads' signs around: the worst-case ranking still equals every
+// combination tried.
+TEST(RankedSearch, WorstCaseKeyWithAnyTolerance) {
+  const auto singles = Singles({1000, 2200, 3300, 4700, 10000, 22000});
+  const Tlegs legs = BuildLegs(*singles, true, true);
+  for (const float tolerance : {1100.0f, 150.0f, 100.0f, 99.0f, -5.0f}) {
+    for (const float Vin : {10.0f, 12.0f}) {
+      const Tsearch search{test_support::Typed(Vin, 5, 6, 200, 1e6f, 0.1f), {0.25f, tolerance}};
+      for (const std::size_t top : {std::size_t{1}, std::size_t{2}, std::size_t{10}}) {
+        const report::Tcriteria criteria = Criteria(Tkey::kWorst, "5");
+        const auto plain = SearchBestPlain(legs, search, criteria, top);
+        ASSERT_FALSE(plain.empty()) << "T" << tolerance << " Vin " << Vin;
+        EXPECT_EQ(Lines(SearchBest(legs, search, criteria, top)), Lines(plain))
+            << "T" << tolerance << " Vin " << Vin << " top " << top;
+      }
+    }
+  }
+}
+
 // Many equal keys: the earlier line of the report wins every tie, however
 // the search visits the combinations.
 TEST(RankedSearch, TiesGoToTheEarlierLine) {
