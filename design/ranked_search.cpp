@@ -21,6 +21,11 @@ namespace merantok::design {
 // configuration line (report::KeyOf), so skipping decides nothing; it only
 // has to be sure that what it skips would not have ranked.
 //
+// Most upper elements of a wide catalogue pass with no lower element at all:
+// where the value at which the tests from above start to reject lies below
+// the value at which those from below stop, one probe between the two that
+// the screening rejects both ways settles it without a look at the elements.
+//
 // For an upper element, the lower elements of one kind (singles, parallel
 // pairs, series pairs) are taken in value order. The screening's window
 // (resolver/screening.h) leaves out, with its safety margin, every lower
@@ -282,9 +287,9 @@ double SpreadDown(double k, double t) {
 
 class Tsearcher {
  public:
-  Tsearcher(const Tlegs& legs, const Tsearch& search, const report::Tcriteria& criteria,
-            TtopList& list)
-      : legs_(legs), search_(search), criteria_(criteria), list_(list) {
+  Tsearcher(const Tlegs& legs, const Tsearch& search, const fast::Tscreen& screen,
+            const report::Tcriteria& criteria, TtopList& list)
+      : legs_(legs), search_(search), screen_(screen), criteria_(criteria), list_(list) {
     tolerance_ = 0.01 * static_cast<double>(search.limits.TolPercent);
     // Only for a tolerance from 0 to below 100 % is the up spread at least 0,
     // the down spread at most 0 and both least at the largest lower element;
@@ -300,6 +305,7 @@ class Tsearcher {
     const float upper_value = legs_.table.cells[upper].value;
     estimate_ = Testimate{search_.design.Vin, search_.design.Rload, upper_value,
                           criteria_.Vout.Approximate(), criteria_.Ri.Approximate()};
+    if (NothingPasses(upper_value)) return;
     for (int g = 0; g < kGroups; ++g) {
       const auto group = static_cast<Tgroup>(g);
       if (criteria_.filters.singles && group != Tgroup::kSingles) continue;
@@ -336,23 +342,22 @@ class Tsearcher {
     }
   }
 
-  // The largest lower element the voltage and Ri windows can leave, from
-  // above and with room: Vo = Vin R / (R + Rupper) below Vout (1 + Accuracy),
-  // Ri = Rupper R / (Rupper + R) below RiMax.
-  double LargestLower() const {
+  // The value where the voltage or Ri tests from above start to reject, in
+  // doubles: Vo = Vin R / (R + Rupper) reaches Vout (1 + Accuracy) or Ri =
+  // Rupper R / (Rupper + R) reaches RiMax.
+  double HighestPassing() const {
     const Tdesign& d = search_.design;
     const double Ru = estimate_.Rupper;
     const double high = static_cast<double>(d.Vout) * (1 + static_cast<double>(d.Accuracy));
     double top = std::numeric_limits<double>::infinity();
     if (high < d.Vin) top = Ru * high / (d.Vin - high);
     if (Ru > d.RiMax) top = std::min(top, Ru * d.RiMax / (Ru - d.RiMax));
-    return top * (1 + kWindowRoom);
+    return top;
   }
 
-  // Where the window's ends should lie, from the thresholds solved for the
-  // lower element's value in doubles, with room; the screening checks the
-  // positions just outside and searches everything where the guess is off.
-  fast::Twindow WindowHint(const TgroupOrder& order) const {
+  // The value where the tests from below stop rejecting, likewise: Voload
+  // reaches Vout (1 - Accuracy) or Ri reaches RiMin.
+  double LowestPassing() const {
     const Tdesign& d = search_.design;
     const Testimate& e = estimate_;
     // Voload = Vout (1 - Accuracy) where R || Rload has this value.
@@ -367,7 +372,29 @@ class Tsearcher {
       first = std::max(first, e.Rupper > d.RiMin ? e.Rupper * d.RiMin / (e.Rupper - d.RiMin)
                                                  : std::numeric_limits<double>::infinity());
     }
-    return {order.locator.AtOrAbove(first * (1 - kHintRoom)),
+    return first;
+  }
+
+  // The largest lower element the voltage and Ri windows can leave, with
+  // room.
+  double LargestLower() const { return HighestPassing() * (1 + kWindowRoom); }
+
+  // Whether no lower element of any kind can pass with this upper element:
+  // the most common case by far in a wide catalogue, settled by the screening
+  // at one value between where the tests from above start to reject and
+  // where those from below stop, without looking at a single element.
+  bool NothingPasses(float upper_value) const {
+    const double top = HighestPassing(), bottom = LowestPassing();
+    if (!(bottom > top)) return false;
+    const double probe = std::isfinite(bottom) ? std::sqrt(top * bottom) : 2 * top;
+    return fast::RejectsEveryValue(screen_, upper_value, static_cast<float>(probe));
+  }
+
+  // Where the window's ends should lie, from the thresholds solved for the
+  // lower element's value in doubles, with room; the screening checks the
+  // positions just outside and searches everything where the guess is off.
+  fast::Twindow WindowHint(const TgroupOrder& order) const {
+    return {order.locator.AtOrAbove(LowestPassing() * (1 - kHintRoom)),
             order.locator.AtOrAbove(LargestLower() * (1 + kHintRoom))};
   }
 
@@ -498,6 +525,7 @@ class Tsearcher {
 
   const Tlegs& legs_;
   const Tsearch& search_;
+  const fast::Tscreen& screen_;  // every element
   const report::Tcriteria& criteria_;
   TtopList& list_;
   Testimate estimate_{};
@@ -548,7 +576,7 @@ std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
     return list.Sorted();
   }
   const std::vector<TgroupOrder> orders = GroupOrders(legs, screen);
-  Tsearcher searcher(legs, search, criteria, list);
+  Tsearcher searcher(legs, search, screen, criteria, list);
   for (std::int32_t i = 0; i < n && !list.Settled(i); ++i) searcher.Upper(i, orders);
   return list.Sorted();
 }

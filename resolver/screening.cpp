@@ -198,4 +198,16 @@ Twindow Window(const Tscreen& s, float upper_value, Twindow hint) {
   return {low, last};
 }
 
+bool RejectsEveryValue(const Tscreen& s, float upper_value, float probe) {
+  if (!s.active || s.sorted_values.empty() || !Normal(probe)) return false;
+  // Inside the table's own range every quantity stays as normal as the
+  // planning made sure of; beyond it the nearest end proves as much, and at
+  // an end only the test towards the other end is needed.
+  const float smallest = s.sorted_values.front(), largest = s.sorted_values.back();
+  const float R = std::clamp(probe, smallest, largest);
+  const Ext Rupper = X(upper_value);
+  return (R == largest || RejectedHigh(s, X(R), Rupper)) &&
+         (R == smallest || RejectedLow(s, X(R), Rupper));
+}
+
 }  // namespace merantok::fast

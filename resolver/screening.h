@@ -47,4 +47,12 @@ Twindow Window(const Tscreen& screen, float upper_value);
 // element as above. Elements outside the result are as certainly rejected.
 Twindow Window(const Tscreen& screen, float upper_value, Twindow hint);
 
+// Whether an active screen certainly rejects every lower element of any value
+// with this upper element: `probe`, a value the tests reject both from above
+// and from below, proves it, since every larger value is then rejected from
+// above and every smaller one from below; at or beyond the table's largest
+// value the test from below is enough, at or below its smallest the one from
+// above. Any other probe proves nothing.
+bool RejectsEveryValue(const Tscreen& screen, float upper_value, float probe);
+
 }  // namespace merantok::fast

@@ -62,8 +62,6 @@ TEST(Screening, ElementsOnEveryWindowEdgeOutsideOnlyWhenRejected) {
   }
 }
 
-// Values spread over six decades with every limit in play: the windows skip
-// most of the table and nothing that could pass.
 // A hint too narrow, too wide, misplaced or empty leaves every accepted
 // lower element inside, and a hint on the window's own ends finds it.
 TEST(Screening, HintedWindowsKeepEveryAcceptedElement) {
@@ -103,12 +101,20 @@ TEST(Screening, HintedWindowsKeepEveryAcceptedElement) {
   }
 }
 
-TEST(Screening, WindowsAreNarrowAndSound) {
+// 600 whole-ohm values from 10 ohms, a hundred a decade.
+std::unique_ptr<Txset> SixDecades() {
   auto table = CreateTable();
   for (int k = 0; k < 600; ++k) {
     const float value = static_cast<float>(std::round(std::pow(10.0, 1 + k / 100.0)));
     AddCell(*table, value, value, 1);
   }
+  return table;
+}
+
+// Values spread over six decades with every limit in play: the windows skip
+// most of the table and nothing that could pass.
+TEST(Screening, WindowsAreNarrowAndSound) {
+  auto table = SixDecades();
   struct Tcase {
     Tsearch search;
     double most_kept;  // share of the table an upper element keeps at most
@@ -127,6 +133,49 @@ TEST(Screening, WindowsAreNarrowAndSound) {
       EXPECT_LE(window.last - window.first, c.most_kept * table->count)
           << c.label << ", upper " << table->cells[i].name;
     }
+  }
+}
+
+// A probe proves that nothing passes with an upper element only where
+// nothing does: over six decades and every limit, each value of the table
+// and a few beyond it as the probe. Some uppers are proven empty so, and
+// none with an accepted lower element.
+TEST(Screening, AProbeRejectedFromBothSidesProvesNothingPasses) {
+  auto table = SixDecades();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> probes = {0,     -100, 1e-30f,
+                               1e30f, inf,  std::numeric_limits<float>::quiet_NaN()};
+  for (std::int32_t j = 0; j < table->count; ++j) probes.push_back(table->cells[j].value);
+  const Tsearch searches[] = {
+      {Typed(12, 5, 1, 100, 1e6f, 0), {1e30f, 1}},
+      {Typed(12, 5, 10, 1e6f, 2, 1), {1e30f, 1}},
+      {Typed(5, 3.3f, 0.5f, 10, 100, 0.01f), {0.25f, 5}},
+      {Typed(12, 11.99f, 0.08f, 1e4f, 1e6f, 0), {1e30f, 1}},
+  };
+  for (const Tsearch& search : searches) {
+    const Tscreen screen = PlanScreen(*table, search);
+    ASSERT_TRUE(screen.active);
+    int proven = 0, empty = 0;
+    for (std::int32_t i = 0; i < table->count; ++i) {
+      const Tcell& upper = table->cells[i];
+      bool any_accepted = false;
+      for (std::int32_t j = 0; j < table->count && !any_accepted; ++j) {
+        Tdivider divider;
+        any_accepted = EvaluateDivider(upper, table->cells[j], search, divider);
+      }
+      empty += !any_accepted;
+      bool proof = false;
+      for (const float probe : probes) {
+        if (!RejectsEveryValue(screen, upper.value, probe)) continue;
+        proof = true;
+        EXPECT_FALSE(any_accepted)
+            << "Vout " << search.design.Vout << ", upper " << upper.name << ", probe " << probe;
+        if (any_accepted) break;
+      }
+      proven += proof;
+    }
+    // Most uppers with nothing to pass are proven so by one of the probes.
+    EXPECT_GT(proven, empty / 2) << "Vout " << search.design.Vout;
   }
 }
 
