@@ -24,7 +24,7 @@ suite=build/release/tests/e2e/e2e_test
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build --preset release --target e2e_test merantok-catalogue >/dev/null
 
-logs="$(mktemp -d /tmp/merantok-arm-logs-XXXXXX)"
+logs="$(mktemp -d -t merantok-arm-logs-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
 
 for target in "${targets[@]}"; do

@@ -19,7 +19,7 @@ install_packages package "${missing[@]}"
 version=$(sed -n 's/^project(merantok VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 packages=build/packages
 rm -rf "$packages"
-work="$(mktemp -d /tmp/merantok-package-XXXXXX)"
+work="$(mktemp -d -t merantok-package-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 # Fails with the listing when a package lacks one of the named files.

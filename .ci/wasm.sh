@@ -17,7 +17,7 @@ suite=build/release/tests/e2e/e2e_test
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build --preset release --target e2e_test >/dev/null
 
-logs="$(mktemp -d /tmp/merantok-wasm-logs-XXXXXX)"
+logs="$(mktemp -d -t merantok-wasm-logs-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
 source .ci/e2e_shards.sh
 export MERANTOK_EXE="$PWD/build/wasm/app/merantok.js" MERANTOK_RUNNER=node

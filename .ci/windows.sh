@@ -29,10 +29,10 @@ cmake --build --preset release --target e2e_test >/dev/null
 
 # A private, headless Wine: its own prefix, no display, no debug chatter, no
 # browser or .NET runtime offered at initialisation.
-WINEPREFIX="$(mktemp -d /tmp/merantok-wine-XXXXXX)"
+WINEPREFIX="$(mktemp -d -t merantok-wine-XXXXXX)"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-logs="$(mktemp -d /tmp/merantok-wine-logs-XXXXXX)"
+logs="$(mktemp -d -t merantok-wine-logs-XXXXXX)"
 cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX" "$logs"

@@ -138,10 +138,7 @@ TEST(CatalogueOptions, TheManualPageAndTheReadmeHoldTheTable) {
   const std::string readme =
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-catalogue") +
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "When the catalogue reads wrong");
-  EXPECT_EQ(docs::ManStatuses(man), docs::Codes(ExitStatuses()));
-  EXPECT_EQ(docs::TableStatuses(readme), docs::Codes(ExitStatuses()));
-  EXPECT_EQ(docs::Unnamed(man, OptionTable()), std::vector<std::string>{});
-  EXPECT_EQ(docs::Unnamed(readme, OptionTable()), std::vector<std::string>{});
+  EXPECT_EQ(docs::Gaps(man, readme, OptionTable(), ExitStatuses()), std::vector<std::string>{});
   EXPECT_NE(HelpText().find(cli::StatusLines(ExitStatuses())), std::string::npos);
 }
 

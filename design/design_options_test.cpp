@@ -105,11 +105,7 @@ TEST(DesignOptions, TheManualPageAndTheReadmeHoldTheTable) {
   const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-design.1");
   const std::string readme =
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-design");
-  ASSERT_FALSE(readme.empty());
-  EXPECT_EQ(docs::ManStatuses(man), docs::Codes(ExitStatuses()));
-  EXPECT_EQ(docs::TableStatuses(readme), docs::Codes(ExitStatuses()));
-  EXPECT_EQ(docs::Unnamed(man, OptionTable()), std::vector<std::string>{});
-  EXPECT_EQ(docs::Unnamed(readme, OptionTable()), std::vector<std::string>{});
+  EXPECT_EQ(docs::Gaps(man, readme, OptionTable(), ExitStatuses()), std::vector<std::string>{});
   EXPECT_NE(HelpText().find(cli::StatusLines(ExitStatuses())), std::string::npos);
 }
 

@@ -17,11 +17,7 @@ TEST(ReportOptions, TheManualPageAndTheReadmeHoldTheTable) {
   const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-report.1");
   const std::string readme =
       docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "merantok-report");
-  ASSERT_FALSE(readme.empty());
-  EXPECT_EQ(docs::ManStatuses(man), docs::Codes(ExitStatuses()));
-  EXPECT_EQ(docs::TableStatuses(readme), docs::Codes(ExitStatuses()));
-  EXPECT_EQ(docs::Unnamed(man, OptionTable()), std::vector<std::string>{});
-  EXPECT_EQ(docs::Unnamed(readme, OptionTable()), std::vector<std::string>{});
+  EXPECT_EQ(docs::Gaps(man, readme, OptionTable(), ExitStatuses()), std::vector<std::string>{});
   EXPECT_TRUE(docs::Names(man, "-h"));
   EXPECT_TRUE(docs::Names(readme, "-h"));
   // The help of each command lists the statuses too.

@@ -106,4 +106,41 @@ std::vector<std::string> Unnamed(std::string_view text, std::span<const cli::Top
   return missing;
 }
 
+namespace {
+
+std::string Listed(const std::set<int>& codes) {
+  std::string text;
+  for (const int code : codes) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(code);
+  }
+  return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+std::vector<std::string> Gaps(std::string_view man, std::string_view readme,
+                              std::span<const cli::Toption> options,
+                              std::span<const cli::Tstatus> statuses) {
+  std::vector<std::string> gaps;
+  if (readme.empty()) gaps.emplace_back("README: no section");
+  const std::set<int> codes = Codes(statuses);
+  const struct {
+    const char* where;
+    std::string_view text;
+    std::set<int> listed;
+  } documents[] = {{"manual page", man, ManStatuses(man)},
+                   {"README", readme, TableStatuses(readme)}};
+  for (const auto& document : documents) {
+    if (document.listed != codes) {
+      gaps.push_back(std::string(document.where) + ": exit statuses " + Listed(document.listed) +
+                     ", not " + Listed(codes));
+    }
+    for (const std::string& name : Unnamed(document.text, options)) {
+      gaps.push_back(std::string(document.where) + ": " + name + " not named");
+    }
+  }
+  return gaps;
+}
+
 }  // namespace merantok::docs

@@ -36,4 +36,12 @@ std::set<int> Codes(std::span<const cli::Tstatus> statuses);
 // in the table's order: empty when the text names them all.
 std::vector<std::string> Unnamed(std::string_view text, std::span<const cli::Toption> options);
 
+// What a tool's manual page and README text leave out of its tables, one
+// line each ("README: --top not named", "manual page: exit statuses 0 1,
+// not 0 1 2"): empty when both name every option and short form and list
+// exactly the table's exit statuses.
+std::vector<std::string> Gaps(std::string_view man, std::string_view readme,
+                              std::span<const cli::Toption> options,
+                              std::span<const cli::Tstatus> statuses);
+
 }  // namespace merantok::docs
