@@ -296,6 +296,8 @@ class Tsearcher {
     // outside it (T1100, a negative T) a worst-case key has no bound from
     // its loaded output, and the walk must not stop early.
     bounded_ = criteria.key != Tkey::kWorst || (tolerance_ >= 0 && tolerance_ < 1);
+    estimate_ = Testimate{search.design.Vin, search.design.Rload, 0, criteria.Vout.Approximate(),
+                          criteria.Ri.Approximate()};
   }
 
   // Every kind of lower element against one upper element.
@@ -303,17 +305,20 @@ class Tsearcher {
     const Tgroup upper_group = legs_.GroupOf(upper);
     if (criteria_.filters.singles && upper_group != Tgroup::kSingles) return;
     const float upper_value = legs_.table.cells[upper].value;
-    estimate_ = Testimate{search_.design.Vin, search_.design.Rload, upper_value,
-                          criteria_.Vout.Approximate(), criteria_.Ri.Approximate()};
+    estimate_.Rupper = upper_value;
+    highest_passing_ = HighestPassing();
+    lowest_passing_ = LowestPassing();
+    target_value_ = TargetValue();
     if (NothingPasses(upper_value)) return;
     for (int g = 0; g < kGroups; ++g) {
       const auto group = static_cast<Tgroup>(g);
       if (criteria_.filters.singles && group != Tgroup::kSingles) continue;
       const int parts = Tlegs::Resistors(upper_group) + Tlegs::Resistors(group);
-      if (list_.Bound(parts) < 0) continue;
+      const double bound = list_.Bound(parts);
+      if (bound < 0) continue;
       const fast::Tscreen& screen = orders[g].screen;
       if (screen.sorted_values.empty()) continue;
-      if (!Promising(orders[g], list_.Bound(parts))) continue;
+      if (!Promising(orders[g], bound)) continue;
       const fast::Twindow window = fast::Window(screen, upper_value, WindowHint(orders[g]));
       if (window.first < window.last) Walk(upper, orders[g], window, parts);
     }
@@ -377,14 +382,14 @@ class Tsearcher {
 
   // The largest lower element the voltage and Ri windows can leave, with
   // room.
-  double LargestLower() const { return HighestPassing() * (1 + kWindowRoom); }
+  double LargestLower() const { return highest_passing_ * (1 + kWindowRoom); }
 
   // Whether no lower element of any kind can pass with this upper element:
   // the most common case by far in a wide catalogue, settled by the screening
   // at one value between where the tests from above start to reject and
   // where those from below stop, without looking at a single element.
   bool NothingPasses(float upper_value) const {
-    const double top = HighestPassing(), bottom = LowestPassing();
+    const double top = highest_passing_, bottom = lowest_passing_;
     if (!(bottom > top)) return false;
     const double probe = std::isfinite(bottom) ? std::sqrt(top * bottom) : 2 * top;
     return fast::RejectsEveryValue(screen_, upper_value, static_cast<float>(probe));
@@ -394,7 +399,7 @@ class Tsearcher {
   // lower element's value in doubles, with room; the screening checks the
   // positions just outside and searches everything where the guess is off.
   fast::Twindow WindowHint(const TgroupOrder& order) const {
-    return {order.locator.AtOrAbove(LowestPassing() * (1 - kHintRoom)),
+    return {order.locator.AtOrAbove(lowest_passing_ * (1 - kHintRoom)),
             order.locator.AtOrAbove(LargestLower() * (1 + kHintRoom))};
   }
 
@@ -450,7 +455,7 @@ class Tsearcher {
   std::int32_t Crossing(const TgroupOrder& order, std::int32_t first, std::int32_t last) const {
     const float* values = order.screen.sorted_values.data();
     double margin = 0;
-    std::int32_t p = std::clamp(order.locator.AtOrAbove(TargetValue()), first, last);
+    std::int32_t p = std::clamp(order.locator.AtOrAbove(target_value_), first, last);
     while (p > first && !(Distance(values[p - 1], margin) < 0)) --p;
     while (p < last && Distance(values[p], margin) < 0) ++p;
     return p;
@@ -528,7 +533,9 @@ class Tsearcher {
   const fast::Tscreen& screen_;  // every element
   const report::Tcriteria& criteria_;
   TtopList& list_;
-  Testimate estimate_{};
+  Testimate estimate_{};  // Rupper the upper element's
+  // The upper element's HighestPassing, LowestPassing and TargetValue.
+  double highest_passing_ = 0, lowest_passing_ = 0, target_value_ = 0;
   double tolerance_ = 0;
   bool bounded_ = true;  // the walk may stop at the list's bound
 };
