@@ -105,54 +105,29 @@ class Tcollector {
 
 }  // namespace
 
-std::string_view LimitName(Tlimit limit) {
-  switch (limit) {
-    case Tlimit::kAboveUnloaded:
-      return "above_unloaded";
-    case Tlimit::kBelowLoaded:
-      return "below_loaded";
-    case Tlimit::kLowerPower:
-      return "lower_power";
-    case Tlimit::kUpperPower:
-      return "upper_power";
-    case Tlimit::kRiAtMin:
-      return "ri_at_or_below_min";
-    case Tlimit::kRiAtMax:
-      return "ri_at_or_above_max";
-  }
-  return "";
-}
+namespace {
 
-std::string_view LimitWords(Tlimit limit) {
-  switch (limit) {
-    case Tlimit::kAboveUnloaded:
-      return "output without load above the window";
-    case Tlimit::kBelowLoaded:
-      return "output under load below the window";
-    case Tlimit::kLowerPower:
-      return "lower element's dissipation at or above P";
-    case Tlimit::kUpperPower:
-      return "upper element's dissipation at or above P";
-    case Tlimit::kRiAtMin:
-      return "Ri at or below its minimum";
-    case Tlimit::kRiAtMax:
-      return "Ri at or above its maximum";
-  }
-  return "";
-}
+struct TlimitText {
+  std::string_view name, words, unit;
+};
 
-std::string_view LimitUnit(Tlimit limit) {
-  switch (limit) {
-    case Tlimit::kAboveUnloaded:
-    case Tlimit::kBelowLoaded:
-      return "V";
-    case Tlimit::kLowerPower:
-    case Tlimit::kUpperPower:
-      return "W";
-    default:
-      return "ohm";
-  }
-}
+// In the order the search tests the limits.
+constexpr TlimitText kLimitTexts[kLimits] = {
+    {"above_unloaded", "output without load above the window", "V"},
+    {"below_loaded", "output under load below the window", "V"},
+    {"lower_power", "lower element's dissipation at or above P", "W"},
+    {"upper_power", "upper element's dissipation at or above P", "W"},
+    {"ri_at_or_below_min", "Ri at or below its minimum", "ohm"},
+    {"ri_at_or_above_max", "Ri at or above its maximum", "ohm"},
+};
+
+const TlimitText& TextOf(Tlimit limit) { return kLimitTexts[static_cast<int>(limit)]; }
+
+}  // namespace
+
+std::string_view LimitName(Tlimit limit) { return TextOf(limit).name; }
+std::string_view LimitWords(Tlimit limit) { return TextOf(limit).words; }
+std::string_view LimitUnit(Tlimit limit) { return TextOf(limit).unit; }
 
 Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search) {
   fast::Tscreen screen = fast::PlanScreen(legs.table, search);
