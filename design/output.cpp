@@ -16,6 +16,7 @@ namespace merantok::design {
 
 namespace {
 
+using report::JsonString;
 using report::Tdecimal;
 
 // One ranked configuration with everything the forms show of it.
@@ -65,23 +66,6 @@ Trow RowOf(const Tanswer& answer, const Tfound& found) {
                                  std::fabs(static_cast<double>(found.divider.SpreadDown)));
   row.wide_spread = spread > 100 * static_cast<double>(answer.search.design.Accuracy);
   return row;
-}
-
-void JsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 // A report number's digits as a JSON number.

@@ -43,6 +43,22 @@ void CsvField(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// A report number as a JSON number: the same digits, without the leading
+// zeros JSON does not allow (the writer never prints any).
+void JsonNumber(std::string& out, std::string_view text) {
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  while (text.size() > 1 && text[0] == '0' && text[1] != '.') text.remove_prefix(1);
+  out += text;
+}
+
+std::string Pad(std::string_view text, std::size_t width, bool right) {
+  const std::string blanks(width > text.size() ? width - text.size() : 0, ' ');
+  return right ? blanks + std::string(text) : std::string(text) + blanks;
+}
+
 // Length of the well-formed UTF-8 sequence at the front of text, 0 if none.
 std::size_t Utf8Length(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -71,7 +87,8 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
-// A JSON string; bytes that are no UTF-8 become U+FFFD.
+}  // namespace
+
 void JsonString(std::string& out, std::string_view text) {
   out += '"';
   while (!text.empty()) {
@@ -99,24 +116,6 @@ void JsonString(std::string& out, std::string_view text) {
   }
   out += '"';
 }
-
-// A report number as a JSON number: the same digits, without the leading
-// zeros JSON does not allow (the writer never prints any).
-void JsonNumber(std::string& out, std::string_view text) {
-  if (text.front() == '-') {
-    out += '-';
-    text.remove_prefix(1);
-  }
-  while (text.size() > 1 && text[0] == '0' && text[1] != '.') text.remove_prefix(1);
-  out += text;
-}
-
-std::string Pad(std::string_view text, std::size_t width, bool right) {
-  const std::string blanks(width > text.size() ? width - text.size() : 0, ' ');
-  return right ? blanks + std::string(text) : std::string(text) + blanks;
-}
-
-}  // namespace
 
 std::string_view CsvHeader() {
   return "upper,lower,vo_v,voload_v,id_ma,ri_ohm,spread_up_pct,spread_down_pct\n";
