@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/report_line/report_reader.h"
 #include "host/version.h"
 #include "report_tool/decimal.h"
 #include "report_tool/exports.h"
 #include "report_tool/text_table.h"
 #include "resolver/divider.h"
 #include "resolver/number_format.h"
-#include "resolver/report_reader.h"
 
 namespace merantok::design {
 

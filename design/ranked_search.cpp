@@ -7,9 +7,9 @@
 
 #include "design/question.h"
 #include "host/out_stream.h"
+#include "host/report_line/report_reader.h"
 #include "resolver/divider.h"
 #include "resolver/report.h"
-#include "resolver/report_reader.h"
 #include "resolver/screening.h"
 
 namespace merantok::design {
