@@ -41,16 +41,20 @@ void ReadLine(InStream& rset, std::string& line) {
   }
 }
 
-Ext ReadLimitLine(std::string& line, char decimal_separator) {
-  line[0] = '0';
+Ext ReadLimitLine(const std::string& line, char decimal_separator) {
   Ext value = 0;
-  if (!ParseCatalogueDecimal(line, decimal_separator, value)) {
-    ThrowConvertError("'" + line + "' is not a valid floating point value");
+  if (!ParseLimitLine(line, decimal_separator, value)) {
+    ThrowConvertError("'0" + line.substr(1) + "' is not a valid floating point value");
   }
   return value;
 }
 
 }  // namespace
+
+bool ParseLimitLine(std::string line, char decimal_separator, Ext& value) {
+  line[0] = '0';
+  return ParseCatalogueDecimal(line, decimal_separator, value);
+}
 
 TlineKind KindOfLine(std::string_view line) {
   if (line.empty()) return TlineKind::kBlank;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "catalogue/design.h"
@@ -43,5 +44,9 @@ bool ParseResistorInteger(std::string_view line, std::int64_t& value);
 // A "P" or "T" line after its letter became "0": blanks, digits, optionally
 // the separator and digits, optionally E/e, a sign and digits, blanks.
 bool ParseCatalogueDecimal(std::string_view line, char decimal_separator, Ext& value);
+
+// A whole "P" or "T" line's number: the letter read as "0", the rest as
+// above. False where the program stops on the line.
+bool ParseLimitLine(std::string line, char decimal_separator, Ext& value);
 
 }  // namespace merantok

@@ -33,10 +33,9 @@ std::string Problem(std::string_view name, std::string_view bytes, char decimal_
 }
 
 // A "P" or "T" line as the program reads it, its letter become "0".
-bool LimitValue(std::string line, char decimal_separator, float scale_down, float& stored) {
-  line[0] = '0';
+bool LimitValue(const std::string& line, char decimal_separator, float scale_down, float& stored) {
   Ext value = 0;
-  if (!ParseCatalogueDecimal(line, decimal_separator, value)) return false;
+  if (!ParseLimitLine(line, decimal_separator, value)) return false;
   try {
     stored = Store(Quot(value, X(scale_down)));
   } catch (const EFatal&) {
