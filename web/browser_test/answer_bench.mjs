@@ -7,7 +7,7 @@
 // the program's own run follows each answer, measured the same way.
 import fs from 'node:fs';
 import path from 'node:path';
-import {launch, runAndWait, serve, setField} from './harness.mjs';
+import {launch, makeSeries, runAndWait, serve, setField} from './harness.mjs';
 
 // Resident memory of a process and all its descendants, in bytes.
 function treeMemory(pid) {
@@ -72,12 +72,7 @@ try {
     page.on('error', (error) => console.log('  the page crashed: ' + error.message));
     await page.goto(url, {waitUntil: 'load'});
     await page.waitForFunction(() => document.body.dataset.ready === 'true');
-    await page.click('#maker summary');
-    await page.select('#series', series);
-    await setField(page, 'from', from);
-    await setField(page, 'to', to);
-    await page.click('#make');
-    await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.startsWith('Made'));
+    await makeSeries(page, series, from, to);
     await page.select('#paralleling', 'y');
     await setField(page, 'accuracy', accuracy);
     const before = treeMemory(pid);

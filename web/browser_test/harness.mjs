@@ -79,6 +79,16 @@ export async function setField(page, id, value) {
   }, value);
 }
 
+// Makes a standard series catalogue with the page's own maker and waits for it.
+export async function makeSeries(page, series, from, to) {
+  await page.click('#maker summary');
+  await page.select('#series', series);
+  await setField(page, 'from', from);
+  await setField(page, 'to', to);
+  await page.click('#make');
+  await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.startsWith('Made'));
+}
+
 const ENDS = /^Finished|^The run failed|^Not run|^Ranked|^Nothing passes|^Stopped|^The design failed/;
 
 // Presses a button and waits for what it started to end: its last status line.

@@ -4,7 +4,7 @@
 // times. Usage:
 //   node page_bench.mjs SITE_DIR [RUNS]
 import path from 'node:path';
-import {launch, runProgramAndWait, serve, setField} from './harness.mjs';
+import {launch, makeSeries, runProgramAndWait, serve, setField} from './harness.mjs';
 
 const siteDir = path.resolve(process.argv[2] || '.');
 const runs = Number(process.argv[3] || 5);
@@ -14,12 +14,7 @@ try {
   const page = await browser.newPage();
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction(() => document.body.dataset.ready === 'true');
-  await page.click('#maker summary');
-  await page.select('#series', 'E96');
-  await setField(page, 'from', '100');
-  await setField(page, 'to', '10M');
-  await page.click('#make');
-  await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.startsWith('Made'));
+  await makeSeries(page, 'E96', '100', '10M');
   await page.select('#paralleling', 'y');
   for (const [id, value] of [['vin', '12'], ['vout', '5'], ['accuracy', '0.1'], ['rload', '100'],
     ['rimax', '10'], ['rimin', '0.1']]) {

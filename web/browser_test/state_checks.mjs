@@ -1,6 +1,6 @@
 // The state across a reload and in the link; visible focus on every control;
 // a large run whose progress the page updates as it goes, and Cancel.
-import {runAndWait, setField} from './harness.mjs';
+import {makeSeries, runAndWait, setField} from './harness.mjs';
 
 export async function stateChecks(t) {
   const page = await t.openPage();
@@ -57,12 +57,7 @@ export async function stateChecks(t) {
 
   // A large run: the page's own count of progress updates grows and the bar
   // takes several values below 100; Cancel stops it, the next run works.
-  await page.click('#maker summary');
-  await page.select('#series', 'E96');
-  await setField(page, 'from', '100');
-  await setField(page, 'to', '10M');
-  await page.click('#make');
-  await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.startsWith('Made'));
+  await makeSeries(page, 'E96', '100', '10M');
   t.check((await t.text(page, '#catalogue-source')).includes('481 values'), 'maker: E96 from 100 to 10M has 481 values');
   await setField(page, 'vout', '5');
   await setField(page, 'rload', '100');
