@@ -33,7 +33,7 @@ for target in "${targets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
   echo "$preset: built in $((SECONDS - started)) s"
-  program="build/$preset/app/merantok"
+  program="build/$preset/bin/merantok"
 
   # A fused multiply-add rounds once where the formulas round twice.
   if "$triple-objdump" -d "$program" | grep -qE $'\t(fn?m(add|sub)|vfn?m[as])'; then
@@ -44,8 +44,8 @@ for target in "${targets[@]}"; do
   # The catalogue tool's log spread: the same catalogues as this host's tool.
   for spread in "20000 --from 10 --to 10000000" "989 --from 10 --to 1000000"; do
     # shellcheck disable=SC2086
-    if ! cmp -s <("$qemu" -L "/usr/$triple" "build/$preset/catalogue_maker/merantok-catalogue" --log $spread) \
-      <(build/release/catalogue_maker/merantok-catalogue --log $spread); then
+    if ! cmp -s <("$qemu" -L "/usr/$triple" "build/$preset/bin/merantok-catalogue" --log $spread) \
+      <(build/release/bin/merantok-catalogue --log $spread); then
       echo "$preset: merantok-catalogue --log $spread differs from this host's" >&2
       exit 1
     fi

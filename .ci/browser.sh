@@ -21,6 +21,6 @@ cmake --build --preset wasm >/dev/null
 cmake --build --preset release --target merantok merantok-report merantok-design >/dev/null
 
 started=$SECONDS
-node web/browser_test/browser_test.mjs build/wasm/web/site build/release/app/merantok examples \
+node web/browser_test/browser_test.mjs build/wasm/web/site build/release/bin/merantok examples \
   build/browser-shots
 echo "browser: checks in $((SECONDS - started)) s; screenshots in build/browser-shots/"

@@ -20,5 +20,5 @@ cmake --build --preset release --target e2e_test >/dev/null
 logs="$(mktemp -d -t merantok-wasm-logs-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
 source .ci/e2e_shards.sh
-export MERANTOK_EXE="$PWD/build/wasm/app/merantok.js" MERANTOK_RUNNER=node
+export MERANTOK_EXE="$PWD/build/wasm/bin/merantok.js" MERANTOK_RUNNER=node
 run_e2e_shards wasm "$suite" "$logs"

@@ -50,5 +50,5 @@ wineserver -w
 wineserver -p
 echo "windows: wine prefix ready in $((SECONDS - started)) s"
 
-export MERANTOK_EXE="$PWD/build/mingw/app/merantok.exe" MERANTOK_RUNNER=wine
+export MERANTOK_EXE="$PWD/build/mingw/bin/merantok.exe" MERANTOK_RUNNER=wine
 run_e2e_shards windows "$suite" "$logs"

@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="$(realpath "${1:-build/release}")"
-maker="$build/catalogue_maker/merantok-catalogue"
+maker="$build/bin/merantok-catalogue"
 [ -x "$maker" ] || { echo "no $maker: build first (cmake --workflow --preset test)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 

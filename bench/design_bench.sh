@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 runs="${2:-5}"
-design="$PWD/$build/design_tool/merantok-design"
-program="$PWD/$build/app/merantok"
-maker="$PWD/$build/catalogue_maker/merantok-catalogue"
+design="$PWD/$build/bin/merantok-design"
+program="$PWD/$build/bin/merantok"
+maker="$PWD/$build/bin/merantok-catalogue"
 for exe in "$design" "$program" "$maker"; do
   [[ -x "$exe" ]] || { echo "missing $exe: build the release preset first" >&2; exit 1; }
 done

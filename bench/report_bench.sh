@@ -13,9 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="$(realpath "${1:-build/release}")"
-program="$build/app/merantok"
-maker="$build/catalogue_maker/merantok-catalogue"
-tool="$build/report_tool/merantok-report"
+program="$build/bin/merantok"
+maker="$build/bin/merantok-catalogue"
+tool="$build/bin/merantok-report"
 for exe in "$program" "$maker" "$tool"; do
   [ -x "$exe" ] || { echo "no $exe: build first (cmake --workflow --preset test)" >&2; exit 1; }
 done

@@ -16,9 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="$(realpath "${1:-build/release}")"
-fast="$build/app/merantok"
-reference="$build/app/merantok-reference"
-maker="$build/catalogue_maker/merantok-catalogue"
+fast="$build/bin/merantok"
+reference="$build/bin/merantok-reference"
+maker="$build/bin/merantok-catalogue"
 search_bench="$build/bench/search_bench"
 for exe in "$fast" "$reference" "$maker"; do
   [ -x "$exe" ] || { echo "no $exe: build first (cmake --workflow --preset test)" >&2; exit 1; }
@@ -152,7 +152,7 @@ fi
 # The software extended type against the hardware one, whole process: runs
 # in turn (hardware, software, ...), five pairs, the median of the pairs'
 # wall-time ratios; the reports must be the same bytes.
-soft="${SOFT_BUILD:-build/soft}/app/merantok"
+soft="${SOFT_BUILD:-build/soft}/bin/merantok"
 if [ -x "$soft" ]; then
   for name in singles20k pairs989; do
     ratios=()

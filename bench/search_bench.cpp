@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalogue/element_table.h"
+#include "catalogue/log_spread.h"
 #include "catalogue/parallel_pairs.h"
-#include "catalogue_maker/log_spread.h"
 #include "host/console.h"
 #include "host/float_ops.h"
 #include "host/in_stream.h"

@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs="${1:-7}"
-wasm="$PWD/build/wasm/app/merantok.js"
-native="$PWD/build/soft/app/merantok"
-maker="$PWD/build/soft/catalogue_maker/merantok-catalogue"
+wasm="$PWD/build/wasm/bin/merantok.js"
+native="$PWD/build/soft/bin/merantok"
+maker="$PWD/build/soft/bin/merantok-catalogue"
 for file in "$wasm" "$native" "$maker"; do
   [ -f "$file" ] || { echo "no $file: cmake --workflow of the wasm and soft presets first" >&2; exit 1; }
 done

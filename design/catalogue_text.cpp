@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "catalogue/catalogue_build.h"
+#include "catalogue/catalogue_check.h"
+#include "catalogue/e_series.h"
+#include "catalogue/quantities.h"
 #include "catalogue/resistor_set.h"
-#include "catalogue_maker/catalogue_build.h"
-#include "catalogue_maker/catalogue_check.h"
-#include "catalogue_maker/e_series.h"
-#include "catalogue_maker/quantities.h"
 #include "design/question.h"
 #include "host/decimal_text.h"
 #include "host/errors.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/report_line/report_reader.h"
 #include "host/version.h"
-#include "report_tool/decimal.h"
-#include "report_tool/exports.h"
-#include "report_tool/text_table.h"
+#include "ranking/decimal.h"
+#include "ranking/exports.h"
+#include "ranking/text_table.h"
+#include "report_line/report_reader.h"
 #include "resolver/divider.h"
 #include "resolver/number_format.h"
 
@@ -44,7 +44,7 @@ Trow RowOf(const Tanswer& answer, const Tfound& found) {
   Trow row;
   row.fields = FieldsOf(found, answer.legs);
   const report::Tconfig config = report::ConfigOf(row.fields);
-  const Tdecimal& Vout = answer.options.criteria.Vout;
+  const Tdecimal& Vout = answer.criteria.Vout;
   const Tdecimal hundred = Tdecimal::Of("100");
   // The error in percent is only shown, never ranked on: a double is enough.
   char error[32] = "-";
@@ -140,9 +140,9 @@ std::string JsonText(const Tanswer& answer) {
   Field(out, "version", first);
   JsonString(out, kVersion);
   Field(out, "key", first);
-  JsonString(out, kKeys[static_cast<int>(answer.options.criteria.key)]);
+  JsonString(out, kKeys[static_cast<int>(answer.criteria.key)]);
   Field(out, "top", first);
-  out += std::to_string(answer.options.top);
+  out += std::to_string(answer.top);
   Field(out, "elements", first);
   out += std::to_string(n);
   Field(out, "combinations", first);

@@ -2,20 +2,22 @@
 // rows, the JSON document, and the diagnosis when nothing passes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "catalogue/design.h"
-#include "design/design_options.h"
 #include "design/diagnosis.h"
 #include "design/legs.h"
 #include "design/ranked_search.h"
+#include "ranking/ranking.h"
 
 namespace merantok::design {
 
 // What every output form is made from.
 struct Tanswer {
-  const Toptions& options;
+  const report::Tcriteria& criteria;
+  std::size_t top;
   const Tsearch& search;
   const Tlegs& legs;
   const std::vector<Tfound>& best;

@@ -7,7 +7,7 @@
 
 #include "design/question.h"
 #include "host/out_stream.h"
-#include "host/report_line/report_reader.h"
+#include "report_line/report_reader.h"
 #include "resolver/divider.h"
 #include "resolver/report.h"
 #include "resolver/screening.h"

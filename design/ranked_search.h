@@ -10,8 +10,8 @@
 
 #include "catalogue/design.h"
 #include "design/legs.h"
-#include "host/report_line/report_reader.h"
-#include "report_tool/ranking.h"
+#include "ranking/ranking.h"
+#include "report_line/report_reader.h"
 
 namespace merantok::design {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report_tool/decimal.h"
+#include "ranking/decimal.h"
 #include "resolver/test_support.h"
 
 namespace merantok::design {

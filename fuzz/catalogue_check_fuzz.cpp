@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue_check.h"
 #include "catalogue/element_table.h"
 #include "catalogue/resistor_set.h"
-#include "catalogue_maker/catalogue_check.h"
 #include "host/console.h"
 #include "host/errors.h"
 #include "host/in_stream.h"

@@ -2,8 +2,8 @@
 # Line, function and branch coverage of the committed fuzz corpora: every
 # target declared in fuzz/CMakeLists.txt is built with clang's source-based
 # coverage (no sanitizers, the fuzzer's main only replays), runs each input of
-# fuzz/corpus/<target> once, and llvm-cov reports over catalogue/, resolver/,
-# report_tool/ and catalogue_maker/ together.
+# fuzz/corpus/<target> once, and llvm-cov reports over the libraries and the
+# tools together.
 #
 #   fuzz/coverage.sh [more llvm-cov report arguments]
 #
@@ -35,7 +35,8 @@ for target in "${targets[@]}"; do
 done
 
 llvm-profdata merge -sparse "$profiles"/*.profraw -o "$build/fuzz.profdata"
-sources=("$PWD/catalogue" "$PWD/resolver" "$PWD/report_tool" "$PWD/catalogue_maker")
+sources=("$PWD/catalogue" "$PWD/resolver" "$PWD/report_line" "$PWD/ranking" "$PWD/report_scan"
+  "$PWD/design" "$PWD/tools")
 ignore='(_test|_bench|main)\.cpp$'
 llvm-cov report "${objects[@]:1}" -instr-profile="$build/fuzz.profdata" \
   -ignore-filename-regex="$ignore" "$@" "${sources[@]}" | tee "$build/report.txt"

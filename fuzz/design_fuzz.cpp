@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "design/catalogue_text.h"
-#include "design/design_options.h"
-#include "design/design_run.h"
 #include "design/diagnosis.h"
 #include "design/legs.h"
 #include "design/question.h"
 #include "design/ranked_search.h"
 #include "host/errors.h"
+#include "tools/merantok-design/design_options.h"
+#include "tools/merantok-design/design_run.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/report_line/report_number.h"
-#include "host/report_line/report_reader.h"
-#include "report_tool/decimal.h"
-#include "report_tool/exports.h"
-#include "report_tool/ranking.h"
-#include "report_tool/report_options.h"
+#include "ranking/decimal.h"
+#include "ranking/exports.h"
+#include "ranking/ranking.h"
+#include "report_line/report_number.h"
+#include "report_line/report_reader.h"
+#include "tools/merantok-report/report_options.h"
 
 namespace {
 

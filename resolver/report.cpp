@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/float_ops.h"
-#include "host/report_line/report_format.h"
+#include "report_line/report_format.h"
 
 namespace merantok {
 

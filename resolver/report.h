@@ -1,6 +1,6 @@
 // The report "rcon.txt": remark echoes, the design values, one line per
 // accepted divider, and the count of dividers. Its text is written only here;
-// the pieces of its lines are in host/report_line/report_format.h.
+// the pieces of its lines are in report_line/report_format.h.
 #pragma once
 
 #include <cstddef>

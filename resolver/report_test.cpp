@@ -7,8 +7,8 @@
 
 #include "catalogue/element_table.h"
 #include "host/float_ops.h"
-#include "host/report_line/report_format.h"
-#include "host/report_line/report_reader.h"
+#include "report_line/report_format.h"
+#include "report_line/report_reader.h"
 #include "resolver/number_format.h"
 
 namespace merantok {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_maker/log_spread.h"
+#include "catalogue/log_spread.h"
 #include "tests/e2e/fixtures.h"
 #include "tests/e2e/harness.h"
 

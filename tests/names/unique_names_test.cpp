@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "catalogue/catalogue_check.h"
 #include "catalogue/resistor_set.h"
-#include "catalogue_maker/catalogue_check.h"
 #include "host/decimal_text.h"
 #include "host/float_ops.h"
-#include "host/report_line/report_format.h"
-#include "host/report_line/report_reader.h"
-#include "report_tool/decimal.h"
-#include "report_tool/report_scan.h"
+#include "ranking/decimal.h"
+#include "report_line/report_format.h"
+#include "report_line/report_reader.h"
+#include "report_scan/report_scan.h"
 #include "resolver/report.h"
 
 namespace {

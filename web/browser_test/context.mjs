@@ -21,8 +21,8 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
   const downloads = path.join(work, 'downloads');
   fs.mkdirSync(downloads);
   const cdp = await browser.target().createCDPSession();
-  const nativeReportTool = path.join(path.dirname(nativeProgram), '..', 'report_tool', 'merantok-report');
-  const nativeDesignTool = path.join(path.dirname(nativeProgram), '..', 'design_tool', 'merantok-design');
+  const nativeReportTool = path.join(path.dirname(nativeProgram), 'merantok-report');
+  const nativeDesignTool = path.join(path.dirname(nativeProgram), 'merantok-design');
 
   let failures = 0;
   const begun = Date.now();

@@ -1,6 +1,0 @@
-#include "app/program_main.h"
-#include "resolver/fast_search.h"
-
-int main(int argc, char** argv) {
-  return merantok::ProgramMain(argc, argv, merantok::SearchDividersFast);
-}

@@ -1,0 +1,198 @@
+#include "tools/merantok-design/design_options.h"
+
+#include "design/question.h"
+
+namespace merantok::design {
+
+namespace {
+
+constexpr cli::Toption kOptions[] = {
+    {"--vin", "V", "input voltage, volts"},
+    {"--vout", "V", "wanted output voltage, volts; the error is measured against it as written"},
+    {"--deviation", "PCT", "allowed deviation of the output, percent"},
+    {"--load", "R", "load across the lower element: 100k, 4k7, 1M, 220, 220R, 2.2kΩ"},
+    {"--ri-max", "R", "internal resistance of the divider below R"},
+    {"--ri-min", "R", "internal resistance of the divider above R"},
+    {"--eseries", "NAME", "a standard series instead of a file: E3 to E192"},
+    {"--from", "R", "with --eseries: the lowest value"},
+    {"--to", "R", "with --eseries: the highest value"},
+    {"--power", "P", "maximum dissipation of one resistor: 250mW, 0.25W\n(instead of the P line)"},
+    {"--tolerance", "PCT", "the resistors' tolerance, percent (instead of the T line)"},
+    {"--parallel", "", "add every parallel pair of the values"},
+    {"--series", "", "add every series pair of the values"},
+    {"--by", "KEY", "rank by error, worst, current, ri or parts", "error"},
+    {"--ri", "R", "with --by ri: the internal resistance wanted"},
+    {"--top", "N", "list the N best, 1 to 1000", "10"},
+    {"--singles", "", "no pair on either side"},
+    {"--max-spread", "PCT", "the larger tolerance spread at most PCT"},
+    {"--max-current", "MA", "the divider current at most MA milliamperes"},
+    {"--lines", "", "print the configuration lines as the report writes them"},
+    {"--csv", "", "print CSV rows"},
+    {"--json", "", "print one JSON document"},
+    {"--report", "FILE", "also write the full report of every passing configuration"},
+    {"--help", "", "show this help"},
+    {"--version", "", "show the version"},
+};
+
+constexpr cli::Tstatus kStatuses[] = {
+    {kFound, "configurations found"},
+    {kNothingPasses, "nothing passes: the diagnosis says which limits rejected what"},
+    {kBadInput, "bad command line or catalogue"},
+    {kCantReadOrWrite, "the catalogue cannot be read, or the output or report cannot be written"},
+};
+
+// The Tdecimal of the ranking from a plain decimal of ours.
+report::Tdecimal Decimal(const std::string& plain) { return report::Tdecimal::Of(plain); }
+
+report::Tkey KeyNamed(std::string_view name) {
+  if (name == "error") return report::Tkey::kError;
+  if (name == "worst") return report::Tkey::kWorst;
+  if (name == "current") return report::Tkey::kCurrent;
+  if (name == "ri") return report::Tkey::kRi;
+  if (name == "parts") return report::Tkey::kParts;
+  throw cli::UsageError("--by '" + std::string(name) +
+                        "': one of error, worst, current, ri, parts");
+}
+
+std::size_t Top(std::string_view text) {
+  std::size_t value = 0;
+  if (text.empty()) throw cli::UsageError("--top needs a number");
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > kMaxTop) {
+      throw cli::UsageError("--top '" + std::string(text) + "': a whole number from 1 to 1000");
+    }
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (value == 0 || value > kMaxTop) {
+    throw cli::UsageError("--top '" + std::string(text) + "': a whole number from 1 to 1000");
+  }
+  return value;
+}
+
+// A plain non-negative decimal for a filter, with an optional unit.
+report::Tdecimal Limit(std::string_view option, std::string_view text,
+                       std::initializer_list<std::string_view> units) {
+  std::string unit;
+  const Tquantity q = SplitQuantity(option, text, unit);
+  bool known = false;
+  for (std::string_view each : units) known = known || unit == each;
+  if (!known) throw TinputError(std::string(option) + " '" + std::string(text) + "': unknown unit");
+  const std::string plain = PlainDecimal(q);
+  return Decimal(plain);
+}
+
+void Require(const cli::Targuments& parsed, std::string_view name, std::string_view what) {
+  if (!parsed.Has(name)) {
+    throw cli::UsageError("missing " + std::string(name) + " (" + std::string(what) + ")");
+  }
+}
+
+Toptions Read(const cli::Targuments& parsed) {
+  Toptions o;
+  o.help = parsed.Has("--help");
+  o.version = parsed.Has("--version");
+  if (o.help || o.version) return o;
+
+  const auto value = [&](std::string_view name) { return *parsed.Value(name); };
+  Require(parsed, "--vin", "the input voltage, such as --vin 12");
+  Require(parsed, "--vout", "the output voltage, such as --vout 5");
+  Require(parsed, "--deviation", "the allowed deviation in percent, such as --deviation 1");
+  Require(parsed, "--load", "the load resistance, such as --load 100k");
+  Require(parsed, "--ri-max", "the highest internal resistance, such as --ri-max 10k");
+  Require(parsed, "--ri-min", "the lowest internal resistance, such as --ri-min 100");
+  std::string plain;
+  o.design.Vin = Voltage("--vin", value("--vin"), plain);
+  o.design.Vout = Voltage("--vout", value("--vout"), o.Vout_text);
+  if (!(o.design.Vout < o.design.Vin)) {
+    throw cli::UsageError("--vout " + std::string(value("--vout")) + " is not below --vin " +
+                          std::string(value("--vin")) + ": a divider only lowers the voltage");
+  }
+  o.design.Accuracy = Deviation("--deviation", value("--deviation"));
+  o.design.Rload = Resistance("--load", value("--load"));
+  o.design.RiMax = Resistance("--ri-max", value("--ri-max"));
+  o.design.RiMin = Resistance("--ri-min", value("--ri-min"));
+  if (!(o.design.RiMin < o.design.RiMax)) {
+    throw cli::UsageError("--ri-min " + std::string(value("--ri-min")) + " is not below --ri-max " +
+                          std::string(value("--ri-max")));
+  }
+
+  const bool series_given = parsed.Has("--eseries") || parsed.Has("--from") || parsed.Has("--to");
+  if (series_given) {
+    if (!parsed.operands.empty()) {
+      throw cli::UsageError("give a catalogue file or --eseries, not both");
+    }
+    Require(parsed, "--eseries", "the series, such as --eseries E24");
+    Require(parsed, "--from", "the lowest value, such as --from 10");
+    Require(parsed, "--to", "the highest value, such as --to 1M");
+    o.eseries = value("--eseries");
+    o.from = value("--from");
+    o.to = value("--to");
+  }
+  if (parsed.operands.size() > 1) throw cli::UsageError("more than one catalogue file given");
+  if (parsed.operands.size() == 1) o.file = parsed.operands[0];
+  if (parsed.Has("--power")) o.Pmax = Power("--power", value("--power"));
+  if (parsed.Has("--tolerance")) o.TolPercent = Tolerance("--tolerance", value("--tolerance"));
+
+  o.parallel = parsed.Has("--parallel");
+  o.series = parsed.Has("--series");
+  if (parsed.Has("--by")) o.criteria.key = KeyNamed(value("--by"));
+  if (parsed.Has("--ri")) {
+    if (o.criteria.key != report::Tkey::kRi) throw cli::UsageError("--ri goes with --by ri");
+    std::string ohms;
+    Resistance("--ri", value("--ri"), ohms);
+    o.criteria.Ri = Decimal(ohms);
+  } else if (o.criteria.key == report::Tkey::kRi) {
+    throw cli::UsageError("--by ri needs --ri R, the internal resistance wanted");
+  }
+  o.criteria.Vout = Decimal(o.Vout_text);
+  if (parsed.Has("--top")) o.top = Top(value("--top"));
+  o.criteria.filters.singles = parsed.Has("--singles");
+  if (parsed.Has("--max-spread")) {
+    o.criteria.filters.max_spread = Limit("--max-spread", value("--max-spread"), {"", "%"});
+  }
+  if (parsed.Has("--max-current")) {
+    o.criteria.filters.max_current = Limit("--max-current", value("--max-current"), {"", "mA"});
+  }
+
+  int outputs = 0;
+  for (const auto& [name, kind] :
+       {std::pair{"--lines", Toutput::kLines}, std::pair{"--csv", Toutput::kCsv},
+        std::pair{"--json", Toutput::kJson}}) {
+    if (parsed.Has(name)) {
+      o.output = kind;
+      ++outputs;
+    }
+  }
+  if (outputs > 1) throw cli::UsageError("--lines, --csv and --json exclude each other");
+  if (parsed.Has("--report")) {
+    o.report_file = value("--report");
+    if (o.report_file.empty()) throw cli::UsageError("--report needs a file name");
+  }
+  return o;
+}
+
+}  // namespace
+
+std::span<const cli::Toption> OptionTable() { return kOptions; }
+
+std::span<const cli::Tstatus> ExitStatuses() { return kStatuses; }
+
+Toptions ParseOptions(std::span<const std::string_view> args) {
+  const cli::Targuments parsed = cli::Parse(kOptions, args);
+  try {
+    return Read(parsed);
+  } catch (const TinputError& error) {
+    throw cli::UsageError(error.what());
+  }
+}
+
+std::string HelpText() {
+  return "Usage: merantok-design --vin V --vout V --deviation PCT --load R\n"
+         "                       --ri-max R --ri-min R [OPTIONS] [FILE]\n"
+         "The best voltage dividers from a catalogue of resistors (FILE, default\n"
+         "rset.in; - reads standard input), by merantok's own formulas and limits,\n"
+         "ranked as merantok-report best ranks them.\n\n" +
+         cli::OptionLines(kOptions) + "\n" + cli::StatusLines(kStatuses);
+}
+
+}  // namespace merantok::design

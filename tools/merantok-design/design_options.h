@@ -1,0 +1,57 @@
+// The command line of merantok-design: the option table its parser and
+// --help are made from, and the design it asks for.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "catalogue/design.h"
+#include "host/tool_cli.h"
+#include "ranking/ranking.h"
+
+namespace merantok::design {
+
+enum class Toutput { kTable, kLines, kCsv, kJson };
+
+// The most configurations listed: a short list to read, as the report's.
+inline constexpr std::size_t kMaxTop = 1000;
+
+struct Toptions {
+  bool help = false;
+  bool version = false;
+  // Where the parts come from: a file ("-" standard input), or a series.
+  std::string file = "rset.in";
+  std::string eseries, from, to;
+  std::optional<float> Pmax, TolPercent;  // override the catalogue's
+  Tdesign design;
+  std::string Vout_text;  // --vout as written, without its unit
+  bool parallel = false;
+  bool series = false;
+  report::Tcriteria criteria;
+  std::size_t top = 10;
+  Toutput output = Toutput::kTable;
+  std::string report_file;  // empty: no report
+};
+
+// The options and the exit statuses, as --help lists them.
+std::span<const cli::Toption> OptionTable();
+std::span<const cli::Tstatus> ExitStatuses();
+
+// The arguments after the program name. Throws cli::UsageError for an
+// unknown, repeated or conflicting option, a missing value, or a value out
+// of range; TinputError texts become usage errors too.
+Toptions ParseOptions(std::span<const std::string_view> args);
+
+// The whole --help text.
+std::string HelpText();
+
+// The exit statuses.
+inline constexpr int kFound = 0;
+inline constexpr int kNothingPasses = 1;
+inline constexpr int kBadInput = cli::kBadArguments;
+inline constexpr int kCantReadOrWrite = 3;
+
+}  // namespace merantok::design

@@ -1,0 +1,253 @@
+#include "tools/merantok-report/report_options.h"
+
+#include <iterator>
+#include <vector>
+
+#include "report_line/report_number.h"
+
+namespace merantok::report {
+
+namespace {
+
+// Exit statuses; the text of 3 and 4 also says what each command has written.
+constexpr cli::Tstatus kStatuses[] = {
+    {0, "done; the report is whole"},
+    {1, "the report can't be opened or read, or the output can't be written"},
+    {2, "bad arguments"},
+    {3,
+     "done, but the report is unfinished: no closing summary, a last line cut\n"
+     "short, or a count that disagrees with its lines (a warning says which)"},
+    {4,
+     "no report: an empty file, or a line that is no report line where it\n"
+     "stands (the message names its number); best and summary print nothing,\n"
+     "csv and json have written the lines before it"},
+};
+
+// Every option; the parts of best's help are slices of it.
+constexpr cli::Toption kOptions[] = {
+    {"--help", "", "show this help"},
+    {"--version", "", "show the version"},
+    // best: the order and the form
+    {"--by", "KEY", "the order: error, worst, current, ri or parts (below)", "error"},
+    {"--top", "N", "how many configurations, 1 to 1000", "10"},
+    {"--vout", "V",
+     "the output voltage error, worst and parts rank against\n"
+     "(default the header's, which keeps two decimals)"},
+    {"--ri", "OHMS", "the internal resistance --by ri ranks against"},
+    {"--table", "",
+     "an aligned table instead: rank, upper, lower, loaded output,\n"
+     "its error in %, the worst-case range, current, Ri"},
+    // best: the filters
+    {"--singles", "", "no parallel pair on either side"},
+    {"--max-spread", "PCT",
+     "the larger magnitude of the two tolerance spreads\n"
+     "at most PCT percent"},
+    {"--max-current", "MA", "Id at most MA milliamperes"},
+    {"--ri-min", "OHMS", "Ri at least OHMS"},
+    {"--ri-max", "OHMS", "Ri at most OHMS"},
+};
+constexpr std::size_t kCommonOptions = 2;
+constexpr std::size_t kFilters = 7;
+
+std::span<const cli::Toption> Slice(std::size_t from, std::size_t to) {
+  return std::span<const cli::Toption>(kOptions).subspan(from, to - from);
+}
+
+std::string ToolHelp() {
+  return "Usage: merantok-report COMMAND [OPTIONS] [FILE]\n"
+         "Reads a merantok report (rcon.txt) and picks out what matters.\n"
+         "\n"
+         "Commands:\n"
+         "  best     the best configurations, as the report's own lines\n"
+         "  csv      every configuration as CSV, with a header row\n"
+         "  json     every configuration as one JSON object per line\n"
+         "  summary  the design, the remarks, the count and each quantity's range\n"
+         "\n"
+         "FILE is the report: rcon.txt in the working directory by default, or '-'\n"
+         "for standard input. 'merantok-report COMMAND --help' tells more.\n"
+         "\n" +
+         cli::OptionLines(Slice(0, kCommonOptions)) + "(-h is --help)\n\n";
+}
+
+std::string BestHelp() {
+  return "Usage: merantok-report best [--by KEY] [--top N] [FILTERS] [--table]\n"
+         "                            [--vout V] [--ri OHMS] [FILE]\n"
+         "The N best configurations, best first, as the report's own lines with LF\n"
+         "line ends. Ranks are decided on the numbers exactly as printed; equal\n"
+         "ranks keep report order.\n"
+         "\n"
+         "Options:\n" +
+         cli::OptionLines(Slice(kCommonOptions, kFilters)) +
+         "\n"
+         "Keys (--by):\n"
+         "  error    |Voload - Vout|, smallest first (the default)\n"
+         "  worst    the larger distance from Vout of Voload x (1 + SpreadUp/100)\n"
+         "           and Voload x (1 + SpreadDown/100), smallest first\n"
+         "  current  the lowest divider current Id first\n"
+         "  ri       the internal resistance nearest --ri OHMS first\n"
+         "  parts    the fewest resistors first (a single counts 1, a parallel\n"
+         "           pair 2, per element), then error\n"
+         "Vout is --vout V, or the report's output voltage: its header keeps two\n"
+         "decimals (2.05 for 2.048), and a note on standard error says so.\n"
+         "\n"
+         "Filters (every limit is inclusive; --ri-min at most --ri-max):\n" +
+         cli::OptionLines(Slice(kFilters, std::size(kOptions))) +
+         "Numbers are plain decimals such as 5, 3.3 or 0.25.\n"
+         "\n";
+}
+
+constexpr std::string_view kCsvHelp =
+    "Usage: merantok-report csv [FILE]\n"
+    "Every configuration as CSV with LF line ends: a header row, then one row per\n"
+    "line in report order. Columns: upper, lower, vo_v, voload_v, id_ma, ri_ohm,\n"
+    "spread_up_pct, spread_down_pct. Numbers as printed, the parts as text.\n"
+    "\n";
+
+constexpr std::string_view kJsonHelp =
+    "Usage: merantok-report json [FILE]\n"
+    "Every configuration as one JSON object per line, in report order, with\n"
+    "the members upper and lower (strings) and vo_v, voload_v, id_ma, ri_ohm,\n"
+    "spread_up_pct, spread_down_pct (numbers as printed).\n"
+    "\n";
+
+constexpr std::string_view kSummaryHelp =
+    "Usage: merantok-report summary [FILE]\n"
+    "The design from the report's header (its output voltage kept to two\n"
+    "decimals), its remarks, the number of configurations, the range of each\n"
+    "quantity, and whether the report is complete.\n"
+    "\n";
+
+Tdecimal Number(std::string_view flag, std::string_view text) {
+  Tdecimal value;
+  if (ReportNumber(text) != text || !Tdecimal::Parse(text, value)) {
+    throw UsageError(std::string(flag) + " wants a decimal number such as 3.3, not '" +
+                     std::string(text) + "'");
+  }
+  return value;
+}
+
+Tdecimal NonNegative(std::string_view flag, std::string_view text) {
+  const Tdecimal value = Number(flag, text);
+  if (value.IsNegative()) throw UsageError(std::string(flag) + " can't be negative");
+  return value;
+}
+
+std::size_t Count(std::string_view flag, std::string_view text) {
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > kMaxTop) {
+      value = kMaxTop + 1;
+      break;
+    }
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (text.empty() || value < 1 || value > kMaxTop) {
+    throw UsageError(std::string(flag) + " wants a whole number from 1 to " +
+                     std::to_string(kMaxTop) + ", not '" + std::string(text) + "'");
+  }
+  return value;
+}
+
+Tkey KeyNamed(std::string_view name) {
+  if (name == "error") return Tkey::kError;
+  if (name == "worst") return Tkey::kWorst;
+  if (name == "current") return Tkey::kCurrent;
+  if (name == "ri") return Tkey::kRi;
+  if (name == "parts") return Tkey::kParts;
+  throw UsageError("--by wants error, worst, current, ri or parts, not '" + std::string(name) +
+                   "'");
+}
+
+Tcommand CommandNamed(std::string_view name) {
+  if (name == "best") return Tcommand::kBest;
+  if (name == "csv") return Tcommand::kCsv;
+  if (name == "json") return Tcommand::kJson;
+  if (name == "summary") return Tcommand::kSummary;
+  throw UsageError("unknown command '" + std::string(name) + "'");
+}
+
+}  // namespace
+
+Toptions ParseArguments(std::span<const std::string_view> args) {
+  Toptions options;
+  const cli::Targuments parsed = cli::Parse(kOptions, args);
+  std::span<const std::string_view> operands = parsed.operands;
+  // The command is the first word, when it comes before any option.
+  if (!args.empty() && !operands.empty() && operands[0].data() == args[0].data() &&
+      args[0] != "-") {
+    options.command = CommandNamed(operands[0]);
+    operands = operands.subspan(1);
+  }
+  for (const cli::Tgiven& given : parsed.options) {
+    const std::string_view flag = given.option->name;
+    const std::string_view value = given.value;
+    const bool common = given.option < kOptions + kCommonOptions;
+    if (!common && options.command != Tcommand::kBest) {
+      throw UsageError(std::string(flag) + " belongs to the best command");
+    }
+    if (flag == "--help") {
+      options.help = true;
+    } else if (flag == "--version") {
+      options.version = true;
+    } else if (flag == "--table") {
+      options.table = true;
+    } else if (flag == "--singles") {
+      options.filters.singles = true;
+    } else if (flag == "--by") {
+      options.key = KeyNamed(value);
+    } else if (flag == "--top") {
+      options.top = Count(flag, value);
+    } else if (flag == "--vout") {
+      options.Vout = Number(flag, value);
+    } else if (flag == "--ri") {
+      options.Ri = NonNegative(flag, value);
+    } else if (flag == "--max-spread") {
+      options.filters.max_spread = NonNegative(flag, value);
+    } else if (flag == "--max-current") {
+      options.filters.max_current = NonNegative(flag, value);
+    } else if (flag == "--ri-min") {
+      options.filters.ri_min = NonNegative(flag, value);
+    } else if (flag == "--ri-max") {
+      options.filters.ri_max = NonNegative(flag, value);
+    }
+  }
+  if (options.help || options.version) return options;
+  if (options.command == Tcommand::kNone) {
+    if (!operands.empty()) throw UsageError("unknown command '" + std::string(operands[0]) + "'");
+    throw UsageError("no command given");
+  }
+  if (operands.size() > 1) throw UsageError("only one report at a time");
+  if (!operands.empty()) options.file = std::string(operands[0]);
+  if (options.key == Tkey::kRi && !options.Ri) throw UsageError("--by ri needs --ri OHMS");
+  if (options.key != Tkey::kRi && options.Ri) {
+    throw UsageError("--ri is only for --by ri; it would be ignored here");
+  }
+  const bool uses_vout = options.key == Tkey::kError || options.key == Tkey::kWorst ||
+                         options.key == Tkey::kParts || options.table;
+  if (options.Vout && !uses_vout) {
+    throw UsageError(
+        "--vout is for --by error, worst or parts, or --table; it would be ignored here");
+  }
+  const Tfilters& filters = options.filters;
+  if (filters.ri_min && filters.ri_max && *filters.ri_max < *filters.ri_min) {
+    throw UsageError("--ri-min is above --ri-max: no configuration could pass");
+  }
+  return options;
+}
+
+std::string_view HelpText(Tcommand command) {
+  static const std::string statuses = cli::StatusLines(kStatuses);
+  static const std::string texts[] = {
+      ToolHelp() + statuses,
+      BestHelp() + statuses,
+      std::string(kCsvHelp) + statuses,
+      std::string(kJsonHelp) + statuses,
+      std::string(kSummaryHelp) + statuses,
+  };
+  return texts[static_cast<int>(command)];
+}
+
+std::span<const cli::Toption> OptionTable() { return kOptions; }
+std::span<const cli::Tstatus> ExitStatuses() { return kStatuses; }
+
+}  // namespace merantok::report

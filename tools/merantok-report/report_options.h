@@ -1,0 +1,50 @@
+// The command line of merantok-report.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/tool_cli.h"
+#include "ranking/decimal.h"
+#include "ranking/ranking.h"
+
+namespace merantok::report {
+
+using UsageError = cli::UsageError;
+
+inline constexpr std::string_view kToolName = "merantok-report";
+
+enum class Tcommand { kNone, kBest, kCsv, kJson, kSummary };
+
+// The most lines `best` keeps: a short list to read; `csv` gives them all.
+inline constexpr std::size_t kMaxTop = 1000;
+
+struct Toptions {
+  Tcommand command = Tcommand::kNone;
+  bool help = false;
+  bool version = false;
+  Tkey key = Tkey::kError;
+  std::size_t top = 10;
+  bool table = false;
+  std::optional<Tdecimal> Vout;  // --vout, volts
+  std::optional<Tdecimal> Ri;    // --ri, ohms
+  Tfilters filters;
+  std::string file = "rcon.txt";
+};
+
+// The arguments after the program name: a command, then "--flag value" or
+// "--flag=value" options and at most one file ("-" for standard input).
+// Throws UsageError for anything unknown, repeated, malformed or missing.
+Toptions ParseArguments(std::span<const std::string_view> args);
+
+// --help for the tool (kNone) or one command.
+std::string_view HelpText(Tcommand command);
+
+// Every option of every command, and the exit statuses, as --help lists them.
+std::span<const cli::Toption> OptionTable();
+std::span<const cli::Tstatus> ExitStatuses();
+
+}  // namespace merantok::report
