@@ -22,15 +22,15 @@
 namespace merantok {
 namespace {
 
-struct Tcatalogue {
+struct TtestCatalogue {
   std::unique_ptr<Txset> MainTable = CreateTable();
   std::unique_ptr<Txset> PairTable;
 };
 
 // count distinct whole-ohm values spread logarithmically from `from` to `to`,
 // as the catalogue tool makes them.
-std::unique_ptr<Tcatalogue> LogSpread(int count, std::int32_t from, std::int32_t to) {
-  auto catalogue = std::make_unique<Tcatalogue>();
+std::unique_ptr<TtestCatalogue> LogSpread(int count, std::int32_t from, std::int32_t to) {
+  auto catalogue = std::make_unique<TtestCatalogue>();
   for (const std::int32_t v : maker::LogValues(count, from, to)) {
     AddSingle(*catalogue->MainTable, v);
   }
@@ -38,8 +38,8 @@ std::unique_ptr<Tcatalogue> LogSpread(int count, std::int32_t from, std::int32_t
 }
 
 // E96 from 100 ohm to 10 Mohm (481 values), with every parallel pair.
-std::unique_ptr<Tcatalogue> E96Paralleled() {
-  auto catalogue = std::make_unique<Tcatalogue>();
+std::unique_ptr<TtestCatalogue> E96Paralleled() {
+  auto catalogue = std::make_unique<TtestCatalogue>();
   for (int decade = 0; decade < 5; ++decade) {
     for (int k = 0; k < 96; ++k) {
       // The E96 values are 10^(k/96) rounded to three digits.
@@ -87,12 +87,12 @@ void RunSearch(benchmark::State& state, const Txset& table, const Tsearch& searc
                          benchmark::Counter::kIsIterationInvariantRate);
 }
 
-const Tcatalogue& Singles20k() {
+const TtestCatalogue& Singles20k() {
   static const auto catalogue = LogSpread(20000, 10, 10000000);
   return *catalogue;
 }
 
-const Tcatalogue& Pairs116k() {
+const TtestCatalogue& Pairs116k() {
   static const auto catalogue = E96Paralleled();
   return *catalogue;
 }

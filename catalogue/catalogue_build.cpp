@@ -29,7 +29,7 @@ std::string RangeText(const std::vector<std::int32_t>& values) {
   return first + " to " + FormatOhms(values.back()) + " ohms";
 }
 
-Tcatalogue SeriesCatalogue(const Eseries& series, const TcatalogueRequest& options) {
+TmadeCatalogue SeriesCatalogue(const Eseries& series, const TcatalogueRequest& options) {
   const std::int64_t lowest = LowestWholeOhms(series);
   std::int64_t from = 0;
   std::int64_t to = 0;
@@ -41,36 +41,36 @@ Tcatalogue SeriesCatalogue(const Eseries& series, const TcatalogueRequest& optio
     to = *options.to;
   }
   if (from < lowest) {
-    throw UsageError(std::string(series.name) + " values are whole ohms only from " +
-                     std::to_string(lowest) + " ohms up: start at --from " +
-                     std::to_string(lowest) + " or --decades " + std::to_string(series.digits - 1));
+    throw EUsage(std::string(series.name) + " values are whole ohms only from " +
+                 std::to_string(lowest) + " ohms up: start at --from " + std::to_string(lowest) +
+                 " or --decades " + std::to_string(series.digits - 1));
   }
-  Tcatalogue catalogue;
+  TmadeCatalogue catalogue;
   catalogue.values = SeriesValues(series, from, to);
   if (catalogue.values.empty()) {
-    throw UsageError("no " + std::string(series.name) + " value lies from " + FormatOhms(from) +
-                     " to " + FormatOhms(to) + " ohms");
+    throw EUsage("no " + std::string(series.name) + " value lies from " + FormatOhms(from) +
+                 " to " + FormatOhms(to) + " ohms");
   }
   catalogue.tolerance_milli = options.tolerance_milli.value_or(series.tolerance_milli);
   catalogue.remark = std::string(series.name) + " series, " + RangeText(catalogue.values);
   return catalogue;
 }
 
-Tcatalogue LogCatalogue(std::int64_t count, const TcatalogueRequest& options) {
+TmadeCatalogue LogCatalogue(std::int64_t count, const TcatalogueRequest& options) {
   const std::int64_t from = *options.from;
   const std::int64_t to = *options.to;
   const std::int64_t room = kMaxResistorSetLines - kHeaderLines;
   if (count > room) {
-    throw UsageError("--log " + std::to_string(count) + ": merantok reads at most " +
-                     std::to_string(kMaxResistorSetLines) + " lines, room for " +
-                     std::to_string(room) + " values");
+    throw EUsage("--log " + std::to_string(count) + ": merantok reads at most " +
+                 std::to_string(kMaxResistorSetLines) + " lines, room for " + std::to_string(room) +
+                 " values");
   }
   if (count > to - from + 1) {
-    throw UsageError("--log " + std::to_string(count) + ": only " + std::to_string(to - from + 1) +
-                     " whole-ohm values lie from " + FormatOhms(from) + " to " + FormatOhms(to) +
-                     " ohms");
+    throw EUsage("--log " + std::to_string(count) + ": only " + std::to_string(to - from + 1) +
+                 " whole-ohm values lie from " + FormatOhms(from) + " to " + FormatOhms(to) +
+                 " ohms");
   }
-  Tcatalogue catalogue;
+  TmadeCatalogue catalogue;
   catalogue.values = LogValues(count, from, to);
   catalogue.tolerance_milli = options.tolerance_milli.value_or(kDefaultLogToleranceMilli);
   catalogue.remark = std::to_string(count) + " log-spread values, " + RangeText(catalogue.values);
@@ -100,16 +100,16 @@ std::vector<std::int32_t> SeriesValues(const Eseries& series, std::int64_t from,
   return values;
 }
 
-Tcatalogue BuildCatalogue(const TcatalogueRequest& options) {
-  Tcatalogue catalogue = options.series ? SeriesCatalogue(*options.series, options)
-                                        : LogCatalogue(*options.log, options);
+TmadeCatalogue BuildCatalogue(const TcatalogueRequest& options) {
+  TmadeCatalogue catalogue = options.series ? SeriesCatalogue(*options.series, options)
+                                            : LogCatalogue(*options.log, options);
   catalogue.power_milli = options.power_milli.value_or(kDefaultPowerMilli);
   catalogue.remark = "# " + catalogue.remark + ", " + FormatMilli(catalogue.power_milli) + " mW, " +
                      FormatMilli(catalogue.tolerance_milli) + " %";
   return catalogue;
 }
 
-std::string RenderCatalogue(const Tcatalogue& catalogue) {
+std::string RenderCatalogue(const TmadeCatalogue& catalogue) {
   std::string text = catalogue.remark + "\r\n";
   text += 'P';
   text += LimitLineNumber(catalogue.power_milli);

@@ -15,7 +15,7 @@ namespace merantok::maker {
 // element table next to them.
 int MaxPairedSingles();
 
-struct Tcatalogue {
+struct TmadeCatalogue {
   std::string remark;  // "# E24 series, 10 to 1M ohms, 250 mW, 5 %"
   std::int64_t power_milli = 0;
   std::int64_t tolerance_milli = 0;
@@ -43,10 +43,10 @@ struct TcatalogueRequest {
   std::optional<std::int64_t> tolerance_milli;  // thousandths of a percent
 };
 
-// The catalogue asked for; UsageError when the range cannot give it.
-Tcatalogue BuildCatalogue(const TcatalogueRequest& request);
+// The catalogue asked for; EUsage when the range cannot give it.
+TmadeCatalogue BuildCatalogue(const TcatalogueRequest& request);
 
 // Remark, P and T lines, then the values, each line ended with CR LF.
-std::string RenderCatalogue(const Tcatalogue& catalogue);
+std::string RenderCatalogue(const TmadeCatalogue& catalogue);
 
 }  // namespace merantok::maker

@@ -18,14 +18,14 @@
 namespace merantok::maker {
 namespace {
 
-Tcatalogue Build(std::vector<std::string_view> args) {
+TmadeCatalogue Build(std::vector<std::string_view> args) {
   return BuildCatalogue(ParseArguments(args));
 }
 
 std::string ErrorOf(std::vector<std::string_view> args) {
   try {
     Build(args);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return error.what();
   }
   return "";
@@ -57,7 +57,7 @@ TEST(SeriesValues, RangeEndsAreInclusive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args[1]) + " " + std::string(c.args[3]));
-    const Tcatalogue catalogue = Build(c.args);
+    const TmadeCatalogue catalogue = Build(c.args);
     ASSERT_EQ(catalogue.values.size(), c.count);
     EXPECT_EQ(catalogue.values.front(), c.first);
     EXPECT_EQ(catalogue.values.back(), c.last);
@@ -160,7 +160,7 @@ TEST(RenderCatalogue, ReadsBackThroughTheProgramsReader) {
   };
   for (const std::vector<std::string_view>& args : cases) {
     SCOPED_TRACE(std::string(args[1]) + " " + std::string(args[3]));
-    const Tcatalogue catalogue = Build(args);
+    const TmadeCatalogue catalogue = Build(args);
     const std::string text = RenderCatalogue(catalogue);
     for (char separator : {'.', ','}) {
       const Tread read = ReadBack(text, separator);

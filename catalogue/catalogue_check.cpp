@@ -291,7 +291,7 @@ class TlineChecker {
     if (!stored) return TooLargeLimit(line);
     Tverdict verdict = Clean(line);
     if (letter == 'P') verdict.Pmax = stored;
-    const Tlimit portable = maker::IntendedLimit(letter, Trim(zeroed), separator_);
+    const TlimitText portable = maker::IntendedLimit(letter, Trim(zeroed), separator_);
     // Written without a separator, the line reads alike in every locale.
     if (zeroed.find(separator_) != std::string::npos) {
       const bool fits = portable.number.size() < kLineBufferSize;
@@ -310,7 +310,7 @@ class TlineChecker {
     const bool lower = text[0] != letter;
     const bool leading_blank = IsBlank(line[0]);
     const std::string_view rest = Trim(text.substr(1));
-    const Tlimit limit = maker::IntendedLimit(letter, rest, 0);
+    const TlimitText limit = maker::IntendedLimit(letter, rest, 0);
     const std::string name = letter == 'P' ? "power limit" : "tolerance";
     switch (limit.meaning) {
       case Tmeaning::kNotANumber: {
@@ -521,8 +521,8 @@ constexpr std::size_t kKeptRun = kLineBufferSize + 1;
 
 }  // namespace
 
-struct TcatalogueStream::Tstate {
-  Tstate(char decimal_separator, TcheckSink& to, bool spot, bool keep)
+struct TcatalogueStream::TstreamState {
+  TstreamState(char decimal_separator, TcheckSink& to, bool spot, bool keep)
       : separator(decimal_separator),
         sink(to),
         checker(decimal_separator),
@@ -625,7 +625,7 @@ struct TcatalogueStream::Tstate {
   void Finish();
 };
 
-void TcatalogueStream::Tstate::Byte(char c) {
+void TcatalogueStream::TstreamState::Byte(char c) {
   if (after_cr) {
     after_cr = false;
     if (c == '\n') return;  // CR LF: the line ended at its CR
@@ -661,7 +661,7 @@ void TcatalogueStream::Tstate::Byte(char c) {
 }
 
 // A line ends at a CR, an LF or the end of the file.
-void TcatalogueStream::Tstate::EndLine(char end) {
+void TcatalogueStream::TstreamState::EndLine(char end) {
   if (begun_before_mark) {
     if (!run_open) {
       run_open = true;
@@ -712,7 +712,7 @@ void TcatalogueStream::Tstate::EndLine(char end) {
 }
 
 // A run of lines that merantok reads as one has ended.
-void TcatalogueStream::Tstate::CloseRun() {
+void TcatalogueStream::TstreamState::CloseRun() {
   run_open = false;
   if (run_first == 0 && run_text.starts_with(kByteOrderMark)) {
     const std::size_t end = std::min(run_text.find('\r'), run_text.size());
@@ -739,7 +739,7 @@ void TcatalogueStream::Tstate::CloseRun() {
   if (decided) Release();
 }
 
-void TcatalogueStream::Tstate::CheckLine(std::string_view text, std::int64_t at) {
+void TcatalogueStream::TstreamState::CheckLine(std::string_view text, std::int64_t at) {
   Tverdict verdict = checker.Check(text);
   for (Tfinding& finding : verdict.findings) {
     finding.line = at + 1;
@@ -778,7 +778,7 @@ void TcatalogueStream::Tstate::CheckLine(std::string_view text, std::int64_t at)
   }
 }
 
-void TcatalogueStream::Tstate::Finish() {
+void TcatalogueStream::TstreamState::Finish() {
   if (no_catalogue) return;
   if (!past_limit) {
     if (!line.empty()) {
@@ -828,12 +828,12 @@ void TcatalogueStream::Tstate::Finish() {
 
 TcatalogueStream::TcatalogueStream(char decimal_separator, TcheckSink& sink, bool spot_foreign,
                                    bool keep_rest)
-    : state_(new Tstate(decimal_separator, sink, spot_foreign, keep_rest)) {}
+    : state_(new TstreamState(decimal_separator, sink, spot_foreign, keep_rest)) {}
 
 TcatalogueStream::~TcatalogueStream() = default;
 
 bool TcatalogueStream::Feed(std::string_view bytes) {
-  Tstate& s = *state_;
+  TstreamState& s = *state_;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (s.stopped) return false;
     if (s.past_limit) {

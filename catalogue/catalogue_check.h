@@ -74,8 +74,8 @@ class TcatalogueStream {
   bool NoCatalogue() const;
 
  private:
-  struct Tstate;
-  std::unique_ptr<Tstate> state_;
+  struct TstreamState;
+  std::unique_ptr<TstreamState> state_;
 };
 
 }  // namespace merantok::maker

@@ -169,8 +169,8 @@ Tohms IntendedOhms(std::string_view text) {
   return result;
 }
 
-Tlimit IntendedLimit(char letter, std::string_view text, char separator) {
-  Tlimit result;
+TlimitText IntendedLimit(char letter, std::string_view text, char separator) {
+  TlimitText result;
   std::size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {

@@ -33,7 +33,7 @@ struct Tohms {
 // "4,7k", "2M2 Ω", "1e3". Whole ohms from -kMaxOhms to kMaxOhms.
 Tohms IntendedOhms(std::string_view text);
 
-struct Tlimit {
+struct TlimitText {
   Tmeaning meaning = Tmeaning::kNotANumber;
   std::string number;        // kNumber: in the form the catalogue maker writes
   bool unit = false;         // "mW", "W" (converted to milliwatts) or "%"
@@ -47,6 +47,6 @@ struct Tlimit {
 // "2.5e2". With `separator` 0 either "." or "," is taken, and three digits
 // after it without an exponent are ambiguous ("1,000"); otherwise only that
 // separator is.
-Tlimit IntendedLimit(char letter, std::string_view text, char separator);
+TlimitText IntendedLimit(char letter, std::string_view text, char separator);
 
 }  // namespace merantok::maker

@@ -102,7 +102,7 @@ TEST(IntendedLimit, WritesTheMakersPortableForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.letter) + c.text);
-    const Tlimit limit = IntendedLimit(c.letter, c.text, c.separator);
+    const TlimitText limit = IntendedLimit(c.letter, c.text, c.separator);
     EXPECT_EQ(limit.meaning, c.meaning);
     if (c.meaning == Tmeaning::kNumber) {
       EXPECT_EQ(limit.number, c.number);

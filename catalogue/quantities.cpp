@@ -49,9 +49,9 @@ std::string Quoted(std::string_view option, std::string_view text) {
 }
 
 [[noreturn]] void NotOhms(std::string_view option, std::string_view text) {
-  throw UsageError(Quoted(option, text) +
-                   ": not a resistance; write whole ohms with an optional k, M or G "
-                   "(470, 4.7k, 4k7, 1M)");
+  throw EUsage(Quoted(option, text) +
+               ": not a resistance; write whole ohms with an optional k, M or G "
+               "(470, 4.7k, 4k7, 1M)");
 }
 
 // value / unit exactly, unit a power of ten, without trailing zeros.
@@ -93,7 +93,7 @@ std::int64_t ParseOhms(std::string_view option, std::string_view text) {
   fraction = WithoutTrailingZeros(fraction);
   const std::string too_large = Quoted(option, text) + ": above " + std::to_string(kMaxOhms) +
                                 " ohms, the largest value a catalogue holds";
-  if (whole.size() > kMaxIntegerDigits) throw UsageError(too_large);
+  if (whole.size() > kMaxIntegerDigits) throw EUsage(too_large);
 
   // The fraction scaled by the multiplier must come out whole.
   std::int64_t scale = 1;
@@ -101,16 +101,16 @@ std::int64_t ParseOhms(std::string_view option, std::string_view text) {
   const bool below_one_ohm = whole.empty() && (fraction.empty() || scale > multiplier ||
                                                DigitsValue(fraction) * (multiplier / scale) < 1);
   if (below_one_ohm) {
-    throw UsageError(Quoted(option, text) +
-                     ": below 1 ohm; a catalogue holds whole ohms only, so values start at 1");
+    throw EUsage(Quoted(option, text) +
+                 ": below 1 ohm; a catalogue holds whole ohms only, so values start at 1");
   }
   if (scale > multiplier) {
-    throw UsageError(Quoted(option, text) + ": not a whole number of ohms");
+    throw EUsage(Quoted(option, text) + ": not a whole number of ohms");
   }
   const std::int64_t units = DigitsValue(whole);
-  if (units > kMaxOhms / multiplier) throw UsageError(too_large);
+  if (units > kMaxOhms / multiplier) throw EUsage(too_large);
   const std::int64_t ohms = units * multiplier + DigitsValue(fraction) * (multiplier / scale);
-  if (ohms > kMaxOhms) throw UsageError(too_large);
+  if (ohms > kMaxOhms) throw EUsage(too_large);
   return ohms;
 }
 
@@ -123,17 +123,17 @@ std::int64_t ParseMilli(std::string_view option, std::string_view text) {
     fraction = TakeDigits(text, pos);
   }
   if ((integer.empty() && fraction.empty()) || pos != text.size()) {
-    throw UsageError(Quoted(option, text) +
-                     ": not a number; write digits with an optional "
-                     "decimal point (250, 62.5)");
+    throw EUsage(Quoted(option, text) +
+                 ": not a number; write digits with an optional "
+                 "decimal point (250, 62.5)");
   }
   const std::string_view whole =
       integer.substr(std::min(integer.find_first_not_of('0'), integer.size()));
   fraction = WithoutTrailingZeros(fraction);
   if (fraction.size() > 3) {
-    throw UsageError(Quoted(option, text) + ": more than three decimals");
+    throw EUsage(Quoted(option, text) + ": more than three decimals");
   }
-  if (whole.size() > 9) throw UsageError(Quoted(option, text) + ": too large");
+  if (whole.size() > 9) throw EUsage(Quoted(option, text) + ": too large");
   std::int64_t milli = DigitsValue(whole) * 1000;
   std::int64_t unit = 100;
   for (char c : fraction) {

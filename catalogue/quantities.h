@@ -11,7 +11,7 @@
 namespace merantok::maker {
 
 // A bad command line; the message says what is wrong and how to put it right.
-using UsageError = cli::UsageError;
+using EUsage = cli::EUsage;
 
 // The program stores each value as a 32-bit signed integer.
 inline constexpr std::int64_t kMaxOhms = 2147483647;

@@ -20,7 +20,7 @@ std::string AfterLetter(std::string_view number) {
 std::string ErrorOf(void (*parse)(std::string_view), std::string_view text) {
   try {
     parse(text);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return error.what();
   }
   return "";

@@ -46,8 +46,9 @@ bool LimitValue(const std::string& line, char decimal_separator, float scale_dow
 
 }  // namespace
 
-Tcatalogue ReadCatalogue(std::string_view name, std::string_view bytes, char decimal_separator) {
-  Tcatalogue catalogue;
+TdesignCatalogue ReadCatalogue(std::string_view name, std::string_view bytes,
+                               char decimal_separator) {
+  TdesignCatalogue catalogue;
   catalogue.singles = CreateTable();
   const std::size_t end = bytes.find(kEndMark);
   if (end != std::string_view::npos) bytes = bytes.substr(0, end);
@@ -60,7 +61,7 @@ Tcatalogue ReadCatalogue(std::string_view name, std::string_view bytes, char dec
     if (pos < bytes.size()) pos += bytes.substr(pos, 2) == "\r\n" ? 2 : 1;
 
     const auto fail = [&](const std::string& fallback) {
-      throw TinputError(Problem(name, bytes, decimal_separator, number, fallback));
+      throw EDesignInput(Problem(name, bytes, decimal_separator, number, fallback));
     };
     switch (KindOfLine(line)) {
       case TlineKind::kComment:
@@ -94,7 +95,8 @@ Tcatalogue ReadCatalogue(std::string_view name, std::string_view bytes, char dec
   return catalogue;
 }
 
-Tcatalogue SeriesCatalogue(std::string_view series, std::string_view from, std::string_view to) {
+TdesignCatalogue SeriesCatalogue(std::string_view series, std::string_view from,
+                                 std::string_view to) {
   const maker::Eseries* found = maker::FindSeries(series);
   if (!found) {
     std::string names;
@@ -102,7 +104,7 @@ Tcatalogue SeriesCatalogue(std::string_view series, std::string_view from, std::
       names += names.empty() ? "" : ", ";
       names += each.name;
     }
-    throw TinputError("--eseries '" + std::string(series) + "': no such series; one of " + names);
+    throw EDesignInput("--eseries '" + std::string(series) + "': no such series; one of " + names);
   }
   std::string from_plain, to_plain;
   Resistance("--from", from, from_plain);
@@ -110,27 +112,27 @@ Tcatalogue SeriesCatalogue(std::string_view series, std::string_view from, std::
   const auto whole = [](std::string_view option, const std::string& plain) {
     if (plain.find('.') != std::string::npos || plain.size() > 10 ||
         std::stoll(plain) > maker::kMaxOhms) {
-      throw TinputError(std::string(option) + " '" + plain +
-                        "': a whole number of ohms up to 2147483647");
+      throw EDesignInput(std::string(option) + " '" + plain +
+                         "': a whole number of ohms up to 2147483647");
     }
     return std::stoll(plain);
   };
   const std::int64_t low = whole("--from", from_plain);
   const std::int64_t high = whole("--to", to_plain);
   if (low < maker::LowestWholeOhms(*found)) {
-    throw TinputError(std::string(found->name) + " values are whole ohms only from " +
-                      std::to_string(maker::LowestWholeOhms(*found)) +
-                      " ohms up: start at --from " +
-                      std::to_string(maker::LowestWholeOhms(*found)) + " or above");
+    throw EDesignInput(std::string(found->name) + " values are whole ohms only from " +
+                       std::to_string(maker::LowestWholeOhms(*found)) +
+                       " ohms up: start at --from " +
+                       std::to_string(maker::LowestWholeOhms(*found)) + " or above");
   }
-  Tcatalogue catalogue;
+  TdesignCatalogue catalogue;
   catalogue.singles = CreateTable();
   for (const std::int32_t value : maker::SeriesValues(*found, low, high)) {
     AddSingle(*catalogue.singles, value);
   }
   if (catalogue.singles->count == 0) {
-    throw TinputError("no " + std::string(found->name) + " value lies from " + from_plain + " to " +
-                      to_plain + " ohms");
+    throw EDesignInput("no " + std::string(found->name) + " value lies from " + from_plain +
+                       " to " + to_plain + " ohms");
   }
   // The series' designated tolerance, as a "T" line of it in percent reads.
   Ext tolerance = 0;

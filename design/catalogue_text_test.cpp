@@ -10,7 +10,7 @@
 namespace merantok::design {
 namespace {
 
-std::vector<std::string> Names(const Tcatalogue& catalogue) {
+std::vector<std::string> Names(const TdesignCatalogue& catalogue) {
   std::vector<std::string> names;
   for (std::int32_t c = 0; c < catalogue.singles->count; ++c) {
     names.emplace_back(catalogue.singles->cells[c].name);
@@ -21,7 +21,7 @@ std::vector<std::string> Names(const Tcatalogue& catalogue) {
 std::string ErrorOf(std::string_view bytes) {
   try {
     ReadCatalogue("parts.in", bytes, '.');
-  } catch (const TinputError& error) {
+  } catch (const EDesignInput& error) {
     return error.what();
   }
   return "";
@@ -33,7 +33,7 @@ TEST(CatalogueText, EveryLineEndReadsAlike) {
     const std::string e = end;
     const std::string text = "; parts\x20on hand" + e + "#drawer 3" + e + "4700" + e + e + "0x64" +
                              e + "P62.5" + e + "T1" + e + " 1000" + e;
-    const Tcatalogue catalogue = ReadCatalogue("parts.in", text, '.');
+    const TdesignCatalogue catalogue = ReadCatalogue("parts.in", text, '.');
     EXPECT_EQ(Names(catalogue), expected);
     EXPECT_EQ(catalogue.limits.Pmax, 0.0625f);
     EXPECT_EQ(catalogue.limits.TolPercent, 1.0f);
@@ -42,7 +42,7 @@ TEST(CatalogueText, EveryLineEndReadsAlike) {
 }
 
 TEST(CatalogueText, TheEndMarkEndsTheFileAndTheLaterLimitCounts) {
-  const Tcatalogue catalogue =
+  const TdesignCatalogue catalogue =
       ReadCatalogue("parts.in", "100\r\nP250\r\nP500\r\n220\x1A\r\n330\r\n", '.');
   EXPECT_EQ(Names(catalogue), (std::vector<std::string>{"100", "220"}));
   EXPECT_EQ(catalogue.limits.Pmax, 0.5f);
@@ -73,15 +73,15 @@ TEST(CatalogueText, ALineTheProgramStopsOnNamesFileLineAndFix) {
 }
 
 TEST(CatalogueText, StandardSeries) {
-  const Tcatalogue e12 = SeriesCatalogue("E12", "1k", "10k");
+  const TdesignCatalogue e12 = SeriesCatalogue("E12", "1k", "10k");
   EXPECT_EQ(Names(e12),
             (std::vector<std::string>{"1000", "1200", "1500", "1800", "2200", "2700", "3300",
                                       "3900", "4700", "5600", "6800", "8200", "10000"}));
   EXPECT_EQ(e12.limits.TolPercent, 10.0f);
   EXPECT_EQ(e12.limits.Pmax, 0.0f);
-  EXPECT_THROW(SeriesCatalogue("E13", "1k", "10k"), TinputError);
-  EXPECT_THROW(SeriesCatalogue("E192", "10", "1k"), TinputError);  // whole ohms from 100 only
-  EXPECT_THROW(SeriesCatalogue("E12", "4k8", "5k5"), TinputError);
+  EXPECT_THROW(SeriesCatalogue("E13", "1k", "10k"), EDesignInput);
+  EXPECT_THROW(SeriesCatalogue("E192", "10", "1k"), EDesignInput);  // whole ohms from 100 only
+  EXPECT_THROW(SeriesCatalogue("E12", "4k8", "5k5"), EDesignInput);
 }
 
 }  // namespace

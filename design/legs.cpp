@@ -22,9 +22,9 @@ Tcell SeriesPair(const Tcell& outer, const Tcell& inner, Tnames& names) {
 Tlegs BuildLegs(const Txset& singles, bool parallel, bool series) {
   const std::int32_t n = singles.count;
   if ((parallel || series) && n > kMaxPairedSingles) {
-    throw TinputError("pairs of " + std::to_string(n) + " values are too many: at most " +
-                      std::to_string(kMaxPairedSingles) +
-                      " values with --parallel or --series (use --from/--to or a shorter file)");
+    throw EDesignInput("pairs of " + std::to_string(n) + " values are too many: at most " +
+                       std::to_string(kMaxPairedSingles) +
+                       " values with --parallel or --series (use --from/--to or a shorter file)");
   }
   const std::int64_t pair_count = std::int64_t{n} * (n + 1) / 2;
   Tlegs legs;

@@ -36,7 +36,7 @@ struct Tlegs {
 // dissipation of a single taken on the larger member.
 Tcell SeriesPair(const Tcell& outer, const Tcell& inner, Tnames& names);
 
-// TinputError when pairs are asked for and there are more than
+// EDesignInput when pairs are asked for and there are more than
 // kMaxPairedSingles singles.
 Tlegs BuildLegs(const Txset& singles, bool parallel, bool series);
 

@@ -57,8 +57,8 @@ TEST(Legs, PairsOfTooManySinglesAreRefused) {
   std::vector<int> values;
   for (int v = 1; v <= kMaxPairedSingles + 1; ++v) values.push_back(v);
   const auto singles = Singles(values);
-  EXPECT_THROW(BuildLegs(*singles, true, false), TinputError);
-  EXPECT_THROW(BuildLegs(*singles, false, true), TinputError);
+  EXPECT_THROW(BuildLegs(*singles, true, false), EDesignInput);
+  EXPECT_THROW(BuildLegs(*singles, false, true), EDesignInput);
   EXPECT_EQ(BuildLegs(*singles, false, false).Count(), kMaxPairedSingles + 1);
 }
 

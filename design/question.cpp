@@ -23,7 +23,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 [[noreturn]] void Refuse(std::string_view option, std::string_view text, std::string_view why) {
-  throw TinputError(std::string(option) + " '" + std::string(text) + "': " + std::string(why));
+  throw EDesignInput(std::string(option) + " '" + std::string(text) + "': " + std::string(why));
 }
 
 // Appends the digits at pos to q, counting those after a point.

@@ -12,7 +12,7 @@ namespace merantok::design {
 
 // A bad command line or catalogue; the message says what is wrong and how to
 // put it right.
-class TinputError : public std::runtime_error {
+class EDesignInput : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -50,7 +50,7 @@ float Tolerance(std::string_view option, std::string_view text);
 std::string PlainDecimal(const Tquantity& q);
 
 // The number before the unit, and the unit (blanks between them removed).
-// TinputError when there is no plain decimal number.
+// EDesignInput when there is no plain decimal number.
 Tquantity SplitQuantity(std::string_view option, std::string_view text, std::string& unit);
 
 }  // namespace merantok::design

@@ -89,16 +89,16 @@ TEST(Question, BadValuesSayWhatIsWrong) {
     try {
       c.read("--option", c.text);
       ADD_FAILURE() << c.text << " was read";
-    } catch (const TinputError& error) {
+    } catch (const EDesignInput& error) {
       EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
           << c.text << ": " << error.what();
       EXPECT_EQ(std::string(error.what()).rfind("--option '", 0), 0u) << error.what();
     }
   }
   std::string plain;
-  EXPECT_THROW(Voltage("--vin", "12 mV", plain), TinputError);
-  EXPECT_THROW(Voltage("--vin", "0", plain), TinputError);
-  EXPECT_THROW(Voltage("--vin", "1e40", plain), TinputError);
+  EXPECT_THROW(Voltage("--vin", "12 mV", plain), EDesignInput);
+  EXPECT_THROW(Voltage("--vin", "0", plain), EDesignInput);
+  EXPECT_THROW(Voltage("--vin", "1e40", plain), EDesignInput);
 }
 
 }  // namespace

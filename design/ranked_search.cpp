@@ -75,10 +75,10 @@ constexpr std::int32_t kPlainElements = 5000;
 // A bound taken from an exact key's double, widened past its rounding.
 constexpr double kBoundWidening = 1e-9;
 
-class TtopList {
+class TbestList {
  public:
-  TtopList(const Tlegs& legs, const Tsearch& search, const report::Tcriteria& criteria,
-           std::size_t top, TsearchCounts& counts)
+  TbestList(const Tlegs& legs, const Tsearch& search, const report::Tcriteria& criteria,
+            std::size_t top, TsearchCounts& counts)
       : legs_(legs),
         search_(search),
         criteria_(criteria),
@@ -288,7 +288,7 @@ double SpreadDown(double k, double t) {
 class Tsearcher {
  public:
   Tsearcher(const Tlegs& legs, const Tsearch& search, const fast::Tscreen& screen,
-            const report::Tcriteria& criteria, TtopList& list)
+            const report::Tcriteria& criteria, TbestList& list)
       : legs_(legs), search_(search), screen_(screen), criteria_(criteria), list_(list) {
     tolerance_ = 0.01 * static_cast<double>(search.limits.TolPercent);
     // Only for a tolerance from 0 to below 100 % is the up spread at least 0,
@@ -532,7 +532,7 @@ class Tsearcher {
   const Tsearch& search_;
   const fast::Tscreen& screen_;  // every element
   const report::Tcriteria& criteria_;
-  TtopList& list_;
+  TbestList& list_;
   Testimate estimate_{};  // Rupper the upper element's
   // The upper element's HighestPassing, LowestPassing and TargetValue.
   double highest_passing_ = 0, lowest_passing_ = 0, target_value_ = 0;
@@ -567,11 +567,11 @@ std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
   TsearchCounts local;
   TsearchCounts& tally = counts ? *counts : local;
   const fast::Tscreen screen = fast::PlanScreen(legs.table, search);
-  TtopList list(legs, search, criteria, top, tally);
+  TbestList list(legs, search, criteria, top, tally);
   const std::int32_t n = legs.Count();
   if (!screen.active) {
     if (n > kPlainElements) {
-      throw TinputError(
+      throw EDesignInput(
           "this design leaves every one of " + std::to_string(std::int64_t{n} * n) +
           " combinations to be tried (a deviation of 100 % or more, or a value so extreme "
           "that nothing can be passed over): ask for less than 100 % or use fewer elements");
@@ -591,7 +591,7 @@ std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
 std::vector<Tfound> SearchBestPlain(const Tlegs& legs, const Tsearch& search,
                                     const report::Tcriteria& criteria, std::size_t top) {
   TsearchCounts counts;
-  TtopList list(legs, search, criteria, top, counts);
+  TbestList list(legs, search, criteria, top, counts);
   const std::int32_t n = legs.Count();
   for (std::int32_t i = 0; i < n; ++i) {
     for (std::int32_t j = 0; j < n; ++j) list.Try(i, j);

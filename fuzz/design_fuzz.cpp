@@ -36,11 +36,11 @@ constexpr std::int32_t kComparedElements = 120;
   std::abort();
 }
 
-void Compare(const Toptions& options, std::string_view catalogue) {
-  Tcatalogue parts;
+void Compare(const TdesignOptions& options, std::string_view catalogue) {
+  TdesignCatalogue parts;
   try {
     parts = ReadCatalogue("fuzz.in", catalogue, '.');
-  } catch (const TinputError&) {
+  } catch (const EDesignInput&) {
     return;
   }
   if (options.Pmax) parts.limits.Pmax = *options.Pmax;
@@ -85,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pos = end + 1;
   }
   const std::vector<std::string_view> args(words.begin(), words.end());
-  Toptions options;
+  TdesignOptions options;
   try {
     options = ParseOptions(args);
-  } catch (const cli::UsageError& error) {
+  } catch (const cli::EUsage& error) {
     if (std::string_view(error.what()).empty()) Fail("a usage error without a message");
     return 0;
   }
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.help || options.version || !options.report_file.empty()) return 0;
   if (!options.eseries.empty()) return 0;
 
-  const Toutcome outcome = RunDesign(options, "fuzz.in", catalogue, '.');
+  const TdesignOutcome outcome = RunDesign(options, "fuzz.in", catalogue, '.');
   switch (outcome.status) {
     case kFound:
       if (outcome.out.empty()) Fail("configurations found but nothing printed");

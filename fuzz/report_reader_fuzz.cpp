@@ -226,12 +226,12 @@ Tcriteria CriteriaOf(std::string_view arguments) {
   std::vector<std::string_view> args = Split(arguments, '\n');
   if (args.size() > kMaxArguments) args.resize(kMaxArguments);
   try {
-    const Toptions options = ParseArguments(args);
+    const TreportOptions options = ParseArguments(args);
     criteria.key = options.key;
     criteria.filters = options.filters;
     if (options.Vout) criteria.Vout = *options.Vout;
     if (options.Ri) criteria.Ri = *options.Ri;
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     if (std::string_view(error.what()).empty()) Fail("usage error without a message", arguments);
   }
   return criteria;

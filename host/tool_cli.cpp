@@ -73,21 +73,21 @@ Targuments Parse(std::span<const Toption> table, std::span<const std::string_vie
       value = arg.substr(equals + 1);
     }
     const Toption* option = Find(table, name);
-    if (!option) throw UsageError("unknown option " + Quoted(name));
+    if (!option) throw EUsage("unknown option " + Quoted(name));
     name = option->name;
-    if (parsed.Has(name)) throw UsageError(std::string(name) + " given twice");
+    if (parsed.Has(name)) throw EUsage(std::string(name) + " given twice");
     if (option->value.empty()) {
-      if (value) throw UsageError(std::string(name) + " takes no value");
+      if (value) throw EUsage(std::string(name) + " takes no value");
       value = std::string_view();
     } else if (!value) {
-      if (i + 1 == args.size()) throw UsageError(std::string(name) + " needs a value");
+      if (i + 1 == args.size()) throw EUsage(std::string(name) + " needs a value");
       // "--top --tabel": a word that looks like a long option is no value
       // (negative numbers have one dash; "--output=--odd" still takes it).
       const std::string_view next = args[i + 1];
       if (next.starts_with("--") && next.size() > 2) {
         const std::string_view next_name = next.substr(0, next.find('='));
-        if (!Find(table, next_name)) throw UsageError("unknown option " + Quoted(next_name));
-        throw UsageError(std::string(name) + " needs a value, not the option " + Quoted(next));
+        if (!Find(table, next_name)) throw EUsage("unknown option " + Quoted(next_name));
+        throw EUsage(std::string(name) + " needs a value, not the option " + Quoted(next));
       }
       value = args[++i];
     }

@@ -38,7 +38,7 @@ struct Tstatus {
 };
 
 // A command line that cannot be followed; the text says why.
-class UsageError : public std::runtime_error {
+class EUsage : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -60,7 +60,7 @@ struct Targuments {
 // and "--flag=value" wherever they stand, an option's alias ("-o FILE") in
 // its place, "-h" for "--help" when the table has it, "--" before operands only, "-" an operand.
 // Anything else that starts with "-" and is not in the table is an unknown option, before any value
-// is looked for, and so is a long option where a value is looked for. Throws UsageError for an
+// is looked for, and so is a long option where a value is looked for. Throws EUsage for an
 // unknown or repeated option, a switch given a value, or a value missing (at the end, or an option
 // in its place).
 Targuments Parse(std::span<const Toption> table, std::span<const std::string_view> args);

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     const int lines = std::stoi(std::string(parsed.Value("--lines").value_or("0")));
     for (int k = 0; k < lines; ++k) text += std::to_string(k) + "\n";
     return tool.Print(text);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return tool.Usage(error.what());
   }
 }

@@ -24,7 +24,7 @@ Targuments ParseWords(std::vector<std::string_view> args) { return Parse(kTable,
 std::string UsageMessage(std::vector<std::string_view> args) {
   try {
     ParseWords(args);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return error.what();
   }
   return "(accepted)";
@@ -75,7 +75,7 @@ TEST(ToolCli, WhatCannotBeFollowed) {
   // Without --help in its table, -h is unknown too.
   constexpr Toption kBare[] = {{"--top", "N", "how many"}};
   const std::vector<std::string_view> h = {"-h"};
-  EXPECT_THROW(Parse(kBare, h), UsageError);
+  EXPECT_THROW(Parse(kBare, h), EUsage);
 }
 
 TEST(ToolCli, HelpLinesAreAlignedWithDefaults) {

@@ -8,7 +8,7 @@ namespace merantok::report {
 
 namespace {
 
-[[noreturn]] void TooLong() { throw TdecimalRangeError(); }
+[[noreturn]] void TooLong() { throw EDecimalRange(); }
 
 constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
                                      100000, 1000000, 10000000, 100000000, 1000000000};

@@ -26,12 +26,12 @@ bool EstimateNumber(std::string_view text, double& value);
 // A result beyond a Tdecimal's room: only hand-made report lines carry
 // numbers long enough for it. The tool's own signal, so that no other error
 // of the library is taken for it.
-class TdecimalRangeError : public std::runtime_error {
+class EDecimalRange : public std::runtime_error {
  public:
-  TdecimalRangeError() : std::runtime_error("decimal number out of range") {}
+  EDecimalRange() : std::runtime_error("decimal number out of range") {}
 };
 
-// Throws TdecimalRangeError where a result does not fit kLimbs.
+// Throws EDecimalRange where a result does not fit kLimbs.
 class Tdecimal {
  public:
   // Base-10^9 limbs: the room holds the product of two report numbers

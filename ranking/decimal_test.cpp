@@ -96,13 +96,13 @@ TEST(Decimal, ParseTakesOnlyReportNumbers) {
 
 TEST(Decimal, ResultsBeyondTheRoomThrowTheToolsOwnError) {
   // Its own type: a std::length_error from elsewhere is no number too long.
-  static_assert(!std::is_base_of_v<std::length_error, TdecimalRangeError>);
+  static_assert(!std::is_base_of_v<std::length_error, EDecimalRange>);
   const Tdecimal wide = Tdecimal::Of(std::string(72, '9'));
   const Tdecimal square = wide * wide;
   EXPECT_EQ(square.Text(0), std::string(71, '9') + "8" + std::string(71, '0') + "1");
-  EXPECT_THROW(square * square, TdecimalRangeError);
+  EXPECT_THROW(square * square, EDecimalRange);
   // Aligning the scales for a comparison runs out of room the same way.
-  EXPECT_THROW(Compare(square, square.Divided(100)), TdecimalRangeError);
+  EXPECT_THROW(Compare(square, square.Divided(100)), EDecimalRange);
   EXPECT_EQ(Compare(square, square.Divided(50)), 1);
 }
 

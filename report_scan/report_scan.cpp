@@ -95,7 +95,7 @@ class TlineReader {
     } else {
       code = os::Read(input_.Handle(), buffer_.get() + filled_, room, got);
     }
-    if (code != 0) throw TinputError(ReadFailure(input_.Name(), code));
+    if (code != 0) throw EReportInput(ReadFailure(input_.Name(), code));
     if (got == 0) finished_ = true;
     filled_ += got;
     next_read_ += got;
@@ -176,13 +176,13 @@ Tinput::Tinput(const std::string& name) : name_(name) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(name, error);
   if (status.type() == std::filesystem::file_type::not_found) {
-    throw TinputError(name + ": no such file");
+    throw EReportInput(name + ": no such file");
   }
   if (status.type() == std::filesystem::file_type::directory) {
-    throw TinputError(name + " is a directory, not a report");
+    throw EReportInput(name + " is a directory, not a report");
   }
   const int code = os::OpenForReading(name.c_str(), handle_);
-  if (code != 0) throw TinputError("can't open " + name + ": " + InOutMessage(code));
+  if (code != 0) throw EReportInput("can't open " + name + ": " + InOutMessage(code));
   owned_ = true;
   positional_ =
       status.type() == std::filesystem::file_type::regular && os::FileSize(handle_, size_) == 0;
@@ -192,8 +192,8 @@ Tinput::~Tinput() {
   if (owned_) os::Close(handle_);
 }
 
-struct TreportScan::Tstate {
-  explicit Tstate(const Tinput& in) : input(in) {}
+struct TreportScan::TscanState {
+  explicit TscanState(const Tinput& in) : input(in) {}
   const Tinput& input;
   Theader header;
   Tphase phase = Tphase::kHead;
@@ -214,7 +214,7 @@ struct TreportScan::Tstate {
 };
 
 // Finds the count line, and the hint after it, at the end of a file.
-void TreportScan::Tstate::FindSummary() {
+void TreportScan::TscanState::FindSummary() {
   const std::uint64_t size = input.Size();
   configs_end = size;
   const std::size_t window = static_cast<std::size_t>(std::min<std::uint64_t>(size, kTailWindow));
@@ -224,7 +224,7 @@ void TreportScan::Tstate::FindSummary() {
   while (filled < window) {
     const int code = os::ReadAt(input.Handle(), size - window + filled, text.data() + filled,
                                 window - filled, got);
-    if (code != 0) throw TinputError(ReadFailure(input.Name(), code));
+    if (code != 0) throw EReportInput(ReadFailure(input.Name(), code));
     if (got == 0) break;
     filled += got;
   }
@@ -267,7 +267,7 @@ void TreportScan::Tstate::FindSummary() {
 }
 
 // Takes one line of the head or of standard input; false when reading stops.
-bool TreportScan::Tstate::Take(const TscannedLine& line, TconfigSink* sink) {
+bool TreportScan::TscanState::Take(const TscannedLine& line, TconfigSink* sink) {
   const std::string_view text = WithoutCr(line.text);
   if (text.empty() && !line.too_long && (phase == Tphase::kSummary || phase == Tphase::kDone)) {
     ++outcome.blank_after_summary;
@@ -316,7 +316,7 @@ bool TreportScan::Tstate::Take(const TscannedLine& line, TconfigSink* sink) {
   return true;
 }
 
-TreportScan::TreportScan(const Tinput& input) : state_(new Tstate(input)) {}
+TreportScan::TreportScan(const Tinput& input) : state_(new TscanState(input)) {}
 TreportScan::~TreportScan() = default;
 
 bool TreportScan::Stopped() const { return state_->outcome.bad || state_->outcome.cut_line; }
@@ -328,7 +328,7 @@ int TreportScan::Parallelism() {
 }
 
 const Theader& TreportScan::ReadHead() {
-  Tstate& s = *state_;
+  TscanState& s = *state_;
   if (s.input.Positional()) s.FindSummary();
   s.reader = std::make_unique<TlineReader>(s.input, 0, s.configs_end);
   TscannedLine line;
@@ -401,7 +401,7 @@ std::vector<std::uint64_t> Boundaries(const Tinput& input, std::uint64_t begin, 
       const std::size_t want =
           static_cast<std::size_t>(std::min<std::uint64_t>(window.size(), end - from));
       const int code = os::ReadAt(input.Handle(), from, window.data(), want, got);
-      if (code != 0) throw TinputError(ReadFailure(input.Name(), code));
+      if (code != 0) throw EReportInput(ReadFailure(input.Name(), code));
       if (got == 0) break;
       const void* lf = std::memchr(window.data(), '\n', got);
       if (lf != nullptr) {
@@ -426,7 +426,7 @@ void ShowProgress(const std::string& name, std::uint64_t done, std::uint64_t tot
 }  // namespace
 
 TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool progress) {
-  Tstate& s = *state_;
+  TscanState& s = *state_;
   TscanOutcome& outcome = s.outcome;
   if (outcome.bad || outcome.cut_line) return outcome;
   if (!s.input.Positional()) {

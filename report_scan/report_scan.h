@@ -19,7 +19,7 @@
 namespace merantok::report {
 
 // A report that cannot be opened or read; the message names it.
-class TinputError : public std::runtime_error {
+class EReportInput : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -27,7 +27,7 @@ class TinputError : public std::runtime_error {
 // Where a report comes from: a file by name, or standard input for "-".
 class Tinput {
  public:
-  // Throws TinputError for a missing file, a directory, or one that cannot
+  // Throws EReportInput for a missing file, a directory, or one that cannot
   // be opened.
   explicit Tinput(const std::string& name);
   ~Tinput();
@@ -86,12 +86,12 @@ class TreportScan {
   TreportScan(const TreportScan&) = delete;
   TreportScan& operator=(const TreportScan&) = delete;
 
-  // Reads up to the first configuration line. Throws TinputError on a read error.
+  // Reads up to the first configuration line. Throws EReportInput on a read error.
   const Theader& ReadHead();
   // Reads the rest. With several sinks a file is split into as many
   // consecutive parts (fewer for a small file), part k going to sinks[k];
   // standard input always goes to sinks[0]. Progress goes to standard error
-  // when asked for and the file is large. Throws TinputError on a read error.
+  // when asked for and the file is large. Throws EReportInput on a read error.
   TscanOutcome ReadRest(std::span<TconfigSink* const> sinks, bool progress);
   // True when the head already ended the reading (a bad or a cut line).
   bool Stopped() const;
@@ -102,8 +102,8 @@ class TreportScan {
   static int Parallelism();
 
  private:
-  struct Tstate;
-  std::unique_ptr<Tstate> state_;
+  struct TscanState;
+  std::unique_ptr<TscanState> state_;
 };
 
 }  // namespace merantok::report

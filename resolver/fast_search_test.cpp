@@ -199,7 +199,7 @@ Tsearch RandomSearch(std::mt19937_64& random) {
 }
 
 TEST(FastSearch, RandomCataloguesAndDesigns) {
-  Tcatalogue catalogue;
+  TtestCatalogue catalogue;
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     std::mt19937_64 random(seed);
     const bool paralleled = seed % 3 == 0;
@@ -282,7 +282,7 @@ TEST(FastSearch, FaultsAfterEverythingBeforeThem) {
 
 // Every combination of 400 elements accepted: 20 MB of report and 160,000
 // marks, so both buffers fill and flush many times.
-Tcatalogue Crowded() {
+TtestCatalogue Crowded() {
   std::vector<int> values;
   for (int v = 1000; v < 1400; ++v) values.push_back(v);
   return Singles(values);
@@ -326,7 +326,7 @@ class TwriteLog {
 // The fast search makes the same writes as the exhaustive one, each of the
 // same size, on both streams.
 TEST(FastSearch, WritesFlushWhereTheExhaustiveSearchFlushes) {
-  const Tcatalogue table = Crowded();
+  const TtestCatalogue table = Crowded();
   const auto run = [&](const Tengine& engine) {
     TwriteLog report_log, console_log;
     {
@@ -356,7 +356,7 @@ TEST(FastSearch, WritesFlushWhereTheExhaustiveSearchFlushes) {
 // A failing write stops the fast search where it stops the exhaustive one,
 // with the same text in the other stream.
 TEST(FastSearch, FailedWritesStopWhereTheExhaustiveSearchStops) {
-  const Tcatalogue table = Crowded();
+  const TtestCatalogue table = Crowded();
   for (const bool report_fails : {true, false}) {
     SCOPED_TRACE(report_fails ? "report fails" : "console fails");
     const auto run = [&](const Tengine& engine) {

@@ -29,7 +29,7 @@ inline Tdesign Typed(float Vin, float Vout, float accuracy_percent, float Rload_
 
 // MainTable, and PairTable, which holds the names of the pairs. Filling it
 // again reuses both tables.
-struct Tcatalogue {
+struct TtestCatalogue {
   std::unique_ptr<Txset> MainTable = CreateTable();
   std::unique_ptr<Txset> PairTable;
 
@@ -38,7 +38,7 @@ struct Tcatalogue {
 
   // The singles, followed by every parallel pair of them as the run builds
   // it when `paralleled`.
-  Tcatalogue& Fill(const std::vector<int>& values, bool paralleled) {
+  TtestCatalogue& Fill(const std::vector<int>& values, bool paralleled) {
     MainTable->count = 0;
     for (int v : values) AddSingle(*MainTable, v);
     if (paralleled) {
@@ -50,14 +50,14 @@ struct Tcatalogue {
   }
 };
 
-inline Tcatalogue Singles(const std::vector<int>& values) {
-  Tcatalogue catalogue;
+inline TtestCatalogue Singles(const std::vector<int>& values) {
+  TtestCatalogue catalogue;
   catalogue.Fill(values, false);
   return catalogue;
 }
 
-inline Tcatalogue Paralleled(const std::vector<int>& values) {
-  Tcatalogue catalogue;
+inline TtestCatalogue Paralleled(const std::vector<int>& values) {
+  TtestCatalogue catalogue;
   catalogue.Fill(values, true);
   return catalogue;
 }

@@ -121,21 +121,20 @@ shell has already emptied: the tool sees this, writes nothing and says so.
 
 int ParseDecade(std::string_view text, std::string_view whole) {
   if (text.size() != 1 || text[0] < '0' || text[0] > '0' + kHighestDecade) {
-    throw UsageError("--decades '" + std::string(whole) + "': decades are 0 to " +
-                     std::to_string(kHighestDecade) +
-                     ", written A-B or A (3-5: from 1k to below 1M)");
+    throw EUsage("--decades '" + std::string(whole) + "': decades are 0 to " +
+                 std::to_string(kHighestDecade) + ", written A-B or A (3-5: from 1k to below 1M)");
   }
   return text[0] - '0';
 }
 
-void ParseDecades(std::string_view text, Toptions& options) {
-  if (options.first_decade) throw UsageError("--decades given twice");
+void ParseDecades(std::string_view text, TcatalogueOptions& options) {
+  if (options.first_decade) throw EUsage("--decades given twice");
   const std::size_t dash = text.find('-');
   const int first = ParseDecade(text.substr(0, dash), text);
   const int last =
       dash == std::string_view::npos ? first : ParseDecade(text.substr(dash + 1), text);
   if (last < first) {
-    throw UsageError("--decades '" + std::string(text) + "': the first decade is above the last");
+    throw EUsage("--decades '" + std::string(text) + "': the first decade is above the last");
   }
   options.first_decade = first;
   options.last_decade = last;
@@ -148,42 +147,42 @@ std::int64_t ParseCount(std::string_view text) {
     valid = valid && c >= '0' && c <= '9';
     count = count * 10 + (c - '0');
   }
-  if (!valid) throw UsageError("--log '" + std::string(text) + "': not a count of values");
-  if (count < 2) throw UsageError("--log '" + std::string(text) + "': at least 2 values");
+  if (!valid) throw EUsage("--log '" + std::string(text) + "': not a count of values");
+  if (count < 2) throw EUsage("--log '" + std::string(text) + "': at least 2 values");
   return count;
 }
 
-void CheckCombination(const Toptions& options) {
-  if (options.series && options.log) throw UsageError("give either --series or --log, not both");
-  if (!options.series && !options.log) throw UsageError("give --series NAME or --log N");
+void CheckCombination(const TcatalogueOptions& options) {
+  if (options.series && options.log) throw EUsage("give either --series or --log, not both");
+  if (!options.series && !options.log) throw EUsage("give --series NAME or --log N");
   const bool has_range = options.from || options.to;
   if (options.first_decade && has_range) {
-    throw UsageError("give either --decades or --from and --to, not both");
+    throw EUsage("give either --decades or --from and --to, not both");
   }
   if (options.first_decade && options.log) {
-    throw UsageError("--log takes its range from --from and --to, not --decades");
+    throw EUsage("--log takes its range from --from and --to, not --decades");
   }
   if (!options.first_decade) {
-    if (!options.from) throw UsageError("--from is missing");
-    if (!options.to) throw UsageError("--to is missing");
-    if (*options.from > *options.to) throw UsageError("--from is above --to");
+    if (!options.from) throw EUsage("--from is missing");
+    if (!options.to) throw EUsage("--to is missing");
+    if (*options.from > *options.to) throw EUsage("--from is above --to");
   }
   if (options.power_milli && *options.power_milli == 0) {
-    throw UsageError("--power must be above 0: merantok needs a power limit");
+    throw EUsage("--power must be above 0: merantok needs a power limit");
   }
   if (options.tolerance_milli && *options.tolerance_milli >= 100000) {
-    throw UsageError("--tolerance must be below 100 percent");
+    throw EUsage("--tolerance must be below 100 percent");
   }
 }
 
 [[noreturn]] void GoesAlone(std::string_view flag) {
-  throw UsageError(std::string(flag) + " goes alone: write " + std::string(flag) + " [FILE]");
+  throw EUsage(std::string(flag) + " goes alone: write " + std::string(flag) + " [FILE]");
 }
 
 }  // namespace
 
-Toptions ParseArguments(std::span<const std::string_view> args) {
-  Toptions options;
+TcatalogueOptions ParseArguments(std::span<const std::string_view> args) {
+  TcatalogueOptions options;
   const cli::Targuments parsed = cli::Parse(kOptions, args);
   if (parsed.Has("--help")) {
     options.help = true;
@@ -195,9 +194,9 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
   }
   const bool check = parsed.Has("--check");
   const bool fix = parsed.Has("--fix");
-  if (check && fix) throw UsageError("give either --check or --fix, not both");
+  if (check && fix) throw EUsage("give either --check or --fix, not both");
   for (const char* name : {"--output", "--in-place"}) {
-    if (parsed.Has(name) && !fix) throw UsageError(std::string(name) + " belongs to --fix");
+    if (parsed.Has(name) && !fix) throw EUsage(std::string(name) + " belongs to --fix");
   }
   if (check || fix) {
     const std::string_view action = check ? "--check" : "--fix";
@@ -206,25 +205,25 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
       if (given.option < kOptions + kLimitOptions) GoesAlone(action);
     }
     if (parsed.operands.size() > 1) {
-      throw UsageError(std::string(action) + " takes one file at most, not '" +
-                       std::string(parsed.operands[1]) + "'");
+      throw EUsage(std::string(action) + " takes one file at most, not '" +
+                   std::string(parsed.operands[1]) + "'");
     }
     if (!parsed.operands.empty()) {
       if (parsed.operands[0].empty()) GoesAlone(action);
       options.file = parsed.operands[0];
     }
     if (parsed.Has("--output") && parsed.Has("--in-place")) {
-      throw UsageError("give either -o FILE or --in-place, not both");
+      throw EUsage("give either -o FILE or --in-place, not both");
     }
     if (const auto output = parsed.Value("--output")) {
-      if (output->empty()) throw UsageError("-o wants a file name");
+      if (output->empty()) throw EUsage("-o wants a file name");
       options.output = *output;
     }
     options.in_place = parsed.Has("--in-place");
     return options;
   }
   if (!parsed.operands.empty()) {
-    throw UsageError("unexpected argument '" + std::string(parsed.operands[0]) + "'");
+    throw EUsage("unexpected argument '" + std::string(parsed.operands[0]) + "'");
   }
   for (const cli::Tgiven& given : parsed.options) {
     const std::string_view name = given.option->name;
@@ -232,8 +231,8 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
     if (name == "--series") {
       options.series = FindSeries(value);
       if (!options.series) {
-        throw UsageError("--series '" + std::string(value) +
-                         "': not a series; use E3, E6, E12, E24, E48, E96 or E192");
+        throw EUsage("--series '" + std::string(value) +
+                     "': not a series; use E3, E6, E12, E24, E48, E96 or E192");
       }
     } else if (name == "--log") {
       options.log = ParseCount(value);

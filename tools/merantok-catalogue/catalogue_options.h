@@ -23,7 +23,7 @@ inline constexpr std::string_view kDefaultCatalogue = "rset.in";
 
 inline constexpr std::string_view kToolName = "merantok-catalogue";
 
-struct Toptions : TcatalogueRequest {
+struct TcatalogueOptions : TcatalogueRequest {
   bool help = false;
   bool version = false;  // --version
   Taction action = Taction::kMake;
@@ -35,8 +35,8 @@ struct Toptions : TcatalogueRequest {
 };
 
 // The arguments after the program name, "--flag value" or "--flag=value".
-// Throws UsageError for anything unknown, repeated, malformed or missing.
-Toptions ParseArguments(std::span<const std::string_view> args);
+// Throws EUsage for anything unknown, repeated, malformed or missing.
+TcatalogueOptions ParseArguments(std::span<const std::string_view> args);
 
 // The text --help shows.
 std::string_view HelpText();

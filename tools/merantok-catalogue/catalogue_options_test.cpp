@@ -11,19 +11,19 @@
 namespace merantok::maker {
 namespace {
 
-Toptions Parse(std::vector<std::string_view> args) { return ParseArguments(args); }
+TcatalogueOptions Parse(std::vector<std::string_view> args) { return ParseArguments(args); }
 
 std::string ErrorOf(std::vector<std::string_view> args) {
   try {
     ParseArguments(args);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return error.what();
   }
   return "";
 }
 
 TEST(ParseArguments, SeriesWithRange) {
-  const Toptions options = Parse({"--series", "e24", "--from", "10", "--to=1M"});
+  const TcatalogueOptions options = Parse({"--series", "e24", "--from", "10", "--to=1M"});
   ASSERT_NE(options.series, nullptr);
   EXPECT_EQ(options.series->name, "E24");
   EXPECT_EQ(options.from, 10);
@@ -34,20 +34,20 @@ TEST(ParseArguments, SeriesWithRange) {
 }
 
 TEST(ParseArguments, SeriesWithDecadesAndLimits) {
-  const Toptions options =
+  const TcatalogueOptions options =
       Parse({"--decades=2-6", "--series=E96", "--power", "62.5", "--tolerance", "0.5"});
   EXPECT_EQ(options.series->name, "E96");
   EXPECT_EQ(options.first_decade, 2);
   EXPECT_EQ(options.last_decade, 6);
   EXPECT_EQ(options.power_milli, 62500);
   EXPECT_EQ(options.tolerance_milli, 500);
-  const Toptions one = Parse({"--series", "E12", "--decades", "3"});
+  const TcatalogueOptions one = Parse({"--series", "E12", "--decades", "3"});
   EXPECT_EQ(one.first_decade, 3);
   EXPECT_EQ(one.last_decade, 3);
 }
 
 TEST(ParseArguments, LogSpread) {
-  const Toptions options = Parse({"--log", "1000", "--from", "1", "--to", "10M"});
+  const TcatalogueOptions options = Parse({"--log", "1000", "--from", "1", "--to", "10M"});
   EXPECT_EQ(options.series, nullptr);
   EXPECT_EQ(options.log, 1000);
   EXPECT_EQ(options.from, 1);
@@ -115,18 +115,18 @@ TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
 
 TEST(ParseArguments, CheckAndFixNameOneCatalogue) {
   EXPECT_EQ(Parse({"--series", "E12", "--decades", "1"}).action, Taction::kMake);
-  const Toptions check = Parse({"--check"});
+  const TcatalogueOptions check = Parse({"--check"});
   EXPECT_EQ(check.action, Taction::kCheck);
   EXPECT_EQ(check.file, "rset.in");
-  const Toptions fix = Parse({"--fix", "drawer.in"});
+  const TcatalogueOptions fix = Parse({"--fix", "drawer.in"});
   EXPECT_EQ(fix.action, Taction::kFix);
   EXPECT_EQ(fix.file, "drawer.in");
   EXPECT_TRUE(Parse({"--check", "--version"}).version);
-  const Toptions out = Parse({"--fix", "a.in", "-o", "b.in"});
+  const TcatalogueOptions out = Parse({"--fix", "a.in", "-o", "b.in"});
   EXPECT_EQ(out.file, "a.in");
   EXPECT_EQ(out.output, "b.in");
   EXPECT_FALSE(out.in_place);
-  const Toptions in_place = Parse({"--in-place", "--fix", "a.in"});
+  const TcatalogueOptions in_place = Parse({"--in-place", "--fix", "a.in"});
   EXPECT_EQ(in_place.file, "a.in");
   EXPECT_TRUE(in_place.in_place);
 }

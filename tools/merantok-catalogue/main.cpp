@@ -157,7 +157,7 @@ class TreplacingFile {
   bool done_ = false;
 };
 
-int CheckOrFix(const Toptions& options) {
+int CheckOrFix(const TcatalogueOptions& options) {
   const std::string name(options.file);
   std::error_code error;
   if (fs::is_directory(name, error)) {
@@ -216,14 +216,14 @@ int CheckOrFix(const Toptions& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  Toptions options;
-  Tcatalogue catalogue;
+  TcatalogueOptions options;
+  TmadeCatalogue catalogue;
   try {
     options = ParseArguments(args);
     if (options.help) return kTool.Print(HelpText());
     if (options.version) return kTool.Print(kTool.VersionText());
     if (options.action == Taction::kMake) catalogue = BuildCatalogue(options);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return kTool.Usage(error.what());
   }
   if (options.action != Taction::kMake) return CheckOrFix(options);

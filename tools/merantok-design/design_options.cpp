@@ -50,21 +50,20 @@ report::Tkey KeyNamed(std::string_view name) {
   if (name == "current") return report::Tkey::kCurrent;
   if (name == "ri") return report::Tkey::kRi;
   if (name == "parts") return report::Tkey::kParts;
-  throw cli::UsageError("--by '" + std::string(name) +
-                        "': one of error, worst, current, ri, parts");
+  throw cli::EUsage("--by '" + std::string(name) + "': one of error, worst, current, ri, parts");
 }
 
 std::size_t Top(std::string_view text) {
   std::size_t value = 0;
-  if (text.empty()) throw cli::UsageError("--top needs a number");
+  if (text.empty()) throw cli::EUsage("--top needs a number");
   for (char c : text) {
     if (c < '0' || c > '9' || value > kMaxTop) {
-      throw cli::UsageError("--top '" + std::string(text) + "': a whole number from 1 to 1000");
+      throw cli::EUsage("--top '" + std::string(text) + "': a whole number from 1 to 1000");
     }
     value = value * 10 + static_cast<std::size_t>(c - '0');
   }
   if (value == 0 || value > kMaxTop) {
-    throw cli::UsageError("--top '" + std::string(text) + "': a whole number from 1 to 1000");
+    throw cli::EUsage("--top '" + std::string(text) + "': a whole number from 1 to 1000");
   }
   return value;
 }
@@ -76,19 +75,20 @@ report::Tdecimal Limit(std::string_view option, std::string_view text,
   const Tquantity q = SplitQuantity(option, text, unit);
   bool known = false;
   for (std::string_view each : units) known = known || unit == each;
-  if (!known) throw TinputError(std::string(option) + " '" + std::string(text) + "': unknown unit");
+  if (!known)
+    throw EDesignInput(std::string(option) + " '" + std::string(text) + "': unknown unit");
   const std::string plain = PlainDecimal(q);
   return Decimal(plain);
 }
 
 void Require(const cli::Targuments& parsed, std::string_view name, std::string_view what) {
   if (!parsed.Has(name)) {
-    throw cli::UsageError("missing " + std::string(name) + " (" + std::string(what) + ")");
+    throw cli::EUsage("missing " + std::string(name) + " (" + std::string(what) + ")");
   }
 }
 
-Toptions Read(const cli::Targuments& parsed) {
-  Toptions o;
+TdesignOptions Read(const cli::Targuments& parsed) {
+  TdesignOptions o;
   o.help = parsed.Has("--help");
   o.version = parsed.Has("--version");
   if (o.help || o.version) return o;
@@ -104,22 +104,22 @@ Toptions Read(const cli::Targuments& parsed) {
   o.design.Vin = Voltage("--vin", value("--vin"), plain);
   o.design.Vout = Voltage("--vout", value("--vout"), o.Vout_text);
   if (!(o.design.Vout < o.design.Vin)) {
-    throw cli::UsageError("--vout " + std::string(value("--vout")) + " is not below --vin " +
-                          std::string(value("--vin")) + ": a divider only lowers the voltage");
+    throw cli::EUsage("--vout " + std::string(value("--vout")) + " is not below --vin " +
+                      std::string(value("--vin")) + ": a divider only lowers the voltage");
   }
   o.design.Accuracy = Deviation("--deviation", value("--deviation"));
   o.design.Rload = Resistance("--load", value("--load"));
   o.design.RiMax = Resistance("--ri-max", value("--ri-max"));
   o.design.RiMin = Resistance("--ri-min", value("--ri-min"));
   if (!(o.design.RiMin < o.design.RiMax)) {
-    throw cli::UsageError("--ri-min " + std::string(value("--ri-min")) + " is not below --ri-max " +
-                          std::string(value("--ri-max")));
+    throw cli::EUsage("--ri-min " + std::string(value("--ri-min")) + " is not below --ri-max " +
+                      std::string(value("--ri-max")));
   }
 
   const bool series_given = parsed.Has("--eseries") || parsed.Has("--from") || parsed.Has("--to");
   if (series_given) {
     if (!parsed.operands.empty()) {
-      throw cli::UsageError("give a catalogue file or --eseries, not both");
+      throw cli::EUsage("give a catalogue file or --eseries, not both");
     }
     Require(parsed, "--eseries", "the series, such as --eseries E24");
     Require(parsed, "--from", "the lowest value, such as --from 10");
@@ -128,7 +128,7 @@ Toptions Read(const cli::Targuments& parsed) {
     o.from = value("--from");
     o.to = value("--to");
   }
-  if (parsed.operands.size() > 1) throw cli::UsageError("more than one catalogue file given");
+  if (parsed.operands.size() > 1) throw cli::EUsage("more than one catalogue file given");
   if (parsed.operands.size() == 1) o.file = parsed.operands[0];
   if (parsed.Has("--power")) o.Pmax = Power("--power", value("--power"));
   if (parsed.Has("--tolerance")) o.TolPercent = Tolerance("--tolerance", value("--tolerance"));
@@ -137,12 +137,12 @@ Toptions Read(const cli::Targuments& parsed) {
   o.series = parsed.Has("--series");
   if (parsed.Has("--by")) o.criteria.key = KeyNamed(value("--by"));
   if (parsed.Has("--ri")) {
-    if (o.criteria.key != report::Tkey::kRi) throw cli::UsageError("--ri goes with --by ri");
+    if (o.criteria.key != report::Tkey::kRi) throw cli::EUsage("--ri goes with --by ri");
     std::string ohms;
     Resistance("--ri", value("--ri"), ohms);
     o.criteria.Ri = Decimal(ohms);
   } else if (o.criteria.key == report::Tkey::kRi) {
-    throw cli::UsageError("--by ri needs --ri R, the internal resistance wanted");
+    throw cli::EUsage("--by ri needs --ri R, the internal resistance wanted");
   }
   o.criteria.Vout = Decimal(o.Vout_text);
   if (parsed.Has("--top")) o.top = Top(value("--top"));
@@ -163,10 +163,10 @@ Toptions Read(const cli::Targuments& parsed) {
       ++outputs;
     }
   }
-  if (outputs > 1) throw cli::UsageError("--lines, --csv and --json exclude each other");
+  if (outputs > 1) throw cli::EUsage("--lines, --csv and --json exclude each other");
   if (parsed.Has("--report")) {
     o.report_file = value("--report");
-    if (o.report_file.empty()) throw cli::UsageError("--report needs a file name");
+    if (o.report_file.empty()) throw cli::EUsage("--report needs a file name");
   }
   return o;
 }
@@ -177,12 +177,12 @@ std::span<const cli::Toption> OptionTable() { return kOptions; }
 
 std::span<const cli::Tstatus> ExitStatuses() { return kStatuses; }
 
-Toptions ParseOptions(std::span<const std::string_view> args) {
+TdesignOptions ParseOptions(std::span<const std::string_view> args) {
   const cli::Targuments parsed = cli::Parse(kOptions, args);
   try {
     return Read(parsed);
-  } catch (const TinputError& error) {
-    throw cli::UsageError(error.what());
+  } catch (const EDesignInput& error) {
+    throw cli::EUsage(error.what());
   }
 }
 

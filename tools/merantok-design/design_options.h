@@ -19,7 +19,7 @@ enum class Toutput { kTable, kLines, kCsv, kJson };
 // The most configurations listed: a short list to read, as the report's.
 inline constexpr std::size_t kMaxTop = 1000;
 
-struct Toptions {
+struct TdesignOptions {
   bool help = false;
   bool version = false;
   // Where the parts come from: a file ("-" standard input), or a series.
@@ -40,10 +40,10 @@ struct Toptions {
 std::span<const cli::Toption> OptionTable();
 std::span<const cli::Tstatus> ExitStatuses();
 
-// The arguments after the program name. Throws cli::UsageError for an
+// The arguments after the program name. Throws cli::EUsage for an
 // unknown, repeated or conflicting option, a missing value, or a value out
-// of range; TinputError texts become usage errors too.
-Toptions ParseOptions(std::span<const std::string_view> args);
+// of range; EDesignInput texts become usage errors too.
+TdesignOptions ParseOptions(std::span<const std::string_view> args);
 
 // The whole --help text.
 std::string HelpText();

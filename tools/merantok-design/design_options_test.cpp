@@ -26,8 +26,8 @@ std::vector<std::string_view> Question(std::string_view vin, std::string_view vo
 }
 
 TEST(DesignOptions, AWholeDesign) {
-  const Toptions o = ParseOptions(Args({"--parallel", "--series", "--by=worst", "--top", "3",
-                                        "--max-spread", "1.2", "--json", "parts.in"}));
+  const TdesignOptions o = ParseOptions(Args({"--parallel", "--series", "--by=worst", "--top", "3",
+                                              "--max-spread", "1.2", "--json", "parts.in"}));
   EXPECT_EQ(o.design.Vin, 12.0f);
   EXPECT_EQ(o.design.Rload, 100000.0f);
   EXPECT_TRUE(o.parallel && o.series);
@@ -38,7 +38,7 @@ TEST(DesignOptions, AWholeDesign) {
   EXPECT_EQ(o.Vout_text, "5");
   ASSERT_TRUE(o.criteria.filters.max_spread);
   EXPECT_EQ(o.criteria.filters.max_spread->Text(1), "1.2");
-  const Toptions series = ParseOptions(Args(
+  const TdesignOptions series = ParseOptions(Args(
       {"--eseries", "E24", "--from", "10", "--to", "1M", "--power", "0.25W", "--tolerance", "5"}));
   EXPECT_EQ(series.eseries, "E24");
   EXPECT_EQ(series.Pmax, 0.25f);
@@ -82,7 +82,7 @@ TEST(DesignOptions, BadInputSaysWhat) {
     try {
       ParseOptions(c.args);
       ADD_FAILURE() << c.says << ": accepted";
-    } catch (const cli::UsageError& error) {
+    } catch (const cli::EUsage& error) {
       EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
           << c.says << " / got: " << error.what();
     }

@@ -17,30 +17,30 @@ namespace merantok::design {
 
 namespace {
 
-Tcatalogue Catalogue(const Toptions& options, std::string_view name, std::string_view bytes,
-                     char decimal_separator) {
-  Tcatalogue catalogue = options.eseries.empty()
-                             ? ReadCatalogue(name, bytes, decimal_separator)
-                             : SeriesCatalogue(options.eseries, options.from, options.to);
+TdesignCatalogue Catalogue(const TdesignOptions& options, std::string_view name,
+                           std::string_view bytes, char decimal_separator) {
+  TdesignCatalogue catalogue = options.eseries.empty()
+                                   ? ReadCatalogue(name, bytes, decimal_separator)
+                                   : SeriesCatalogue(options.eseries, options.from, options.to);
   if (options.Pmax) catalogue.limits.Pmax = *options.Pmax;
   if (options.TolPercent) catalogue.limits.TolPercent = *options.TolPercent;
   if (!(catalogue.limits.Pmax > 0)) {
-    throw TinputError(options.eseries.empty()
-                          ? std::string(name) +
-                                " gives no power limit: add a line such as P250 (250 mW) or give "
-                                "--power 250mW"
-                          : std::string("--eseries needs --power, such as --power 250mW"));
+    throw EDesignInput(options.eseries.empty()
+                           ? std::string(name) +
+                                 " gives no power limit: add a line such as P250 (250 mW) or give "
+                                 "--power 250mW"
+                           : std::string("--eseries needs --power, such as --power 250mW"));
   }
   if (!(catalogue.limits.TolPercent >= 0)) {
-    throw TinputError("a negative tolerance means nothing: give --tolerance 1 or fix the T line");
+    throw EDesignInput("a negative tolerance means nothing: give --tolerance 1 or fix the T line");
   }
-  if (catalogue.singles->count == 0) throw TinputError(std::string(name) + " holds no values");
+  if (catalogue.singles->count == 0) throw EDesignInput(std::string(name) + " holds no values");
   return catalogue;
 }
 
 // "FILE: why" when the report cannot be written.
-bool WriteReport(const Toptions& options, const Tcatalogue& catalogue, const Tlegs& legs,
-                 const Tsearch& search, std::string& err) {
+bool WriteReport(const TdesignOptions& options, const TdesignCatalogue& catalogue,
+                 const Tlegs& legs, const Tsearch& search, std::string& err) {
   os::Handle handle = os::kNoHandle;
   const int code = os::CreateForWriting(options.report_file.c_str(), handle);
   if (code != 0) {
@@ -61,11 +61,11 @@ bool WriteReport(const Toptions& options, const Tcatalogue& catalogue, const Tle
 
 }  // namespace
 
-Toutcome RunDesign(const Toptions& options, std::string_view name, std::string_view bytes,
-                   char decimal_separator) {
-  Toutcome outcome;
+TdesignOutcome RunDesign(const TdesignOptions& options, std::string_view name,
+                         std::string_view bytes, char decimal_separator) {
+  TdesignOutcome outcome;
   try {
-    const Tcatalogue catalogue = Catalogue(options, name, bytes, decimal_separator);
+    const TdesignCatalogue catalogue = Catalogue(options, name, bytes, decimal_separator);
     const Tlegs legs = BuildLegs(*catalogue.singles, options.parallel, options.series);
     const Tsearch search{options.design, catalogue.limits};
     if (!options.report_file.empty() &&
@@ -97,7 +97,7 @@ Toutcome RunDesign(const Toptions& options, std::string_view name, std::string_v
         break;
     }
     if (none && options.output != Toutput::kTable) outcome.err += DiagnosisText(answer);
-  } catch (const TinputError& error) {
+  } catch (const EDesignInput& error) {
     outcome.status = kBadInput;
     outcome.err = "merantok-design: " + std::string(error.what()) + "\n";
   } catch (const EHalt& halt) {

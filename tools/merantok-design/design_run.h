@@ -11,7 +11,7 @@
 
 namespace merantok::design {
 
-struct Toutcome {
+struct TdesignOutcome {
   int status = kFound;
   std::string out;  // for standard output
   std::string err;  // for standard error
@@ -19,7 +19,7 @@ struct Toutcome {
 
 // `catalogue` holds the file's bytes (ignored with --eseries), `name` what
 // messages call it.
-Toutcome RunDesign(const Toptions& options, std::string_view name, std::string_view catalogue,
-                   char decimal_separator);
+TdesignOutcome RunDesign(const TdesignOptions& options, std::string_view name,
+                         std::string_view catalogue, char decimal_separator);
 
 }  // namespace merantok::design

@@ -41,10 +41,10 @@ int ReadAll(const std::string& name, std::string& bytes) {
 int main(int argc, char** argv) {
   const cli::Ttool tool("merantok-design");
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  design::Toptions options;
+  design::TdesignOptions options;
   try {
     options = design::ParseOptions(args);
-  } catch (const cli::UsageError& error) {
+  } catch (const cli::EUsage& error) {
     return tool.Usage(error.what());
   }
   if (options.help) return tool.Print(design::HelpText()) == 0 ? 0 : design::kCantReadOrWrite;
@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
       return design::kCantReadOrWrite;
     }
   }
-  const design::Toutcome outcome = design::RunDesign(options, name, bytes, os::DecimalSeparator());
+  const design::TdesignOutcome outcome =
+      design::RunDesign(options, name, bytes, os::DecimalSeparator());
   if (!outcome.err.empty()) std::fputs(outcome.err.c_str(), stderr);
   if (!outcome.out.empty() && tool.Print(outcome.out) != 0) return design::kCantReadOrWrite;
   return outcome.status;

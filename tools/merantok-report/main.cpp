@@ -31,7 +31,7 @@ const cli::Ttool kTool(kToolName);
 
 void Complain(const std::string& text) { kTool.Complain(text); }
 
-bool NeedsVout(const Toptions& options) {
+bool NeedsVout(const TreportOptions& options) {
   return options.key == Tkey::kError || options.key == Tkey::kWorst || options.key == Tkey::kParts;
 }
 
@@ -47,7 +47,7 @@ std::vector<TconfigSink*> Pointers(auto& sinks) {
 }
 
 // Reads the report and writes what the command asks for; the exit status.
-int Run(const Toptions& options) {
+int Run(const TreportOptions& options) {
   Tinput input(options.file);
   TreportScan scan(input);
   const Theader& header = scan.ReadHead();
@@ -56,7 +56,7 @@ int Run(const Toptions& options) {
   std::string rounded_Vout;  // the header's, when best ranks or tabulates against it
   bool ranked_on_Vout = false;
   switch (options.command) {
-    case Tcommand::kBest: {
+    case TreportCommand::kBest: {
       Tcriteria criteria;
       criteria.key = options.key;
       criteria.filters = options.filters;
@@ -91,9 +91,9 @@ int Run(const Toptions& options) {
       }
       break;
     }
-    case Tcommand::kCsv:
-    case Tcommand::kJson: {
-      const bool json = options.command == Tcommand::kJson;
+    case TreportCommand::kCsv:
+    case TreportCommand::kJson: {
+      const bool json = options.command == TreportCommand::kJson;
       if (!json && !scan.Stopped() && (scan.ConfigsAhead() || !HeadEmpty(header))) {
         out.Write(CsvHeader());
       }
@@ -105,7 +105,7 @@ int Run(const Toptions& options) {
       outcome = scan.ReadRest(sinks, !os::IsTerminal(os::StdOut()));
       break;
     }
-    case Tcommand::kSummary: {
+    case TreportCommand::kSummary: {
       std::vector<TrangeSink> ranges(static_cast<std::size_t>(TreportScan::Parallelism()));
       outcome = scan.ReadRest(Pointers(ranges), true);
       if (outcome.bad || outcome.lines == 0) break;
@@ -113,7 +113,7 @@ int Run(const Toptions& options) {
       out.Write(SummaryText(input.Name(), header, outcome, ranges[0]));
       break;
     }
-    case Tcommand::kNone:
+    case TreportCommand::kNone:
       break;
   }
   out.Flush();
@@ -141,7 +141,7 @@ int Run(const Toptions& options) {
              std::to_string(outcome.blank_after_summary) +
              " blank line(s) after its closing summary; they were passed over");
   }
-  if (outcome.complete && outcome.configs == 0 && options.command != Tcommand::kSummary) {
+  if (outcome.complete && outcome.configs == 0 && options.command != TreportCommand::kSummary) {
     Complain("note: " + input.Name() +
              " holds no configurations (SUCCESSFUL CONFIGURATIONS:" + outcome.count + ")");
   }
@@ -167,21 +167,21 @@ int Run(const Toptions& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  Toptions options;
+  TreportOptions options;
   try {
     options = ParseArguments(args);
-  } catch (const UsageError& error) {
+  } catch (const EUsage& error) {
     return kTool.Usage(error.what());
   }
   if (options.help) return kTool.Print(HelpText(options.command));
   if (options.version) return kTool.Print(kTool.VersionText());
   try {
     return Run(options);
-  } catch (const TinputError& error) {
+  } catch (const EReportInput& error) {
     Complain(error.what());
   } catch (const EFatal& error) {
     return kTool.WriteFailed("the output", error);
-  } catch (const TdecimalRangeError&) {
+  } catch (const EDecimalRange&) {
     // Only hand-made lines carry numbers this long.
     Complain(options.file + ": numbers too long to compare exactly");
     return kNotAReport;

@@ -120,15 +120,15 @@ constexpr std::string_view kSummaryHelp =
 Tdecimal Number(std::string_view flag, std::string_view text) {
   Tdecimal value;
   if (ReportNumber(text) != text || !Tdecimal::Parse(text, value)) {
-    throw UsageError(std::string(flag) + " wants a decimal number such as 3.3, not '" +
-                     std::string(text) + "'");
+    throw EUsage(std::string(flag) + " wants a decimal number such as 3.3, not '" +
+                 std::string(text) + "'");
   }
   return value;
 }
 
 Tdecimal NonNegative(std::string_view flag, std::string_view text) {
   const Tdecimal value = Number(flag, text);
-  if (value.IsNegative()) throw UsageError(std::string(flag) + " can't be negative");
+  if (value.IsNegative()) throw EUsage(std::string(flag) + " can't be negative");
   return value;
 }
 
@@ -142,8 +142,8 @@ std::size_t Count(std::string_view flag, std::string_view text) {
     value = value * 10 + static_cast<std::size_t>(c - '0');
   }
   if (text.empty() || value < 1 || value > kMaxTop) {
-    throw UsageError(std::string(flag) + " wants a whole number from 1 to " +
-                     std::to_string(kMaxTop) + ", not '" + std::string(text) + "'");
+    throw EUsage(std::string(flag) + " wants a whole number from 1 to " + std::to_string(kMaxTop) +
+                 ", not '" + std::string(text) + "'");
   }
   return value;
 }
@@ -154,22 +154,21 @@ Tkey KeyNamed(std::string_view name) {
   if (name == "current") return Tkey::kCurrent;
   if (name == "ri") return Tkey::kRi;
   if (name == "parts") return Tkey::kParts;
-  throw UsageError("--by wants error, worst, current, ri or parts, not '" + std::string(name) +
-                   "'");
+  throw EUsage("--by wants error, worst, current, ri or parts, not '" + std::string(name) + "'");
 }
 
-Tcommand CommandNamed(std::string_view name) {
-  if (name == "best") return Tcommand::kBest;
-  if (name == "csv") return Tcommand::kCsv;
-  if (name == "json") return Tcommand::kJson;
-  if (name == "summary") return Tcommand::kSummary;
-  throw UsageError("unknown command '" + std::string(name) + "'");
+TreportCommand CommandNamed(std::string_view name) {
+  if (name == "best") return TreportCommand::kBest;
+  if (name == "csv") return TreportCommand::kCsv;
+  if (name == "json") return TreportCommand::kJson;
+  if (name == "summary") return TreportCommand::kSummary;
+  throw EUsage("unknown command '" + std::string(name) + "'");
 }
 
 }  // namespace
 
-Toptions ParseArguments(std::span<const std::string_view> args) {
-  Toptions options;
+TreportOptions ParseArguments(std::span<const std::string_view> args) {
+  TreportOptions options;
   const cli::Targuments parsed = cli::Parse(kOptions, args);
   std::span<const std::string_view> operands = parsed.operands;
   // The command is the first word, when it comes before any option.
@@ -182,8 +181,8 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
     const std::string_view flag = given.option->name;
     const std::string_view value = given.value;
     const bool common = given.option < kOptions + kCommonOptions;
-    if (!common && options.command != Tcommand::kBest) {
-      throw UsageError(std::string(flag) + " belongs to the best command");
+    if (!common && options.command != TreportCommand::kBest) {
+      throw EUsage(std::string(flag) + " belongs to the best command");
     }
     if (flag == "--help") {
       options.help = true;
@@ -212,30 +211,29 @@ Toptions ParseArguments(std::span<const std::string_view> args) {
     }
   }
   if (options.help || options.version) return options;
-  if (options.command == Tcommand::kNone) {
-    if (!operands.empty()) throw UsageError("unknown command '" + std::string(operands[0]) + "'");
-    throw UsageError("no command given");
+  if (options.command == TreportCommand::kNone) {
+    if (!operands.empty()) throw EUsage("unknown command '" + std::string(operands[0]) + "'");
+    throw EUsage("no command given");
   }
-  if (operands.size() > 1) throw UsageError("only one report at a time");
+  if (operands.size() > 1) throw EUsage("only one report at a time");
   if (!operands.empty()) options.file = std::string(operands[0]);
-  if (options.key == Tkey::kRi && !options.Ri) throw UsageError("--by ri needs --ri OHMS");
+  if (options.key == Tkey::kRi && !options.Ri) throw EUsage("--by ri needs --ri OHMS");
   if (options.key != Tkey::kRi && options.Ri) {
-    throw UsageError("--ri is only for --by ri; it would be ignored here");
+    throw EUsage("--ri is only for --by ri; it would be ignored here");
   }
   const bool uses_vout = options.key == Tkey::kError || options.key == Tkey::kWorst ||
                          options.key == Tkey::kParts || options.table;
   if (options.Vout && !uses_vout) {
-    throw UsageError(
-        "--vout is for --by error, worst or parts, or --table; it would be ignored here");
+    throw EUsage("--vout is for --by error, worst or parts, or --table; it would be ignored here");
   }
   const Tfilters& filters = options.filters;
   if (filters.ri_min && filters.ri_max && *filters.ri_max < *filters.ri_min) {
-    throw UsageError("--ri-min is above --ri-max: no configuration could pass");
+    throw EUsage("--ri-min is above --ri-max: no configuration could pass");
   }
   return options;
 }
 
-std::string_view HelpText(Tcommand command) {
+std::string_view HelpText(TreportCommand command) {
   static const std::string statuses = cli::StatusLines(kStatuses);
   static const std::string texts[] = {
       ToolHelp() + statuses,

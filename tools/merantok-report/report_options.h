@@ -13,17 +13,17 @@
 
 namespace merantok::report {
 
-using UsageError = cli::UsageError;
+using EUsage = cli::EUsage;
 
 inline constexpr std::string_view kToolName = "merantok-report";
 
-enum class Tcommand { kNone, kBest, kCsv, kJson, kSummary };
+enum class TreportCommand { kNone, kBest, kCsv, kJson, kSummary };
 
 // The most lines `best` keeps: a short list to read; `csv` gives them all.
 inline constexpr std::size_t kMaxTop = 1000;
 
-struct Toptions {
-  Tcommand command = Tcommand::kNone;
+struct TreportOptions {
+  TreportCommand command = TreportCommand::kNone;
   bool help = false;
   bool version = false;
   Tkey key = Tkey::kError;
@@ -37,11 +37,11 @@ struct Toptions {
 
 // The arguments after the program name: a command, then "--flag value" or
 // "--flag=value" options and at most one file ("-" for standard input).
-// Throws UsageError for anything unknown, repeated, malformed or missing.
-Toptions ParseArguments(std::span<const std::string_view> args);
+// Throws EUsage for anything unknown, repeated, malformed or missing.
+TreportOptions ParseArguments(std::span<const std::string_view> args);
 
 // --help for the tool (kNone) or one command.
-std::string_view HelpText(Tcommand command);
+std::string_view HelpText(TreportCommand command);
 
 // Every option of every command, and the exit statuses, as --help lists them.
 std::span<const cli::Toption> OptionTable();

@@ -21,7 +21,8 @@ TEST(ReportOptions, TheManualPageAndTheReadmeHoldTheTable) {
   EXPECT_TRUE(docs::Names(man, "-h"));
   EXPECT_TRUE(docs::Names(readme, "-h"));
   // The help of each command lists the statuses too.
-  for (const Tcommand command : {Tcommand::kNone, Tcommand::kBest, Tcommand::kSummary}) {
+  for (const TreportCommand command :
+       {TreportCommand::kNone, TreportCommand::kBest, TreportCommand::kSummary}) {
     EXPECT_NE(HelpText(command).find(cli::StatusLines(ExitStatuses())), std::string::npos);
   }
 }
