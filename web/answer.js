@@ -1,163 +1,158 @@
 // The answer first: the best dividers in plain words, each with a small
 // drawing of the divider made of SVG elements, and a warning where the
 // parts' tolerance can move the output further than the accuracy asked.
-'use strict';
 
-const merantokAnswer = (() => {
-  const SVG = 'http://www.w3.org/2000/svg';
+const SVG = 'http://www.w3.org/2000/svg';
 
-  // Ohms in engineering form: 4700 -> "4.7 kΩ".
-  function ohmsText(ohms) {
-    const value = Number(ohms);
-    if (!isFinite(value)) return String(ohms);
-    const [scale, unit] = value >= 1e6 ? [1e6, ' MΩ'] : value >= 1e3 ? [1e3, ' kΩ'] : [1, ' Ω'];
-    return String(Number((value / scale).toPrecision(6))) + unit;
+// Ohms in engineering form: 4700 -> "4.7 kΩ".
+export function ohmsText(ohms) {
+  const value = Number(ohms);
+  if (!isFinite(value)) return String(ohms);
+  const [scale, unit] = value >= 1e6 ? [1e6, ' MΩ'] : value >= 1e3 ? [1e3, ' kΩ'] : [1, ' Ω'];
+  return String(Number((value / scale).toPrecision(6))) + unit;
+}
+
+// An element's name in words: a single, a parallel pair "(a||b)" or a
+// series pair "(a+b)".
+export function legText(name) {
+  const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
+  if (!pair) return ohmsText(name);
+  return ohmsText(pair[1]) + ' and ' + ohmsText(pair[3]) + (pair[2] === '||' ? ' in parallel' : ' in series');
+}
+
+// An element's name for the drawing: a pair as "a ∥ b" or "a + b".
+function legLabel(name) {
+  const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
+  if (!pair) return ohmsText(name);
+  return ohmsText(pair[1]) + (pair[2] === '||' ? ' ∥ ' : ' + ') + ohmsText(pair[3]);
+}
+
+function watts(w) {
+  return w < 1 ? Number((w * 1000).toPrecision(3)) + ' mW' : Number(w.toPrecision(3)) + ' W';
+}
+
+function svg(name, attributes, text) {
+  const element = document.createElementNS(SVG, name);
+  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
+  if (text !== undefined) element.textContent = text;
+  return element;
+}
+
+// A resistor drawn as a box between two wire ends at x, from y0 to y1.
+function resistor(parts, x, y0, y1, label) {
+  const mid = (y0 + y1) / 2;
+  parts.push(svg('line', {x1: x, y1: y0, x2: x, y2: mid - 18}));
+  parts.push(svg('rect', {x: x - 7, y: mid - 18, width: 14, height: 36, class: 'part'}));
+  parts.push(svg('line', {x1: x, y1: mid + 18, x2: x, y2: y1}));
+  parts.push(svg('text', {x: x + 12, y: mid + 4}, label));
+}
+
+// Vin at the top, the upper and lower elements, the load beside the lower.
+function drawing(row, design) {
+  const parts = [];
+  parts.push(svg('text', {x: 4, y: 14}, design.vin + ' V'));
+  parts.push(svg('line', {x1: 40, y1: 20, x2: 40, y2: 24}));
+  resistor(parts, 40, 24, 100, legLabel(row.upper));
+  parts.push(svg('circle', {cx: 40, cy: 100, r: 3, class: 'node'}));
+  parts.push(svg('line', {x1: 40, y1: 100, x2: 210, y2: 100}));
+  parts.push(svg('text', {x: 150, y: 94}, 'out ' + row.voload_v.toFixed(3) + ' V'));
+  resistor(parts, 40, 100, 176, legLabel(row.lower));
+  resistor(parts, 210, 100, 176, 'load');
+  parts.push(svg('text', {x: 222, y: 156}, ohmsText(design.load)));
+  parts.push(svg('line', {x1: 30, y1: 176, x2: 220, y2: 176}));
+  parts.push(svg('text', {x: 4, y: 192}, '0 V'));
+  const picture = svg('svg', {viewBox: '0 0 300 200', width: 300, height: 200, role: 'img',
+    'aria-label': 'Divider: ' + legText(row.upper) + ' above, ' + legText(row.lower) + ' below, load ' +
+      ohmsText(design.load)});
+  picture.append(...parts);
+  return picture;
+}
+
+function sentence(text) {
+  const p = document.createElement('p');
+  p.textContent = text;
+  return p;
+}
+
+// One divider in words. design: vin, vout, deviation (%), load (Ω), pmax (W).
+function card(row, rank, design) {
+  const box = document.createElement('article');
+  box.className = 'answer-card';
+  const title = document.createElement('h3');
+  title.textContent = rank + '. Upper ' + legText(row.upper) + ', lower ' + legText(row.lower);
+  const error = row.error_pct === row.error_pct ? (row.error_pct >= 0 ? '+' : '−') +
+    Math.abs(row.error_pct).toFixed(3) + ' %' : 'not known';
+  const limit = design.pmax === design.pmax ? ' of ' + watts(design.pmax) + ' allowed' : '';
+  const words = document.createElement('div');
+  words.className = 'answer-words';
+  words.append(
+    title,
+    sentence('Output under load ' + row.voload_v.toFixed(5) + ' V, an error of ' + error + ' against ' +
+      design.vout + ' V; without the load ' + row.vo_v.toFixed(5) + ' V.'),
+    sentence('Worst case with the parts\' tolerance: ' + row.range_low_v.toFixed(5) + ' V to ' +
+      row.range_high_v.toFixed(5) + ' V.'),
+    sentence('Current ' + Number(row.id_ma.toPrecision(6)) + ' mA; internal resistance Ri ' +
+      ohmsText(row.ri_ohm) + '.'),
+    sentence('Dissipation: upper ' + watts(row.p_upper_w) + ', lower ' + watts(row.p_lower_w) + limit + '.'));
+  if (row.spread_exceeds_deviation) {
+    const warning = sentence('Warning: the parts\' tolerance can move the output by up to ' +
+      row.spread_pct.toFixed(3) + ' %, more than the ' + design.deviation + ' % asked. Choose parts with a ' +
+      'smaller tolerance, or check the range above is good enough.');
+    warning.className = 'warning';
+    words.append(warning);
   }
+  box.append(words, drawing(row, design));
+  return box;
+}
 
-  // An element's name in words: a single, a parallel pair "(a||b)" or a
-  // series pair "(a+b)".
-  function legText(name) {
-    const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
-    if (!pair) return ohmsText(name);
-    return ohmsText(pair[1]) + ' and ' + ohmsText(pair[3]) + (pair[2] === '||' ? ' in parallel' : ' in series');
+// The best rows (at most three) in the answer box, or what to say instead.
+export function show(box, rows, design, emptyText) {
+  // From the first answer on, a narrow screen puts the answer first.
+  document.body.dataset.answered = 'true';
+  if (rows.length === 0) {
+    box.replaceChildren(sentence(emptyText));
+    return;
   }
+  box.replaceChildren(...rows.slice(0, 3).map((row, i) => card(row, i + 1, design)));
+}
 
-  // An element's name for the drawing: a pair as "a ∥ b" or "a + b".
-  function legLabel(name) {
-    const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
-    if (!pair) return ohmsText(name);
-    return ohmsText(pair[1]) + (pair[2] === '||' ? ' ∥ ' : ' + ') + ohmsText(pair[3]);
-  }
+const LIMITS = {
+  above_unloaded: 'the output without load above the window',
+  below_loaded: 'the output under load below the window',
+  lower_power: 'the lower element\'s dissipation at or above P',
+  upper_power: 'the upper element\'s dissipation at or above P',
+  ri_at_or_below_min: 'Ri at or below the minimum',
+  ri_at_or_above_max: 'Ri at or above the maximum',
+};
+const UNITS = {V: ' V', W: ' W', ohm: ' Ω'};
 
-  function watts(w) {
-    return w < 1 ? Number((w * 1000).toPrecision(3)) + ' mW' : Number(w.toPrecision(3)) + ' W';
-  }
-
-  function svg(name, attributes, text) {
-    const element = document.createElementNS(SVG, name);
-    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
-    if (text !== undefined) element.textContent = text;
-    return element;
-  }
-
-  // A resistor drawn as a box between two wire ends at x, from y0 to y1.
-  function resistor(parts, x, y0, y1, label) {
-    const mid = (y0 + y1) / 2;
-    parts.push(svg('line', {x1: x, y1: y0, x2: x, y2: mid - 18}));
-    parts.push(svg('rect', {x: x - 7, y: mid - 18, width: 14, height: 36, class: 'part'}));
-    parts.push(svg('line', {x1: x, y1: mid + 18, x2: x, y2: y1}));
-    parts.push(svg('text', {x: x + 12, y: mid + 4}, label));
-  }
-
-  // Vin at the top, the upper and lower elements, the load beside the lower.
-  function drawing(row, design) {
-    const parts = [];
-    parts.push(svg('text', {x: 4, y: 14}, design.vin + ' V'));
-    parts.push(svg('line', {x1: 40, y1: 20, x2: 40, y2: 24}));
-    resistor(parts, 40, 24, 100, legLabel(row.upper));
-    parts.push(svg('circle', {cx: 40, cy: 100, r: 3, class: 'node'}));
-    parts.push(svg('line', {x1: 40, y1: 100, x2: 210, y2: 100}));
-    parts.push(svg('text', {x: 150, y: 94}, 'out ' + row.voload_v.toFixed(3) + ' V'));
-    resistor(parts, 40, 100, 176, legLabel(row.lower));
-    resistor(parts, 210, 100, 176, 'load');
-    parts.push(svg('text', {x: 222, y: 156}, ohmsText(design.load)));
-    parts.push(svg('line', {x1: 30, y1: 176, x2: 220, y2: 176}));
-    parts.push(svg('text', {x: 4, y: 192}, '0 V'));
-    const picture = svg('svg', {viewBox: '0 0 300 200', width: 300, height: 200, role: 'img',
-      'aria-label': 'Divider: ' + legText(row.upper) + ' above, ' + legText(row.lower) + ' below, load ' +
-        ohmsText(design.load)});
-    picture.append(...parts);
-    return picture;
-  }
-
-  function sentence(text) {
-    const p = document.createElement('p');
-    p.textContent = text;
-    return p;
-  }
-
-  // One divider in words. design: vin, vout, deviation (%), load (Ω), pmax (W).
-  function card(row, rank, design) {
-    const box = document.createElement('article');
-    box.className = 'answer-card';
-    const title = document.createElement('h3');
-    title.textContent = rank + '. Upper ' + legText(row.upper) + ', lower ' + legText(row.lower);
-    const error = row.error_pct === row.error_pct ? (row.error_pct >= 0 ? '+' : '−') +
-      Math.abs(row.error_pct).toFixed(3) + ' %' : 'not known';
-    const limit = design.pmax === design.pmax ? ' of ' + watts(design.pmax) + ' allowed' : '';
-    const words = document.createElement('div');
-    words.className = 'answer-words';
-    words.append(
-      title,
-      sentence('Output under load ' + row.voload_v.toFixed(5) + ' V, an error of ' + error + ' against ' +
-        design.vout + ' V; without the load ' + row.vo_v.toFixed(5) + ' V.'),
-      sentence('Worst case with the parts\' tolerance: ' + row.range_low_v.toFixed(5) + ' V to ' +
-        row.range_high_v.toFixed(5) + ' V.'),
-      sentence('Current ' + Number(row.id_ma.toPrecision(6)) + ' mA; internal resistance Ri ' +
-        ohmsText(row.ri_ohm) + '.'),
-      sentence('Dissipation: upper ' + watts(row.p_upper_w) + ', lower ' + watts(row.p_lower_w) + limit + '.'));
-    if (row.spread_exceeds_deviation) {
-      const warning = sentence('Warning: the parts\' tolerance can move the output by up to ' +
-        row.spread_pct.toFixed(3) + ' %, more than the ' + design.deviation + ' % asked. Choose parts with a ' +
-        'smaller tolerance, or check the range above is good enough.');
-      warning.className = 'warning';
-      words.append(warning);
+// Why nothing passed, from the design tool's diagnosis: how many
+// combinations each limit turned away, and the nearest misses.
+export function diagnosis(box, found) {
+  const parts = [sentence('No divider passes every limit.')];
+  const counts = Object.entries(found.rejected || {}).filter(([, n]) => n > 0).sort((a, b) => b[1] - a[1]);
+  if (counts.length > 0) {
+    const list = document.createElement('ul');
+    for (const [limit, n] of counts) {
+      const item = document.createElement('li');
+      item.textContent = n.toLocaleString('en') + ' turned away by ' + (LIMITS[limit] || limit);
+      list.append(item);
     }
-    box.append(words, drawing(row, design));
-    return box;
+    parts.push(sentence('Combinations turned away, by the first limit each failed:'), list);
   }
-
-  // The best rows (at most three) in the answer box, or what to say instead.
-  function show(box, rows, design, emptyText) {
-    // From the first answer on, a narrow screen puts the answer first.
-    document.body.dataset.answered = 'true';
-    if (rows.length === 0) {
-      box.replaceChildren(sentence(emptyText));
-      return;
+  const near = found.near_misses || [];
+  if (near.length > 0) {
+    const list = document.createElement('ul');
+    list.className = 'near-misses';
+    for (const miss of near) {
+      const item = document.createElement('li');
+      item.textContent = 'Upper ' + legText(miss.upper) + ', lower ' + legText(miss.lower) + ': only ' +
+        (LIMITS[miss.limit] || miss.limit) + ', ' + Number(miss.value.toPrecision(6)) + (UNITS[miss.unit] || '') +
+        ' against ' + Number(miss.threshold.toPrecision(6)) + (UNITS[miss.unit] || '') + ' (' +
+        Number(miss.excess_pct.toPrecision(3)) + ' % beyond).';
+      list.append(item);
     }
-    box.replaceChildren(...rows.slice(0, 3).map((row, i) => card(row, i + 1, design)));
+    parts.push(sentence('Nearest misses, each failing one limit only:'), list);
   }
-
-  const LIMITS = {
-    above_unloaded: 'the output without load above the window',
-    below_loaded: 'the output under load below the window',
-    lower_power: 'the lower element\'s dissipation at or above P',
-    upper_power: 'the upper element\'s dissipation at or above P',
-    ri_at_or_below_min: 'Ri at or below the minimum',
-    ri_at_or_above_max: 'Ri at or above the maximum',
-  };
-  const UNITS = {V: ' V', W: ' W', ohm: ' Ω'};
-
-  // Why nothing passed, from the design tool's diagnosis: how many
-  // combinations each limit turned away, and the nearest misses.
-  function diagnosis(box, found) {
-    const parts = [sentence('No divider passes every limit.')];
-    const counts = Object.entries(found.rejected || {}).filter(([, n]) => n > 0).sort((a, b) => b[1] - a[1]);
-    if (counts.length > 0) {
-      const list = document.createElement('ul');
-      for (const [limit, n] of counts) {
-        const item = document.createElement('li');
-        item.textContent = n.toLocaleString('en') + ' turned away by ' + (LIMITS[limit] || limit);
-        list.append(item);
-      }
-      parts.push(sentence('Combinations turned away, by the first limit each failed:'), list);
-    }
-    const near = found.near_misses || [];
-    if (near.length > 0) {
-      const list = document.createElement('ul');
-      list.className = 'near-misses';
-      for (const miss of near) {
-        const item = document.createElement('li');
-        item.textContent = 'Upper ' + legText(miss.upper) + ', lower ' + legText(miss.lower) + ': only ' +
-          (LIMITS[miss.limit] || miss.limit) + ', ' + Number(miss.value.toPrecision(6)) + (UNITS[miss.unit] || '') +
-          ' against ' + Number(miss.threshold.toPrecision(6)) + (UNITS[miss.unit] || '') + ' (' +
-          Number(miss.excess_pct.toPrecision(3)) + ' % beyond).';
-        list.append(item);
-      }
-      parts.push(sentence('Nearest misses, each failing one limit only:'), list);
-    }
-    box.replaceChildren(...parts);
-  }
-
-  return {show: show, diagnosis: diagnosis, legText: legText, ohmsText: ohmsText};
-})();
+  box.replaceChildren(...parts);
+}

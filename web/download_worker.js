@@ -5,11 +5,10 @@
 // the program's worker asks for room before each piece (a request this
 // worker answers only when the download has taken what was queued), so a
 // slow disk slows the program rather than filling memory. Every other
-// request goes to the host as usual.
-'use strict';
+// request goes to the host as usual. It is a module (registered so), for
+// the message names it shares with the page.
+import {STREAM, STREAM_ADDRESS} from './worker_messages.js';
 
-const STREAM_PATH = 'stream/rcon.txt';
-const ROOM_PATH = 'stream/room';
 const QUEUED_PIECES = 2;  // pieces of the report waiting for the download, at most
 const streams = new Map();  // id -> entry
 
@@ -84,10 +83,10 @@ self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim(
 self.addEventListener('message', (event) => {
   const message = event.data || {};
   const entry = streams.get(message.id);
-  if (message.type === 'cancel') {
+  if (message.type === STREAM.cancel) {
     if (entry) entry.fail();
     streams.delete(message.id);
-  } else if (message.type === 'stream' && typeof message.id === 'string' && message.port) {
+  } else if (message.type === STREAM.open && typeof message.id === 'string' && message.port) {
     openStream(message.id, message.port);
   }
   // Anything else (the page's pings) only keeps this worker alive.
@@ -98,11 +97,11 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== self.location.origin) return;
   const id = url.searchParams.get('id');
   const entry = streams.get(id);
-  if (url.pathname.endsWith('/' + ROOM_PATH)) {
+  if (url.pathname.endsWith('/' + STREAM_ADDRESS.room)) {
     event.respondWith(room(entry).then(() => new Response('', {headers: {'Cache-Control': 'no-store'}})));
     return;
   }
-  if (!url.pathname.endsWith('/' + STREAM_PATH)) return;
+  if (!url.pathname.endsWith('/' + STREAM_ADDRESS.download)) return;
   event.respondWith(opened(id).then(() => download(event, id)));
 });
 
@@ -116,7 +115,7 @@ function download(event, id) {
     entry.fetched = true;
     // The page learns that its download is under way (else it offers a link).
     event.waitUntil(self.clients.matchAll({type: 'window'}).then((pages) => {
-      for (const page of pages) page.postMessage({type: 'fetched', id: id});
+      for (const page of pages) page.postMessage({type: STREAM.fetched, id: id});
     }));
   }
   return new Response(body, {headers: {

@@ -1,26 +1,24 @@
-// The page: what its parts share (the worker, the busy state) and the
-// catalogue. The design and runs are in run_view.js, the views of the
-// results in results_view.js, the start in page_start.js. Every text from
-// the program, a catalogue or a report is shown as text (textContent,
-// value), never parsed as markup.
-'use strict';
+// The page: what its parts share (the element lookup, the busy state) and
+// the catalogue. The state is in page_state.js, the design and runs in
+// run_view.js, the views of the results in results_view.js, the start in
+// page_start.js. Every text from the program, a catalogue or a report is
+// shown as text (textContent, value), never parsed as markup.
+import * as catalogueText from './catalogue_text.js';
+import * as fields from './fields.js';
+import {state} from './page_state.js';
+import * as savedState from './saved_state.js';
+import {bytesToText} from './text.js';
+import {REPLY, REQUEST} from './worker_messages.js';
 
-const $ = (id) => document.getElementById(id);
+export const $ = (id) => document.getElementById(id);
 
 const SAMPLE = '; Worked example catalogue: five singles, 250 mW, 1 % tolerance\r\n' +
   '1000\r\n2200\r\n3300\r\n4700\r\n10000\r\nP250\r\nT1\r\n';
 
-const worker = new WorkerClient('worker.js');
-let hasDesignTool = false;
-let busy = false;
+document.addEventListener('securitypolicyviolation', () => ++state.policyViolations);
 
-// Where the page's own policy was broken, for the tests and for anyone who
-// looks: the page's count here, the worker's in its hello.
-let policyViolations = 0;
-document.addEventListener('securitypolicyviolation', () => ++policyViolations);
-
-function setBusy(on) {
-  busy = on;
+export function setBusy(on) {
+  state.busy = on;
   for (const id of ['make', 'read-catalogue', 'check-catalogue', 'fix-catalogue', 'make-table', 'best-apply']) {
     $(id).disabled = on;
   }
@@ -31,11 +29,14 @@ function setBusy(on) {
 
 // ---- the catalogue -----------------------------------------------------
 
-let catalogueBytes = null;  // an opened file's bytes, used as they are until edited
+export function catalogueToBytes() {
+  if (state.catalogueBytes) return state.catalogueBytes;
+  return catalogueText.encode($('catalogue').value, $('crlf').checked);
+}
 
-function catalogueToBytes() {
-  if (catalogueBytes) return catalogueBytes;
-  return merantokCatalogue.encode($('catalogue').value, $('crlf').checked);
+// The catalogue as text: an opened file's bytes read by the page's one rule.
+export function catalogueAsText() {
+  return state.catalogueBytes ? bytesToText(state.catalogueBytes) : $('catalogue').value;
 }
 
 // Anything said about the catalogue before goes when it changes.
@@ -44,41 +45,41 @@ function catalogueChanged() {
   $('check-findings').textContent = '';
   showCatalogueProblem(null);
   offerCatalogueDownload();
-  merantokState.save();
+  savedState.save();
 }
 
 function showCatalogue(bytes, source) {
-  $('catalogue').value = merantokCatalogue.decode(bytes);
-  catalogueBytes = bytes;
+  $('catalogue').value = bytesToText(bytes);
+  state.catalogueBytes = bytes;
   $('catalogue-source').textContent = source;
   catalogueChanged();
 }
 
-function showCatalogueProblem(problem) {
+export function showCatalogueProblem(problem) {
   $('catalogue-problem').hidden = !problem;
   $('catalogue-problem-text').textContent = problem ? problem.text : '';
   $('catalogue-problem-advice').textContent = problem ? problem.advice : '';
   $('fix-line-ends').hidden = !(problem && problem.fix);
 }
 
-let catalogueLink = null;
-function offerCatalogueDownload() {
+let catalogueLink = null;  // the download's object URL, revoked when replaced
+export function offerCatalogueDownload() {
   if (catalogueLink) URL.revokeObjectURL(catalogueLink);
   // What the program reads: the catalogue with CR LF line ends.
-  catalogueLink = URL.createObjectURL(new Blob([merantokCatalogue.withCrlf(catalogueToBytes())],
+  catalogueLink = URL.createObjectURL(new Blob([catalogueText.withCrlf(catalogueToBytes())],
     {type: 'text/plain'}));
   $('download-catalogue').href = catalogueLink;
 }
 
 $('catalogue').addEventListener('input', () => {
-  $('catalogue-source').textContent = catalogueBytes ? 'Edited here.' : 'Typed here.';
-  catalogueBytes = null;
+  $('catalogue-source').textContent = state.catalogueBytes ? 'Edited here.' : 'Typed here.';
+  state.catalogueBytes = null;
   catalogueChanged();
 });
 $('crlf').addEventListener('change', catalogueChanged);
 
 $('sample').addEventListener('click', () => {
-  catalogueBytes = null;
+  state.catalogueBytes = null;
   $('catalogue').value = SAMPLE.replace(/\r\n/g, '\n');
   $('catalogue-source').textContent = 'The worked example: five values, 250 mW, 1 %.';
   catalogueChanged();
@@ -89,17 +90,17 @@ $('upload').addEventListener('change', async () => {
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
   showCatalogue(bytes, file.name + ': ' + bytes.length + ' bytes, used exactly as they are until edited.');
-  showCatalogueProblem(merantokCatalogue.lfOnly(bytes) ? merantokCatalogue.problem(bytes) : null);
+  showCatalogueProblem(catalogueText.lfOnly(bytes) ? catalogueText.problem(bytes) : null);
 });
 
 $('fix-line-ends').addEventListener('click', () => {
-  showCatalogue(merantokCatalogue.withCrlf(catalogueToBytes()), 'Line ends put right: every line ends with CR LF.');
+  showCatalogue(catalogueText.withCrlf(catalogueToBytes()), 'Line ends put right: every line ends with CR LF.');
   $('catalogue').focus();
 });
 
 $('make').addEventListener('click', async () => {
-  if (busy) return;
-  const checked = merantokFields.checkAll([
+  if (state.busy) return;
+  const checked = fields.checkAll([
     {id: 'from', kind: 'ohms'}, {id: 'to', kind: 'ohms'}, {id: 'power', kind: 'milliwatts'},
     {id: 'tolerance', kind: 'percent', options: {optional: true}}]);
   if (!checked.ok) {
@@ -110,11 +111,11 @@ $('make').addEventListener('click', async () => {
   const args = ['--series', $('series').value, '--from', v.from.text, '--to', v.to.text, '--power', v.power.text];
   if (!v.tolerance.empty) args.push('--tolerance', v.tolerance.text);
   setBusy(true);
-  const made = await worker.ask({type: 'make', args: args});
+  const made = await state.worker.ask({type: REQUEST.make, args: args});
   setBusy(false);
   $('maker-messages').textContent = made.errors || (made.text || '');
-  if (made.type === 'made' && made.status === 0) {
-    const values = new TextDecoder('latin1').decode(made.out).split('\r\n').filter((l) => /^\d/.test(l)).length;
+  if (made.type === REPLY.made && made.status === 0) {
+    const values = bytesToText(made.out).split('\r\n').filter((l) => /^\d/.test(l)).length;
     showCatalogue(made.out, 'Made by merantok-catalogue ' + args.join(' ') + ': ' + values + ' values.');
   }
 });
@@ -122,13 +123,13 @@ $('make').addEventListener('click', async () => {
 // The catalogue tool's --check findings, or its --fix put in place of the
 // catalogue (what it could not put right stays listed).
 async function checkCatalogue(fix) {
-  if (busy) return;
+  if (state.busy) return;
   setBusy(true);
-  const made = await worker.ask({type: 'make', args: [fix ? '--fix' : '--check', 'rset.in'],
+  const made = await state.worker.ask({type: REQUEST.make, args: [fix ? '--fix' : '--check', 'rset.in'],
     catalogue: catalogueToBytes()});
   setBusy(false);
   const findings = $('check-findings');
-  if (made.type !== 'made') {
+  if (made.type !== REPLY.made) {
     findings.hidden = false;
     findings.textContent = made.text || 'The check did not run.';
     return;
@@ -137,7 +138,7 @@ async function checkCatalogue(fix) {
     if (made.status !== 2) showCatalogue(made.out, 'Put right by merantok-catalogue --fix.');
     findings.textContent = made.errors || 'Nothing left to put right.';
   } else {
-    const text = new TextDecoder().decode(made.out) + made.errors;
+    const text = bytesToText(made.out) + made.errors;
     findings.textContent = made.status === 0 ? 'The catalogue reads as meant.' + (text ? '\n' + text : '') : text;
   }
   findings.hidden = false;

@@ -1,6 +1,5 @@
 // What the program's messages mean and what to do, as the README says, and
 // the program's own closing messages found in its console text.
-'use strict';
 
 const ADVICE = [
   [/^can't create ouput file/m, 'rcon.txt could not be created. In the page this should not happen: please report it.'],
@@ -18,14 +17,14 @@ const ADVICE = [
 ];
 
 // The program's own closing messages, found in the console text.
-function programMessage(consoleText) {
+export function programMessage(consoleText) {
   const fatal = /Exception \S+ in module \S+ at [0-9A-F]{8}\.\n[^\r\n]*/.exec(consoleText);
   if (fatal) return fatal[0];
   const own = /(can't create ouput file|can't read rset|too much elements\/cells|too much elemnts\/cells)/.exec(consoleText);
   return own ? own[0] : null;
 }
 
-function adviceFor(message) {
+export function adviceFor(message) {
   for (const [pattern, advice] of ADVICE) if (pattern.test(message)) return advice;
   return 'See the README\'s list of error messages.';
 }

@@ -8,11 +8,15 @@
 // counted: the page says so. Given a port to the site's service worker
 // instead, past the first limit every piece goes down that port and on to
 // a download as it is written, whatever the size, and nothing is kept.
-'use strict';
+import {textToBytes} from './text.js';
 
 const REPORT_PIECE = 1 << 22;
 
-class ReportSink {
+// The first bytes of a configuration line: the report tool reads as
+// configurations the lines that start with the upper element.
+export const CONFIGURATION_MARK = textToBytes('UpperR');
+
+export class ReportSink {
   // streamPort, onStream and waitForRoom are optional: the port to stream
   // through, what to call once streaming starts, and what waits after each
   // piece sent until the download has room for the next.
@@ -31,9 +35,9 @@ class ReportSink {
     this.size = 0;
     this.buffer = new Uint8Array(REPORT_PIECE);
     this.filled = 0;
-    this.configurations = 0;  // lines starting with the upper element
-    this.lineStart = [];      // the first bytes of the line being written
-    this.atLineStart = true;
+    this.configurations = 0;  // lines starting with the mark
+    this.lineStart = 0;       // bytes of the mark matched at the line's start
+    this.matching = true;     // the line so far is the start of the mark
   }
 
   write(bytes) {
@@ -49,20 +53,21 @@ class ReportSink {
     }
   }
 
-  // Counts the configuration lines: those whose first six bytes are "UpperR".
+  // Counts the configuration lines: those that start with the mark.
   countLines(bytes) {
     for (let i = 0; i < bytes.length; ++i) {
       const value = bytes[i];
       if (value === 10) {
-        this.atLineStart = true;
-        this.lineStart.length = 0;
+        this.matching = true;
+        this.lineStart = 0;
         continue;
       }
-      if (!this.atLineStart) continue;
-      this.lineStart.push(value);
-      if (this.lineStart.length === 6) {
-        if (String.fromCharCode(...this.lineStart) === 'UpperR') ++this.configurations;
-        this.atLineStart = false;
+      if (!this.matching) continue;
+      if (value !== CONFIGURATION_MARK[this.lineStart]) {
+        this.matching = false;
+      } else if (++this.lineStart === CONFIGURATION_MARK.length) {
+        ++this.configurations;
+        this.matching = false;
       }
     }
   }

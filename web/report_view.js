@@ -1,7 +1,8 @@
 // The report as a table inside the worker: every configuration's fields as
 // the report tool reads them (its JSON rows), kept in columns, then sorted,
 // paged and plotted from here, so the page only ever holds what it shows.
-'use strict';
+import {CONFIGURATION_MARK} from './report_sink.js';
+import {bytesToText} from './text.js';
 
 const NUMBER_FIELDS = ['vo_v', 'voload_v', 'id_ma', 'ri_ohm', 'spread_up_pct', 'spread_down_pct'];
 
@@ -9,7 +10,7 @@ const NUMBER_FIELDS = ['vo_v', 'voload_v', 'id_ma', 'ri_ohm', 'spread_up_pct', '
 // loaded error against the output voltage asked for, the worst-case range of
 // the loaded output, the larger of the two spreads and each element's
 // dissipation at the input voltage.
-function describeConfig(fields, design) {
+export function describeConfig(fields, design) {
   const row = Object.assign({}, fields);
   const vout = design.vout;
   row.error_pct = vout ? (100 * (fields.voload_v - vout)) / vout : NaN;
@@ -31,24 +32,23 @@ function partsIn(name) {
 
 // Collects the report tool's JSON rows as its output arrives, one line at a
 // time, so the text of all rows is never held at once.
-class JsonRows {
+export class JsonRows {
   constructor(onRow) {
     this.onRow = onRow;
     this.line = [];
-    this.decoder = new TextDecoder();
   }
   byte(value) {
     if (value !== 10) {
       this.line.push(value);
       return;
     }
-    const text = this.decoder.decode(new Uint8Array(this.line));
+    const text = bytesToText(new Uint8Array(this.line));
     this.line = [];
     if (text.length > 0) this.onRow(JSON.parse(text));
   }
 }
 
-class ReportTable {
+export class ReportTable {
   // bytes: the report; design: the numbers asked for (vin, vout, deviation);
   // capacity: the configurations expected.
   constructor(bytes, design, capacity) {
@@ -94,12 +94,12 @@ class ReportTable {
   }
 
   // Where each configuration line starts in the report: the lines the report
-  // tool read as configurations are those starting with the upper element,
-  // in the same order.
+  // tool read as configurations are those starting with the mark, in the
+  // same order.
   lineStart(row) {
     if (!this.starts) {
       this.starts = new Float64Array(this.count);
-      const mark = [85, 112, 112, 101, 114, 82];  // "UpperR"
+      const mark = CONFIGURATION_MARK;
       let k = 0;
       for (let at = 0; at < this.bytes.length && k < this.count;) {
         let match = true;

@@ -1,6 +1,13 @@
 // The results: the answer and best list with their rankings and filters, the
 // table and plot made on request, and the tabs between the views.
-'use strict';
+import * as answerView from './answer.js';
+import * as fields from './fields.js';
+import {$, setBusy} from './page.js';
+import {state} from './page_state.js';
+import * as plot from './plot.js';
+import {designRun} from './run_view.js';
+import * as savedState from './saved_state.js';
+import {REQUEST} from './worker_messages.js';
 
 // ---- the answer and the best list ------------------------------------------
 
@@ -16,10 +23,9 @@ const COLUMNS = [
   ['Spread down [%]', 'spread_down_pct', (r) => r.spread_down_pct.toFixed(3)],
   ['Worst spread [%]', 'spread_pct', (r) => r.spread_pct.toFixed(3)],
 ];
-const tableState = {key: 'report', descending: false, offset: 0, size: 50, total: 0};
 let activeTab = 'console';
 
-function fillTable(table, rows, sortable) {
+export function fillTable(table, rows, sortable) {
   const head = document.createElement('tr');
   COLUMNS.forEach(([title, key], i) => {
     const th = document.createElement('th');
@@ -27,13 +33,14 @@ function fillTable(table, rows, sortable) {
     if (sortable) {
       const button = document.createElement('button');
       button.type = 'button';
-      const mark = tableState.key === key ? (tableState.descending ? ' ▼' : ' ▲') : '';
+      const order = state.tableState;
+      const mark = order.key === key ? (order.descending ? ' ▼' : ' ▲') : '';
       button.textContent = title + mark;
-      if (tableState.key === key) th.setAttribute('aria-sort', tableState.descending ? 'descending' : 'ascending');
+      if (order.key === key) th.setAttribute('aria-sort', order.descending ? 'descending' : 'ascending');
       button.addEventListener('click', () => {
-        tableState.descending = tableState.key === key ? !tableState.descending : false;
-        tableState.key = key;
-        tableState.offset = 0;
+        order.descending = order.key === key ? !order.descending : false;
+        order.key = key;
+        order.offset = 0;
         refreshTable().then(() => table.rows[0].cells[i].firstChild.focus());
       });
       th.append(button);
@@ -66,8 +73,8 @@ const FILTER_FIELDS = [
 
 // The report tool's arguments for the ranking and filters chosen; null when
 // a filter does not read (it is marked).
-function bestArguments() {
-  const checked = merantokFields.checkAll(FILTER_FIELDS);
+export function bestArguments() {
+  const checked = fields.checkAll(FILTER_FIELDS);
   if (!checked.ok) {
     $('filters').open = true;
     return null;
@@ -83,32 +90,32 @@ function bestArguments() {
   return args;
 }
 
-async function refreshBest() {
+export async function refreshBest() {
   // Before the program's run, or when its report was too large to hold, the
   // design tool ranks: it runs again.
-  if (hasDesignTool && lastDesign && (!runState.rows || runState.streamed)) {
-    if (!busy) {
-      runStarted = performance.now();
-      designRun(lastDesign, runState.rows > 0);
+  if (state.hasDesignTool && state.lastDesign && (!state.runState.rows || state.runState.streamed)) {
+    if (!state.busy) {
+      state.runStarted = performance.now();
+      designRun(state.lastDesign, state.runState.rows > 0);
     }
     return;
   }
-  if (!runState.rows || !lastDesign) return;
+  if (!state.runState.rows || !state.lastDesign) return;
   const args = bestArguments();
   if (!args) return;
-  const reply = await worker.ask({type: 'best', args: args});
+  const reply = await state.worker.ask({type: REQUEST.best, args: args});
   $('best-messages').textContent = reply.errors || reply.text || '';
   const rows = reply.rows || [];
   fillTable($('best-table'), rows, false);
-  merantokAnswer.show($('answer'), rows, lastDesign,
+  answerView.show($('answer'), rows, state.lastDesign,
     'No configuration passes the filters chosen: widen them under “Rankings and filters”.');
 }
 
-$('ranking').addEventListener('change', () => { merantokState.save(); refreshBest(); });
-$('best-count').addEventListener('change', () => { merantokState.save(); refreshBest(); });
+$('ranking').addEventListener('change', () => { savedState.save(); refreshBest(); });
+$('best-count').addEventListener('change', () => { savedState.save(); refreshBest(); });
 $('best-form').addEventListener('submit', (event) => {
   event.preventDefault();
-  merantokState.save();
+  savedState.save();
   // The filters are checked even before there is anything to rank.
   if (bestArguments()) refreshBest();
 });
@@ -119,18 +126,18 @@ $('best-form').addEventListener('submit', (event) => {
 const TABLE_BYTES_PER_ROW = 8 * 9 + 64;
 const TABLE_LIMIT = 4000000;  // rows the page holds; beyond, the CSV is the way
 
-function offerTable() {
-  const rows = runState.rows;
+export function offerTable() {
+  const rows = state.runState.rows;
   $('table-offer').hidden = rows === 0;
   if (rows === 0) return;
-  if (runState.streamed) {
+  if (state.runState.streamed) {
     $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' +
-      (runState.reportSize / 1e6).toFixed(1) + ' MB), more than the page holds: ' + (runState.sent ? 'it is in your downloads as rcon.txt.' : 'download rcon.txt instead.');
+      (state.runState.reportSize / 1e6).toFixed(1) + ' MB), more than the page holds: ' + (state.runState.sent ? 'it is in your downloads as rcon.txt.' : 'download rcon.txt instead.');
     $('make-table').hidden = true;
     return;
   }
   const megabytes = Math.ceil((rows * TABLE_BYTES_PER_ROW) / 1e6);
-  const report = (Math.max(0, runState.reportSize) / 1e6).toFixed(1);
+  const report = (Math.max(0, state.runState.reportSize) / 1e6).toFixed(1);
   if (rows > TABLE_LIMIT) {
     $('table-estimate').textContent = 'The report has ' + rows.toLocaleString('en') + ' lines (' + report +
       ' MB): a table of them would take about ' + megabytes.toLocaleString('en') + ' MB, more than a page ' +
@@ -144,96 +151,96 @@ function offerTable() {
 }
 
 $('make-table').addEventListener('click', async () => {
-  if (busy) return;
+  if (state.busy) return;
   setBusy(true);
   const began = performance.now();
   $('page-info').textContent = 'Reading the report into the table…';
-  const made = await worker.ask({type: 'table'});
+  const made = await state.worker.ask({type: REQUEST.table});
   setBusy(false);
-  tableState.total = made.total || 0;
-  tableState.offset = 0;
+  state.tableState.total = made.total || 0;
+  state.tableState.offset = 0;
   $('table-offer').hidden = true;
   $('page-info').textContent = '';
   $('plot-offer').hidden = true;
-  $('status').textContent = 'The table holds ' + tableState.total.toLocaleString('en') + ' configurations, read in ' +
+  $('status').textContent = 'The table holds ' + state.tableState.total.toLocaleString('en') + ' configurations, read in ' +
     ((performance.now() - began) / 1000).toFixed(2) + ' s.';
   await refreshTable();
 });
 
 async function refreshTable() {
-  if (!tableState.total) return;
+  if (!state.tableState.total) return;
   $('page-info').textContent = 'Sorting…';
-  const reply = await worker.ask({type: 'page', key: tableState.key, descending: tableState.descending,
-    offset: tableState.offset, count: tableState.size});
+  const table = state.tableState;
+  const reply = await state.worker.ask({type: REQUEST.page, key: table.key, descending: table.descending,
+    offset: table.offset, count: table.size});
   fillTable($('all-table'), reply.rows || [], true);
-  const last = Math.min(tableState.total, tableState.offset + tableState.size);
-  $('page-info').textContent = 'Rows ' + (tableState.offset + 1).toLocaleString('en') + '–' +
-    last.toLocaleString('en') + ' of ' + tableState.total.toLocaleString('en');
+  const last = Math.min(table.total, table.offset + table.size);
+  $('page-info').textContent = 'Rows ' + (table.offset + 1).toLocaleString('en') + '–' +
+    last.toLocaleString('en') + ' of ' + table.total.toLocaleString('en');
 }
 
 function turnPage(to) {
-  const lastPage = Math.max(0, Math.ceil(tableState.total / tableState.size) - 1) * tableState.size;
-  tableState.offset = Math.min(lastPage, Math.max(0, to));
+  const table = state.tableState;
+  const lastPage = Math.max(0, Math.ceil(table.total / table.size) - 1) * table.size;
+  table.offset = Math.min(lastPage, Math.max(0, to));
   refreshTable();
 }
 $('first-page').addEventListener('click', () => turnPage(0));
-$('previous-page').addEventListener('click', () => turnPage(tableState.offset - tableState.size));
-$('next-page').addEventListener('click', () => turnPage(tableState.offset + tableState.size));
+$('previous-page').addEventListener('click', () => turnPage(state.tableState.offset - state.tableState.size));
+$('next-page').addEventListener('click', () => turnPage(state.tableState.offset + state.tableState.size));
 $('last-page').addEventListener('click', () => turnPage(Infinity));
 
 // ---- the plot ----------------------------------------------------------
 
 const PLOT_LIMIT = 40000;
-let points = null;
-let plotCursor = -1;  // the index of the dot selected
 
 async function refreshPlot() {
-  if (!tableState.total) return;
-  const reply = await worker.ask({type: 'points', limit: PLOT_LIMIT});
-  points = reply.points;
-  plotCursor = -1;
+  if (!state.tableState.total) return;
+  const reply = await state.worker.ask({type: REQUEST.points, limit: PLOT_LIMIT});
+  state.points = reply.points;
+  state.plotCursor = -1;
   drawPlot();
-  $('plot-note').textContent = points && points.step > 1
-    ? 'Showing ' + points.rows.length.toLocaleString('en') + ' of ' + points.total.toLocaleString('en') +
-      ' configurations: one in every ' + points.step + ', in report order. The table holds them all.'
+  $('plot-note').textContent = state.points && state.points.step > 1
+    ? 'Showing ' + state.points.rows.length.toLocaleString('en') + ' of ' + state.points.total.toLocaleString('en') +
+      ' configurations: one in every ' + state.points.step + ', in report order. The table holds them all.'
     : '';
 }
 
-function drawPlot() {
-  merantokPlot.draw($('plot'), points, $('plot-legend'), plotCursor);
+export function drawPlot() {
+  plot.draw($('plot'), state.points, $('plot-legend'), state.plotCursor);
 }
 
 let lineRequest = 0;
 async function selectDot(k) {
-  plotCursor = k;
+  state.plotCursor = k;
   drawPlot();
   const asked = ++lineRequest;
-  const reply = await worker.ask({type: 'line', row: points.rows[k]});
+  const reply = await state.worker.ask({type: REQUEST.line, row: state.points.rows[k]});
   // Only the latest selection's line is shown.
   if (asked !== lineRequest || !reply.row) return;
   $('plot-line').textContent = reply.row.line;
-  $('plot-line').dataset.row = String(points.rows[k]);
+  $('plot-line').dataset.row = String(state.points.rows[k]);
 }
 
 $('plot').addEventListener('pointermove', (event) => {
-  if (!points || event.pointerType !== 'mouse') return;
-  const k = merantokPlot.nearest($('plot'), points, event, 10);
-  if (k !== null && k !== plotCursor) selectDot(k);
+  if (!state.points || event.pointerType !== 'mouse') return;
+  const k = plot.nearest($('plot'), state.points, event, 10);
+  if (k !== null && k !== state.plotCursor) selectDot(k);
 });
 // A tap (or click) selects the nearest dot within a finger's width.
 $('plot').addEventListener('pointerdown', (event) => {
-  if (!points) return;
-  const k = merantokPlot.nearest($('plot'), points, event, event.pointerType === 'mouse' ? 10 : 24);
+  if (!state.points) return;
+  const k = plot.nearest($('plot'), state.points, event, event.pointerType === 'mouse' ? 10 : 24);
   if (k !== null) selectDot(k);
 });
 
 $('plot').addEventListener('keydown', (event) => {
-  if (!points || points.rows.length === 0) return;
+  if (!state.points || state.points.rows.length === 0) return;
   const directions = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
   if (!(event.key in directions)) return;
   event.preventDefault();
-  const k = plotCursor < 0 ? merantokPlot.first($('plot'), points)
-    : merantokPlot.neighbour($('plot'), points, plotCursor, directions[event.key]);
+  const k = state.plotCursor < 0 ? plot.first($('plot'), state.points)
+    : plot.neighbour($('plot'), state.points, state.plotCursor, directions[event.key]);
   if (k !== null) selectDot(k);
 });
 
@@ -245,13 +252,13 @@ function refreshViews() {
   // The best list is filled by each run and each change of the filters.
   if (activeTab === 'table') refreshTable();
   if (activeTab === 'plot') {
-    $('plot-offer').hidden = tableState.total > 0 || runState.rows === 0;
+    $('plot-offer').hidden = state.tableState.total > 0 || state.runState.rows === 0;
     refreshPlot();
   }
 }
 
 const TABS = ['console', 'best', 'table', 'plot'];
-function selectTab(name) {
+export function selectTab(name) {
   activeTab = name;
   for (const tab of TABS) {
     $('tab-' + tab).setAttribute('aria-selected', String(tab === name));

@@ -1,7 +1,16 @@
 // The design form and the runs: the fields checked, the design tool's
 // answer first, the program's own run with its console, progress and
 // messages.
-'use strict';
+import * as answerView from './answer.js';
+import * as catalogueText from './catalogue_text.js';
+import * as fields from './fields.js';
+import {$, catalogueAsText, catalogueToBytes, setBusy, showCatalogueProblem} from './page.js';
+import {state} from './page_state.js';
+import {adviceFor, programMessage} from './program_messages.js';
+import {bestArguments, drawPlot, fillTable, offerTable, refreshBest} from './results_view.js';
+import * as savedState from './saved_state.js';
+import * as streams from './stream_download.js';
+import {REPLY, REQUEST} from './worker_messages.js';
 
 // ---- the design ----------------------------------------------------------
 
@@ -19,46 +28,39 @@ const DESIGN_FIELDS = [
 // The design as read from the fields, or null (the fields marked) when one
 // does not read.
 function readDesign() {
-  const checked = merantokFields.checkAll(DESIGN_FIELDS);
+  const checked = fields.checkAll(DESIGN_FIELDS);
   if (!checked.ok) {
     checked.first.focus();
     return null;
   }
   const v = checked.values;
-  const text = $('catalogue').value;
   return {
     answers: [$('paralleling').value].concat(DESIGN_FIELDS.map((f) => v[f.id].text)).join('\n') + '\n',
     vin: v.vin.value, vout: v.vout.value, deviation: v.accuracy.value, load: v.rload.value * 1000,
-    pmax: merantokCatalogue.powerLimit(catalogueBytes ? merantokCatalogue.decode(catalogueBytes) : text),
+    pmax: catalogueText.powerLimit(catalogueAsText()),
     values: v,
   };
 }
 
 // ---- runs ------------------------------------------------------------------
 
-let consoleHead = '';
-let lastDesign = null;
-let runState = {rows: 0, reportSize: -1};
-
-function showConsole(head, tail, size) {
+// The transcript once the run is over: the head the worker sent, then the
+// tail it lacks (empty when the head holds it all) after the bytes between.
+function showConsole(head, skipped, tail, size) {
   const shown = $('console');
-  if (size <= head.length) {
+  if (tail === '') {
     shown.textContent = head;
     $('console-note').textContent = '';
     return;
   }
   // A long transcript (a "*" for each accepted combination): its start and end.
-  const tailStart = Math.max(head.length, size - tail.length);
-  shown.textContent = head + '\n[… ' + (tailStart - head.length) + ' bytes not shown …]\n' +
-    tail.slice(tail.length - (size - tailStart));
+  shown.textContent = head + '\n[… ' + skipped + ' bytes not shown …]\n' + tail;
   $('console-note').textContent = 'The transcript has ' + size + ' bytes; the middle is not shown here. ' +
     'Download it for the whole text.';
 }
 
 // The wait so far, from the press of Run.
-let runStarted = 0;
-const waited = () => ((performance.now() - runStarted) / 1000).toFixed(2) + ' s';
-let progressUpdates = 0;  // progress updates shown in this run
+const waited = () => ((performance.now() - state.runStarted) / 1000).toFixed(2) + ' s';
 
 function phase(text) {
   $('status').textContent = text + ' (' + waited() + ')';
@@ -71,15 +73,10 @@ function showMessage(title, message, advice) {
   $('advice').textContent = advice;
 }
 
-// Reports above this many bytes go straight to their download; above the
-// second they are not kept at all.
-let reportMemoryLimit = 512e6;
-let reportKeepLimit = 1e9;
-
 async function run(design) {
   setBusy(true);
   // The design tool's answer, shown again if the report is too large to rank.
-  const previousAnswer = designAnswer ? {answer: [...$('answer').childNodes], best: [...$('best-table').childNodes]}
+  const previousAnswer = state.designAnswer ? {answer: [...$('answer').childNodes], best: [...$('best-table').childNodes]}
     : null;
   clearResults();
   // The design tool's answer stays in view while the program runs.
@@ -87,28 +84,28 @@ async function run(design) {
     $('answer').replaceChildren(...previousAnswer.answer);
     $('best-table').replaceChildren(...previousAnswer.best);
   }
-  consoleHead = '';
-  progressUpdates = 0;
+  let consoleHead = '';  // the transcript's start as the updates bring it
+  state.progressUpdates = 0;
   $('progress').value = 0;
   phase('Searching and writing rcon.txt: the program is running');
   // A report that outgrows the page streams to its download where it can.
-  const stream = merantokStreams.open();
+  const stream = streams.open();
   let streaming = false;
-  const result = await worker.ask({type: 'run', rset: catalogueToBytes(), answers: design.answers,
-    memoryLimit: reportMemoryLimit, keepLimit: reportKeepLimit,
+  const result = await state.worker.ask({type: REQUEST.run, rset: catalogueToBytes(), answers: design.answers,
+    memoryLimit: state.reportMemoryLimit, keepLimit: state.reportKeepLimit,
     streamPort: stream ? stream.port : null, streamId: stream ? stream.id : '',
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
-    if (update.type === 'streaming') {
+    if (update.type === REPLY.streaming) {
       streaming = true;
       stream.start();
       offerStream(stream);
       return;
     }
-    if (update.type === 'phase') {
+    if (update.type === REPLY.phase) {
       phase('Reading the report the program wrote');
       return;
     }
-    ++progressUpdates;
+    ++state.progressUpdates;
     $('progress').value = update.percent;
     consoleHead += update.text;
     $('console').textContent = consoleHead;
@@ -116,22 +113,24 @@ async function run(design) {
       update.percent.toFixed(1) + ' % done, ' + update.count.toLocaleString('en') + ' accepted so far');
   }, stream ? [stream.port] : []);
   // The browser's start of the download may come just after a short run.
-  if (streaming && result.type === 'done' && merantokStreams.autoStart) await stream.waitBegun(3000);
+  if (streaming && result.type === REPLY.done && state.downloadAutoStart) await stream.waitBegun(3000);
   if (stream) {
-    if (result.type === 'done') stream.finish();
+    if (result.type === REPLY.done) stream.finish();
     else stream.cancel();
   }
-  if (result.type !== 'done') {
+  if (result.type !== REPLY.done) {
     setBusy(false);
-    $('status').textContent = result.type === 'cancelled' ? 'Cancelled: the run was stopped and its partial report dropped.'
+    $('status').textContent = result.type === REPLY.cancelled ? 'Cancelled: the run was stopped and its partial report dropped.'
       : 'The run failed: ' + result.text;
     return;
   }
-  lastDesign = design;
+  state.lastDesign = design;
   const streamed = result.streamed || result.dropped;
-  runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed,
+  state.runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed,
     sent: result.sent};
-  showConsole(consoleHead, result.consoleTail, result.consoleSize);
+  // The same bytes as the updates brought, read as one text.
+  consoleHead = result.consoleHead;
+  showConsole(consoleHead, result.consoleSkipped, result.consoleTail, result.consoleSize);
   const message = programMessage(consoleHead + result.consoleTail);
   if (message) showMessage('The program says', message, adviceFor(message));
   if (result.status === 0) $('progress').value = 100;
@@ -167,13 +166,13 @@ async function run(design) {
     : result.streamed
       ? ', more than the page holds: it went straight to its download, and the best dividers are the design tool\'s.'
       : '.');
-  $('status').dataset.updates = String(progressUpdates);
+  $('status').dataset.updates = String(state.progressUpdates);
   offerTable();
   if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
 }
 
 function showNothingPassed(design) {
-  merantokAnswer.show($('answer'), [], design, 'No divider passes: none of the pairs meets every limit ' +
+  answerView.show($('answer'), [], design, 'No divider passes: none of the pairs meets every limit ' +
     '(the output window of ±' + design.deviation + ' % under load, Ri between the two limits, and each ' +
     'element\'s dissipation below P). Try a wider accuracy, a wider Ri window, or paralleling.');
 }
@@ -198,13 +197,13 @@ function offerStream(stream) {
 }
 
 function clearResults() {
-  designAnswer = null;
+  state.designAnswer = null;
   $('message-box').hidden = true;
   $('console').textContent = '';
   $('console-note').textContent = '';
   for (const id of ['download-report', 'download-csv', 'download-console', 'make-csv']) $(id).hidden = true;
-  tableState.total = 0;
-  runState = {rows: 0, reportSize: -1};
+  state.tableState.total = 0;
+  state.runState = {rows: 0, reportSize: -1};
   for (const id of ['best-table', 'all-table']) $(id).replaceChildren();
   $('answer').replaceChildren();
   $('page-info').textContent = '';
@@ -212,15 +211,15 @@ function clearResults() {
   $('plot-note').textContent = '';
   $('table-offer').hidden = true;
   $('program-offer').hidden = true;
-  points = null;
+  state.points = null;
   drawPlot();
 }
 
 function startRun() {
-  if (busy) return;
+  if (state.busy) return;
   const design = readDesign();
   if (!design) return;
-  const problem = merantokCatalogue.problem(catalogueToBytes());
+  const problem = catalogueText.problem(catalogueToBytes());
   if (problem) {
     // What an earlier run found belongs to another catalogue; with no
     // answer to show, a narrow screen goes back to the catalogue first.
@@ -231,9 +230,9 @@ function startRun() {
     $('status').textContent = 'Not run: the catalogue needs attention first.';
     return;
   }
-  runStarted = performance.now();
-  merantokState.save();
-  if (hasDesignTool) designRun(design);
+  state.runStarted = performance.now();
+  savedState.save();
+  if (state.hasDesignTool) designRun(design);
   else run(design);
 }
 
@@ -243,7 +242,7 @@ function startRun() {
 // ohms), the legs, and the ranking and filters chosen.
 function designArguments(design) {
   const v = design.values;
-  const ohms = (id) => merantokFields.scaled(v[id].text, 3);
+  const ohms = (id) => fields.scaled(v[id].text, 3);
   const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load', ohms('rload'),
     '--ri-max', ohms('rimax'), '--ri-min', ohms('rimin')];
   if ($('paralleling').value === 'y') args.push('--parallel');
@@ -262,32 +261,31 @@ function describedResult(result) {
   });
 }
 
-let designAnswer = null;
 const DESIGN_TOP = 1000;
 
 // rerank: only the answer and best list change (the filters or ranking did);
 // the program's results stay.
-async function designRun(design, rerank) {
+export async function designRun(design, rerank) {
   const args = designArguments(design);
   if (!args) return;
   setBusy(true);
   if (!rerank) clearResults();
   phase('Searching: ranking while searching');
-  const reply = await worker.ask({type: 'design', args: args, catalogue: catalogueToBytes()});
+  const reply = await state.worker.ask({type: REQUEST.design, args: args, catalogue: catalogueToBytes()});
   setBusy(false);
-  if (reply.type !== 'design') {
-    $('status').textContent = reply.type === 'cancelled' ? 'Cancelled.' : 'The design failed: ' + reply.text;
+  if (reply.type !== REPLY.design) {
+    $('status').textContent = reply.type === REPLY.cancelled ? 'Cancelled.' : 'The design failed: ' + reply.text;
     return;
   }
-  lastDesign = design;
-  designAnswer = reply.answer;
+  state.lastDesign = design;
+  state.designAnswer = reply.answer;
   if (reply.answer && reply.answer.design) design.pmax = reply.answer.design.pmax_w;
   if (reply.status === 0) {
     const rows = reply.answer.results.slice(0, Number($('best-count').value)).map(describedResult);
-    merantokAnswer.show($('answer'), rows, design, '');
+    answerView.show($('answer'), rows, design, '');
     fillTable($('best-table'), rows, false);
   } else if (reply.status === 1) {
-    merantokAnswer.diagnosis($('answer'), reply.answer.diagnosis || {});
+    answerView.diagnosis($('answer'), reply.answer.diagnosis || {});
   } else {
     showMessage('The design tool says', reply.errors, reply.status === 2
       ? 'A catalogue line or a value it cannot use: Check names the line and what to write.'
@@ -318,10 +316,10 @@ function offerProgramRun(answer) {
   const bytes = lines * REPORT_BYTES_PER_LINE;
   const megabytes = bytes < 1e6 ? Math.ceil(bytes / 1e3) + ' kB'
     : (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB';
-  const fits = ' Up to ' + (reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
-    'table and plot; beyond, it goes straight to ' + (merantokStreams.available()
+  const fits = ' Up to ' + (state.reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
+    'table and plot; beyond, it goes straight to ' + (streams.available()
     ? 'your downloads as it is written, whatever its size.'
-    : 'its download (up to ' + (reportKeepLimit / 1e9).toLocaleString('en') + ' GB in this browser).');
+    : 'its download (up to ' + (state.reportKeepLimit / 1e9).toLocaleString('en') + ' GB in this browser).');
   $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (all
     ? lines.toLocaleString('en') + (lines === 1 ? ' line' : ' lines') + ', about ' + megabytes + '.'
     : 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines, at most ' + lines.toLocaleString('en') + ' (about ' +
@@ -329,10 +327,10 @@ function offerProgramRun(answer) {
 }
 
 $('run-program').addEventListener('click', () => {
-  if (busy || !lastDesign) return;
-  runStarted = performance.now();
+  if (state.busy || !state.lastDesign) return;
+  state.runStarted = performance.now();
   $('program-offer').hidden = true;
-  run(lastDesign);
+  run(state.lastDesign);
 });
 
 $('design').addEventListener('submit', (event) => {
@@ -341,14 +339,14 @@ $('design').addEventListener('submit', (event) => {
 });
 // Reading only: the program echoes the catalogue, then the answer 0 ends it.
 $('read-catalogue').addEventListener('click', () => {
-  if (busy) return;
-  runStarted = performance.now();
+  if (state.busy) return;
+  state.runStarted = performance.now();
   run({answers: 'n\n0\n', vin: NaN, vout: NaN, deviation: NaN, load: NaN, pmax: NaN});
 });
 
 $('cancel').addEventListener('click', () => {
-  if (!busy) return;
-  worker.cancel();
+  if (!state.busy) return;
+  state.worker.cancel();
   setBusy(false);
   $('run').focus();
 });
@@ -356,7 +354,7 @@ $('cancel').addEventListener('click', () => {
 $('make-csv').addEventListener('click', async () => {
   $('make-csv').disabled = true;
   $('status').textContent = 'Writing the CSV…';
-  const made = await worker.ask({type: 'csv'});
+  const made = await state.worker.ask({type: REQUEST.csv});
   $('make-csv').disabled = false;
   if (made.blob && made.status === 0) {
     offerDownload('download-csv', made.blob);

@@ -1,7 +1,21 @@
 // Runs of the programs inside the worker: a fresh instance for every run of
 // a module compiled once, the catalogue and answers written in, the console's
 // bytes streamed out, the report read back. Nothing here touches the page.
-'use strict';
+// Each program's loader is a module of its own (built with EXPORT_ES6).
+import createCatalogueMaker from './merantok-catalogue-web.js';
+import createReportTool from './merantok-report-web.js';
+import createMerantok from './merantok-web.js';
+import {ReportSink} from './report_sink.js';
+import {bytesToText, characterEnd, characterStart, textToBytes} from './text.js';
+import {REPLY} from './worker_messages.js';
+
+// The design tool is optional: a site without its loader answers from the
+// program's report. Resolves to its loader, or null.
+const designTool = import('./merantok-design-web.js').then((loaded) => loaded.default, () => null);
+
+export async function hasDesignTool() {
+  return typeof (await designTool) === 'function';
+}
 
 // Each program's WebAssembly, fetched and compiled on first use and kept for
 // every later run. Compiling from the bytes (not the stream) works whatever
@@ -31,26 +45,6 @@ async function instantiate(create, file, options) {
   return create(options);
 }
 
-// Bytes as text: UTF-8 where they are, else one character per byte, so
-// nothing is lost.
-function bytesToText(bytes) {
-  try {
-    return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
-  } catch (notUtf8) {
-    // below
-  }
-  let text = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) {
-    text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-  }
-  return text;
-}
-
-// Text as UTF-8 bytes.
-function textToBytes(text) {
-  return new TextEncoder().encode(text);
-}
-
 // A growing byte buffer.
 class ByteSink {
   constructor() {
@@ -70,14 +64,20 @@ class ByteSink {
   }
 }
 
+// The page keeps only the start of a long transcript, and is sent its end
+// when the run is over; the rest stays here for the download.
+const CONSOLE_HEAD = 65536;
+const CONSOLE_TAIL = 16384;
+
 // Watches the console's bytes as they come: the progress lines ("20.0DONE"),
-// the "*" of every accepted combination, and the text itself in slices.
+// the "*" of every accepted combination, and the text itself in slices that
+// end between characters.
 class ConsoleWatch {
   constructor(post) {
     this.post = post;
     this.all = new ByteSink();
     this.sent = 0;
-    this.line = '';
+    this.line = [];  // the line's first bytes but its "*"s
     this.stars = 0;
     this.percent = 0;
     this.lastPost = 0;
@@ -88,27 +88,44 @@ class ConsoleWatch {
       ++this.stars;
       if ((this.stars & 0xffff) === 0) this.maybePost();
     } else if (value === 10) {
-      const done = /^(\d+\.\d)DONE\r?$/.exec(this.line);
+      const done = /^(\d+\.\d)DONE\r?$/.exec(bytesToText(new Uint8Array(this.line)));
       if (done) this.percent = Number(done[1]);
-      this.line = '';
+      this.line = [];
       this.maybePost();
     } else if (this.line.length < 64) {
-      this.line += String.fromCharCode(value);
+      this.line.push(value);
     }
   }
-  maybePost(force) {
+  // last: the run is over, so a head that holds the whole transcript takes
+  // its last bytes too.
+  maybePost(last) {
     const now = Date.now();
-    if (!force && now - this.lastPost < 100) return;
+    if (!last && now - this.lastPost < 100) return;
     this.lastPost = now;
-    // The page keeps only the start of a long transcript; the rest stays here.
-    const limit = 65536;
     let text = '';
-    if (this.sent < limit) {
-      const end = Math.min(this.all.length, limit);
+    if (this.sent < CONSOLE_HEAD) {
+      const whole = last && this.all.length <= CONSOLE_HEAD;
+      const end = whole ? this.all.length : characterEnd(this.all.bytes, Math.min(this.all.length, CONSOLE_HEAD));
       text = bytesToText(this.all.bytes.subarray(this.sent, end));
       this.sent = end;
     }
-    this.post({type: 'progress', percent: this.percent, count: this.stars, text: text});
+    this.post({type: REPLY.progress, percent: this.percent, count: this.stars, text: text});
+  }
+  // The transcript as the page shows it once the run is over: the head sent
+  // (read again as a whole, so that one rule reads all of it), the bytes
+  // between it and the tail, and the tail: the bytes the head lacks, at
+  // most the last CONSOLE_TAIL of them.
+  ends() {
+    const bytes = this.all.view();
+    // The head ends between characters; a tail cut from further on starts
+    // between them too.
+    const cut = bytes.length - CONSOLE_TAIL;
+    const tailStart = cut > this.sent ? characterStart(bytes, cut) : this.sent;
+    return {
+      head: bytesToText(bytes.subarray(0, this.sent)),
+      skipped: tailStart - this.sent,
+      tail: bytesToText(bytes.subarray(tailStart)),
+    };
   }
 }
 
@@ -120,7 +137,7 @@ class ConsoleWatch {
 // keepLimit; given a port to the site's service worker, beyond memoryLimit it
 // goes down the port instead, onStream is called when that starts, and
 // waitForRoom after each piece sent.
-async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
+export async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
   const watch = new ConsoleWatch(post);
   const errors = new ByteSink();
   let status = null;
@@ -143,6 +160,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, stre
   return {
     status: status,
     console: watch.all.view(),
+    consoleEnds: watch.ends(),
     count: watch.stars,
     errors: bytesToText(errors.view()),
     // A run that wrote nothing (a message before the report) has none.
@@ -158,7 +176,7 @@ async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, stre
 
 // Runs the catalogue tool with its command-line arguments, on a catalogue
 // (if any) it reads as /rset.in.
-function runCatalogueMaker(args, catalogue) {
+export function runCatalogueMaker(args, catalogue) {
   return runTool(createCatalogueMaker, 'merantok-catalogue-web.wasm', 'merantok-catalogue.js', args,
                  '/rset.in', catalogue);
 }
@@ -166,15 +184,15 @@ function runCatalogueMaker(args, catalogue) {
 // Runs the report tool with its command-line arguments on a report, which it
 // reads as /rcon.txt.
 // onByte, when given, takes its output byte by byte instead of keeping it.
-function runReportTool(args, report, onByte) {
+export function runReportTool(args, report, onByte) {
   return runTool(createReportTool, 'merantok-report-web.wasm', 'merantok-report.js', args, '/rcon.txt',
                  report, onByte);
 }
 
 // Runs the design tool with its command-line arguments on a catalogue, which
 // it reads as /rset.in.
-function runDesignTool(args, catalogue) {
-  return runTool(createDesignTool, 'merantok-design-web.wasm', 'merantok-design.js', args, '/rset.in',
+export async function runDesignTool(args, catalogue) {
+  return runTool(await designTool, 'merantok-design-web.wasm', 'merantok-design.js', args, '/rset.in',
                  catalogue);
 }
 

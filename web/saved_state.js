@@ -1,69 +1,64 @@
 // The page's state kept across a reload (localStorage) and in the address
 // bar: the design and options always, the catalogue too when it is small, so
 // the link reopens the same design.
-'use strict';
 
-const merantokState = (() => {
-  const KEY = 'merantok-page';
-  const LINK_CATALOGUE_LIMIT = 1500;  // characters of catalogue carried in a link
+const KEY = 'merantok-page';
+const LINK_CATALOGUE_LIMIT = 1500;  // characters of catalogue carried in a link
 
-  function fieldIds() {
-    return [...document.querySelectorAll('[data-kept]')].map((input) => input.id);
+function fieldIds() {
+  return [...document.querySelectorAll('[data-kept]')].map((input) => input.id);
+}
+
+function collect() {
+  const state = {};
+  for (const id of fieldIds()) {
+    const input = document.getElementById(id);
+    state[id] = input.type === 'checkbox' ? (input.checked ? '1' : '0') : input.value;
   }
+  return state;
+}
 
-  function collect() {
-    const state = {};
-    for (const id of fieldIds()) {
-      const input = document.getElementById(id);
-      state[id] = input.type === 'checkbox' ? (input.checked ? '1' : '0') : input.value;
-    }
-    return state;
+function apply(state) {
+  for (const id of fieldIds()) {
+    if (!(id in state)) continue;
+    const input = document.getElementById(id);
+    if (input.type === 'checkbox') input.checked = state[id] === '1';
+    else input.value = state[id];
   }
+}
 
-  function apply(state) {
-    for (const id of fieldIds()) {
-      if (!(id in state)) continue;
-      const input = document.getElementById(id);
-      if (input.type === 'checkbox') input.checked = state[id] === '1';
-      else input.value = state[id];
-    }
+// Saves the state and puts the link in the address bar.
+export function save() {
+  const state = collect();
+  try {
+    localStorage.setItem(KEY, JSON.stringify(state));
+  } catch (full) {
+    // A full or refused store keeps the link only.
   }
-
-  // Saves the state and puts the link in the address bar.
-  function save() {
-    const state = collect();
-    try {
-      localStorage.setItem(KEY, JSON.stringify(state));
-    } catch (full) {
-      // A full or refused store keeps the link only.
-    }
-    const link = new URLSearchParams();
-    for (const [id, value] of Object.entries(state)) {
-      if (id === 'catalogue' && value.length > LINK_CATALOGUE_LIMIT) continue;
-      link.set(id, value);
-    }
-    history.replaceState(null, '', '#' + link.toString());
+  const link = new URLSearchParams();
+  for (const [id, value] of Object.entries(state)) {
+    if (id === 'catalogue' && value.length > LINK_CATALOGUE_LIMIT) continue;
+    link.set(id, value);
   }
+  history.replaceState(null, '', '#' + link.toString());
+}
 
-  // The state from the link if it has one, else from the store; true if any.
-  function restore() {
-    const link = new URLSearchParams(location.hash.slice(1));
-    let state = null;
-    try {
-      state = JSON.parse(localStorage.getItem(KEY) || 'null');
-    } catch (broken) {
-      state = null;
-    }
-    if ([...link.keys()].length > 0) {
-      const fromLink = Object.fromEntries(link.entries());
-      // A link without the catalogue keeps the one stored here.
-      state = Object.assign({}, fromLink.catalogue === undefined && state ? {catalogue: state.catalogue} : {},
-        fromLink);
-    }
-    if (!state) return false;
-    apply(state);
-    return true;
+// The state from the link if it has one, else from the store; true if any.
+export function restore() {
+  const link = new URLSearchParams(location.hash.slice(1));
+  let state = null;
+  try {
+    state = JSON.parse(localStorage.getItem(KEY) || 'null');
+  } catch (broken) {
+    state = null;
   }
-
-  return {save: save, restore: restore};
-})();
+  if ([...link.keys()].length > 0) {
+    const fromLink = Object.fromEntries(link.entries());
+    // A link without the catalogue keeps the one stored here.
+    state = Object.assign({}, fromLink.catalogue === undefined && state ? {catalogue: state.catalogue} : {},
+      fromLink);
+  }
+  if (!state) return false;
+  apply(state);
+  return true;
+}

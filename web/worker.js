@@ -1,20 +1,12 @@
 // The page's worker: runs the programs and keeps the last report, which the
 // page reads a page, a ranking or a plot at a time. Every request carries an
 // id that its reply repeats. Cancelling a run ends this worker; the page
-// starts a new one.
-'use strict';
-
-importScripts('merantok-web.js', 'merantok-catalogue-web.js', 'merantok-report-web.js', 'runs.js',
-              'report_sink.js', 'report_view.js');
-// The design tool is optional: a site built without it answers from the
-// program's report.
-let hasDesignTool = false;
-try {
-  importScripts('merantok-design-web.js');
-  hasDesignTool = typeof createDesignTool === 'function';
-} catch (missing) {
-  hasDesignTool = false;
-}
+// starts a new one. It is a module worker, and the programs' loaders are
+// modules it imports.
+import {describeConfig, JsonRows, ReportTable} from './report_view.js';
+import {hasDesignTool, runCatalogueMaker, runDesignTool, runProgram, runReportTool} from './runs.js';
+import {bytesToText} from './text.js';
+import {REPLY, REQUEST, STREAM_ADDRESS} from './worker_messages.js';
 
 // A page that breaks its own policy should hear of it, the worker's too.
 let violations = 0;
@@ -25,26 +17,26 @@ let design = null;  // the numbers it was asked for
 let runCount = 0;   // the program's count of accepted combinations
 let table = null;   // the report as a table, made on request
 
-const TAIL = 16384;
-
 async function run(message, reply) {
   report = null;
   table = null;
   design = message.design;
   const result = await runProgram(message.rset, message.answers,
     (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit,
-    message.streamPort, () => reply({type: 'streaming', partial: true}), () => waitForRoom(message.streamId));
+    message.streamPort, () => reply({type: REPLY.streaming, partial: true}), () => waitForRoom(message.streamId));
   report = result.report;
-  reply({type: 'phase', partial: true, phase: 'reading'});
+  reply({type: REPLY.phase, partial: true, phase: 'reading'});
   runCount = report ? await configurationsIn(report) : result.configurations;
   return {
-    type: 'done',
+    type: REPLY.done,
     status: result.status,
     count: runCount,
     accepted: result.count,
     errors: result.errors,
     consoleSize: result.console.length,
-    consoleTail: bytesToText(result.console.subarray(Math.max(0, result.console.length - TAIL))),
+    consoleHead: result.consoleEnds.head,
+    consoleSkipped: result.consoleEnds.skipped,
+    consoleTail: result.consoleEnds.tail,
     consoleBlob: new Blob([result.console], {type: 'text/plain'}),
     reportSize: result.reportSize > 0 ? result.reportSize : -1,
     reportBlob: result.reportBlob,
@@ -60,7 +52,7 @@ async function run(message, reply) {
 // worker not answer it, the host's reply ends the wait.
 function waitForRoom(streamId) {
   const request = new XMLHttpRequest();
-  request.open('GET', 'stream/room?id=' + encodeURIComponent(streamId), false);
+  request.open('GET', STREAM_ADDRESS.room + '?id=' + encodeURIComponent(streamId), false);
   try {
     request.send();
   } catch (unanswered) {
@@ -86,74 +78,74 @@ async function rowsOf(lines) {
 // The report tool's best configurations, its own lines best first, with
 // their fields as the same tool reads them.
 async function best(message) {
-  if (!report) return {type: 'best', rows: [], errors: '', status: 0};
+  if (!report) return {type: REPLY.best, rows: [], errors: '', status: 0};
   const made = await runReportTool(['best'].concat(message.args, ['/rcon.txt']), report);
   const rows = made.status === 0 || made.status === 3 ? await rowsOf(made.out) : [];
   const lines = bytesToText(made.out).split('\n').filter((line) => line.length > 0);
   return {
-    type: 'best', status: made.status, errors: made.errors,
+    type: REPLY.best, status: made.status, errors: made.errors,
     rows: rows.map((fields, i) => Object.assign(describeConfig(fields, design), {line: lines[i]})),
   };
 }
 
 // The table of every configuration, made on request.
 async function makeTable() {
-  if (!report) return {type: 'table', total: 0};
+  if (!report) return {type: REPLY.table, total: 0};
   table = new ReportTable(report, design, runCount);
   const parsed = new JsonRows((fields) => table.add(fields));
   const made = await runReportTool(['json', '/rcon.txt'], report, (value) => parsed.byte(value));
-  return {type: 'table', total: table.count, status: made.status, errors: made.errors};
+  return {type: REPLY.table, total: table.count, status: made.status, errors: made.errors};
 }
 
 // The design tool's answer: its JSON and messages.
 async function designAnswer(message) {
   const made = await runDesignTool(['--json'].concat(message.args, ['/rset.in']), message.catalogue);
   let answer = null;
-  if (made.status === 0 || made.status === 1) answer = JSON.parse(new TextDecoder().decode(made.out));
-  return {type: 'design', status: made.status, errors: made.errors, answer: answer};
+  if (made.status === 0 || made.status === 1) answer = JSON.parse(bytesToText(made.out));
+  return {type: REPLY.design, status: made.status, errors: made.errors, answer: answer};
 }
 
 // A download made from the report tool's output (csv), in pieces.
 async function csv() {
   const made = await runReportTool(['csv', '/rcon.txt'], report);
-  return {type: 'csv', status: made.status, errors: made.errors, blob: new Blob([made.out], {type: 'text/csv'})};
+  return {type: REPLY.csv, status: made.status, errors: made.errors, blob: new Blob([made.out], {type: 'text/csv'})};
 }
 
-function answer(message, reply) {
+async function answer(message, reply) {
   switch (message.type) {
-    case 'hello':
-      return {type: 'hello', design: hasDesignTool, violations: violations};
-    case 'run':
+    case REQUEST.hello:
+      return {type: REPLY.hello, design: await hasDesignTool(), violations: violations};
+    case REQUEST.run:
       return run(message, reply);
-    case 'design':
+    case REQUEST.design:
       return designAnswer(message);
-    case 'make':
-      return runCatalogueMaker(message.args, message.catalogue || null).then((made) =>
-        ({type: 'made', status: made.status, out: made.out, errors: made.errors}));
-    case 'table':
+    case REQUEST.make: {
+      const made = await runCatalogueMaker(message.args, message.catalogue || null);
+      return {type: REPLY.made, status: made.status, out: made.out, errors: made.errors};
+    }
+    case REQUEST.table:
       return makeTable();
-    case 'page':
+    case REQUEST.page:
       return {
-        type: 'page', total: table ? table.count : 0,
+        type: REPLY.page, total: table ? table.count : 0,
         rows: table ? table.page(message.key, message.descending, message.offset, message.count) : [],
       };
-    case 'points':
-      return {type: 'points', points: table ? table.points(message.limit) : null};
-    case 'line':
-      return {type: 'line', row: table && message.row < table.count ? table.row(message.row) : null};
-    case 'best':
+    case REQUEST.points:
+      return {type: REPLY.points, points: table ? table.points(message.limit) : null};
+    case REQUEST.line:
+      return {type: REPLY.line, row: table && message.row < table.count ? table.row(message.row) : null};
+    case REQUEST.best:
       return best(message);
-    case 'csv':
+    case REQUEST.csv:
       return csv();
   }
-  return {type: 'failed', text: 'unknown request ' + message.type};
+  return {type: REPLY.failed, text: 'unknown request ' + message.type};
 }
 
-onmessage = (event) => {
+self.addEventListener('message', (event) => {
   const id = event.data.id;
-  const reply = (body) => postMessage(Object.assign(body, {id: id}));
-  Promise.resolve()
-    .then(() => answer(event.data, reply))
+  const reply = (body) => self.postMessage(Object.assign(body, {id: id}));
+  answer(event.data, reply)
     .then((body) => reply(body))
-    .catch((error) => reply({type: 'failed', text: String(error)}));
-};
+    .catch((error) => reply({type: REPLY.failed, text: String(error)}));
+});

@@ -1,9 +1,10 @@
 // The page's side of the worker: every request gets an id and its reply is
 // matched by that id, so two requests of one kind in flight never get each
 // other's answers. Cancel ends the worker and answers what was waiting.
-'use strict';
+import {REPLY} from './worker_messages.js';
 
-class WorkerClient {
+export class WorkerClient {
+  // script: the worker's module, whose imports are resolved beside it.
   constructor(script) {
     this.script = script;
     this.nextId = 1;
@@ -12,7 +13,7 @@ class WorkerClient {
   }
 
   start() {
-    this.worker = new Worker(this.script);
+    this.worker = new Worker(this.script, {type: 'module'});
     this.worker.onmessage = (event) => {
       const message = event.data;
       const entry = this.waiting.get(message.id);
@@ -26,7 +27,7 @@ class WorkerClient {
     };
     this.worker.onerror = (event) => {
       event.preventDefault();
-      this.answerAll({type: 'failed', text: event.message || 'the worker stopped'});
+      this.answerAll({type: REPLY.failed, text: event.message || 'the worker stopped'});
     };
   }
 
@@ -50,7 +51,7 @@ class WorkerClient {
   // Ends the worker and whatever it was doing; a fresh one takes over.
   cancel() {
     this.worker.terminate();
-    this.answerAll({type: 'cancelled'});
+    this.answerAll({type: REPLY.cancelled});
     this.start();
   }
 }

@@ -111,10 +111,12 @@ export async function answerChecks(t) {
   // same bytes; the answer stays the design tool's.
   await page.click('#series-pairs');
   await page.$eval('#accuracy', (field) => { field.value = '5'; });
-  await page.evaluate(() => {
-    merantokStreams.setEnabled(false);
-    reportMemoryLimit = 100;
-  });
+  const state = await t.pageState(page);
+  const streams = await t.pageModule(page, 'stream_download.js');
+  await page.evaluate((state, streams) => {
+    streams.setEnabled(false);
+    state.reportMemoryLimit = 100;
+  }, state, streams);
   await runProgramAndWait(page);
   const streamed = await t.downloadBytes(page, 'download-report');
   const said = await t.text(page, '#status');
@@ -123,7 +125,7 @@ export async function answerChecks(t) {
     (await t.text(page, '#table-estimate')).includes('more than the page holds'),
   'large report: streamed to its download byte for byte, the answer kept (' + said + ')');
   // Past the second limit the report is counted and said to be too large.
-  await page.evaluate(() => { reportKeepLimit = 200; });
+  await page.evaluate((state) => { state.reportKeepLimit = 200; }, state);
   await runProgramAndWait(page);
   const dropped = await t.text(page, '#status');
   t.check(dropped.includes('1 configurations in the report (' + native.report.length + ' bytes), more than the browser can keep') &&

@@ -9,6 +9,7 @@ import {catalogueChecks} from './catalogue_checks.mjs';
 import {makeContext} from './context.mjs';
 import {fieldChecks} from './field_checks.mjs';
 import {phoneChecks} from './phone_checks.mjs';
+import {siteChecks} from './site_checks.mjs';
 import {stateChecks} from './state_checks.mjs';
 import {streamChecks} from './stream_checks.mjs';
 import {viewChecks} from './view_checks.mjs';
@@ -20,8 +21,7 @@ if (!shotsDir) {
 }
 const only = process.env.MERANTOK_BROWSER_GROUPS ? process.env.MERANTOK_BROWSER_GROUPS.split(',') : null;
 const groups = {answer: answerChecks, fields: fieldChecks, catalogue: catalogueChecks, views: viewChecks,
-  phone: phoneChecks, state: stateChecks,
-  stream: streamChecks};
+  phone: phoneChecks, state: stateChecks, stream: streamChecks, site: siteChecks};
 
 const t = await makeContext(path.resolve(siteArg), nativeProgram, examplesDir, shotsDir);
 t.shotsDir = shotsDir;

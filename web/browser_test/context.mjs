@@ -27,7 +27,7 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
   let failures = 0;
   const begun = Date.now();
   const context = {
-    site, browser, examplesDir, work,
+    site, siteDir, browser, examplesDir, work,
     check(ok, what) {
       console.log((ok ? 'ok   ' : 'FAIL ') + what + ' [' + ((Date.now() - begun) / 1000).toFixed(1) + ' s]');
       if (!ok) ++failures;
@@ -62,8 +62,9 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
       return report.toString('latin1').split('\r\n').filter((line) => line.startsWith('UpperR'));
     },
 
-    // A page in a browser context of its own: nothing kept from another.
-    async openPage(viewport = DESKTOP) {
+    // A page in a browser context of its own: nothing kept from another;
+    // from the site served, or another at `url`.
+    async openPage(viewport = DESKTOP, url = site.url) {
       const own = await browser.createBrowserContext();
       await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads,
         browserContextId: own.id});
@@ -78,7 +79,7 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
         if (message.type() === 'error') context.check(false, 'console error: ' + message.text());
       });
       await page.setViewport(viewport);
-      await page.goto(site.url, {waitUntil: 'load'});
+      await page.goto(url, {waitUntil: 'load'});
       await page.waitForFunction(() => document.body.dataset.ready === 'true');
       return page;
     },
@@ -125,6 +126,12 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
     },
 
     text: (page, selector) => page.$eval(selector, (e) => e.textContent),
+
+    // The page's modules, as handles that evaluate takes: the state they
+    // share (page_state.js), or a module by its file. Nothing of the page is
+    // global.
+    pageState: (page) => page.evaluateHandle(async () => (await import('./page_state.js')).state),
+    pageModule: (page, file) => page.evaluateHandle((name) => import('./' + name), file),
 
     async close() {
       await close();

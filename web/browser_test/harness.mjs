@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {'.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
@@ -16,17 +17,25 @@ function pagePolicy(siteDir) {
   return /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page)[1];
 }
 
+// The site's files as web/site_files.txt lists them: [{name, built}].
+export function siteFiles() {
+  const list = fileURLToPath(new URL('../site_files.txt', import.meta.url));
+  return fs.readFileSync(list, 'utf8').split('\n').filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => ({name: line.split(' ')[0], built: line.endsWith(' built')}));
+}
+
 // Serves a folder with the page's policy as a header on every file (so the
 // worker is under it too); resolves to the server, its address and the
-// count of requests for each path.
-export async function serve(siteDir) {
+// count of requests for each path. The files named in `missing` (such as
+// "/merantok-design-web.js") are answered as a host without them would.
+export async function serve(siteDir, missing = []) {
   const policy = pagePolicy(siteDir);
   const hits = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     hits.set(name, (hits.get(name) || 0) + 1);
     const file = path.join(siteDir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(siteDir) || missing.includes(name) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }

@@ -56,25 +56,29 @@ export async function phoneChecks(t) {
   t.check(backing.width === Math.round(backing.css * 3) && /^1[3-9]px/.test(backing.font),
     'phone: the plot drawn at the pixel ratio with 13 px text (' + JSON.stringify(backing) + ')');
 
-  const dot = (k) => page.evaluate((k) => ({k: k, at: merantokPlot.pixel(document.getElementById('plot'), points, k)}), k);
-  const k = await page.evaluate(() => Math.floor(points.rows.length / 3));
+  const state = await t.pageState(page);
+  const plot = await t.pageModule(page, 'plot.js');
+  const dot = (k) => page.evaluate((k, state, plot) => ({k: k,
+    at: plot.pixel(document.getElementById('plot'), state.points, k)}), k, state, plot);
+  const k = await page.evaluate((state) => Math.floor(state.points.rows.length / 3), state);
   const first = await dot(k);
   await page.evaluate((y) => window.scrollBy(0, y - 300), first.at.y);
   const target = await dot(k);
   await page.touchscreen.tap(target.at.x, target.at.y);
-  await page.waitForFunction(() => plotCursor >= 0 &&
-    document.getElementById('plot-line').dataset.row === String(points.rows[plotCursor]), {timeout: 5000});
-  const tapped = await page.evaluate(() => ({k: plotCursor, row: points.rows[plotCursor]}));
+  await page.waitForFunction((state) => state.plotCursor >= 0 &&
+    document.getElementById('plot-line').dataset.row === String(state.points.rows[state.plotCursor]), {timeout: 5000},
+  state);
+  const tapped = await page.evaluate((state) => ({k: state.plotCursor, row: state.points.rows[state.plotCursor]}), state);
   const tappedAt = await dot(tapped.k);
-  const ring = await page.evaluate((k) => {
+  const ring = await page.evaluate((k, state, plot) => {
     const canvas = document.getElementById('plot');
     const box = canvas.getBoundingClientRect();
-    const p = merantokPlot.pixel(canvas, points, k);
+    const p = plot.pixel(canvas, state.points, k);
     const ratio = canvas.width / box.width;
     const data = canvas.getContext('2d').getImageData(Math.round((p.x - box.left + 7) * ratio),
       Math.round((p.y - box.top) * ratio), 1, 1).data;
     return [data[0], data[1], data[2]];
-  }, tapped.k);
+  }, tapped.k, state, plot);
   t.check(Math.hypot(tappedAt.at.x - target.at.x, tappedAt.at.y - target.at.y) < 1.5 &&
     (await t.text(page, '#plot-line')) === lines[tapped.row] && ring[0] > 120 && ring[1] < 90,
   'phone: a tap on dot ' + k + ' selects the dot there (' + tapped.k + '), shows its line and rings it (' + ring + ')');

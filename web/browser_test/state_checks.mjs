@@ -72,7 +72,8 @@ export async function stateChecks(t) {
   console.log('E96 481 values paralleled, 0.3 %: ' + answered);
   await page.click('#run-program');
   await page.waitForFunction(() => new Set(window.barValues.filter((v) => v > 0 && v < 100)).size >= 2, {timeout: 120000});
-  const progress = await page.evaluate(() => ({updates: progressUpdates, values: [...new Set(window.barValues)]}));
+  const progress = await page.evaluate((state) => ({updates: state.progressUpdates, values: [...new Set(window.barValues)]}),
+    await t.pageState(page));
   const rising = progress.values.every((v, i) => i === 0 || v >= progress.values[i - 1]);
   t.check((await t.text(page, '#answer')).includes('1. Upper'), 'large run: the design tool\'s answer stays in view while the program runs');
   t.check(progress.updates >= 2 && rising && (await t.text(page, '#status')).includes('accepted so far'),

@@ -41,7 +41,8 @@ export async function streamChecks(t) {
     held + ' bytes for a report of ' + native.report.length + ')');
 
   // Past a limit lowered to 1 MB: straight to the downloads, as it is written.
-  await page.evaluate(() => { reportMemoryLimit = 1e6; });
+  const state = await t.pageState(page);
+  await page.evaluate((state) => { state.reportMemoryLimit = 1e6; }, state);
   const file = t.downloadPath('rcon.txt');
   fs.rmSync(file, {force: true});
   const served = t.site.hits.get('/stream/rcon.txt') || 0;
@@ -64,7 +65,7 @@ export async function streamChecks(t) {
 
   // A browser that blocks the download the page starts by itself: the link
   // is offered, says so, and saves the same bytes from the stream.
-  await page.evaluate(() => { merantokStreams.autoStart = false; });
+  await page.evaluate((state) => { state.downloadAutoStart = false; }, state);
   fs.rmSync(file, {force: true});
   await runProgramAndWait(page, 180000);
   const offered = await t.text(page, '#status');

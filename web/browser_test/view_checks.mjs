@@ -16,6 +16,7 @@ export async function viewChecks(t) {
   await setField(page, 'rimax', '100');
   await setField(page, 'rimin', '0.01');
   await runAndWait(page);
+  const state = await t.pageState(page);
   const native = t.runNative(catalogue, 'y\n12\n5\n1\n100\n100\n0.01\n');
   const lines = t.configLines(native.report);
   const nativeBest = (args) => t.reportTool(['best'].concat(args), native.report).toString().trim().split('\n');
@@ -29,7 +30,7 @@ export async function viewChecks(t) {
     await page.$eval('#make-table', (b) => b.hidden), 'table: before the program\'s run, says where it comes from');
   await page.click('#tab-console');
   const sized = await t.text(page, '#program-estimate');
-  t.check(sized.includes('more than 1,000 lines, at most ' + (await page.evaluate(() => designAnswer.combinations)).toLocaleString('en')),
+  t.check(sized.includes('more than 1,000 lines, at most ' + (await page.evaluate((state) => state.designAnswer.combinations, state)).toLocaleString('en')),
     'program run: more than the design tool ranks is said so (' + sized + ')');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
@@ -58,12 +59,13 @@ export async function viewChecks(t) {
   await t.shots(page, 'filters');
 
   // Two requests of one kind in flight get their own replies.
-  const pair = await page.evaluate(async () => {
+  const messages = await t.pageModule(page, 'worker_messages.js');
+  const pair = await page.evaluate(async (state, {REQUEST}) => {
     const [a, b] = await Promise.all([
-      worker.ask({type: 'best', args: ['--by', 'error', '--top', '1']}),
-      worker.ask({type: 'best', args: ['--by', 'current', '--top', '1']})]);
+      state.worker.ask({type: REQUEST.best, args: ['--by', 'error', '--top', '1']}),
+      state.worker.ask({type: REQUEST.best, args: ['--by', 'current', '--top', '1']})]);
     return [a.rows[0].line, b.rows[0].line];
-  });
+  }, state, messages);
   t.check(pair[0] === nativeBest(['--by', 'error', '--top', '1'])[0] && pair[1] === nativeBest(['--by', 'current', '--top', '1'])[0] &&
     pair[0] !== pair[1], 'worker: two best requests in flight each get their own answer');
 
@@ -107,25 +109,27 @@ export async function viewChecks(t) {
   // The plot: the dot pointed at shows its own line.
   await page.click('#tab-plot');
   await page.waitForFunction(() => document.getElementById('plot-legend').childElementCount > 0);
-  const dot = async (k) => page.evaluate((k) => ({k: k, row: points.rows[k],
-    at: merantokPlot.pixel(document.getElementById('plot'), points, k)}), k);
-  const middle = await dot(await page.evaluate(() => Math.floor(points.rows.length / 2)));
+  const plot = await t.pageModule(page, 'plot.js');
+  const dot = async (k) => page.evaluate((k, state, plot) => ({k: k, row: state.points.rows[k],
+    at: plot.pixel(document.getElementById('plot'), state.points, k)}), k, state, plot);
+  const middle = await dot(await page.evaluate((state) => Math.floor(state.points.rows.length / 2), state));
   await page.mouse.move(middle.at.x, middle.at.y);
   await page.waitForFunction((row) => document.getElementById('plot-line').dataset.row === String(row), {timeout: 5000}, middle.row);
   const pointed = await t.text(page, '#plot-line');
   // The nearest dot may be another one drawn on the same pixel: its line is
   // then the same numbers, so compare the dot that was chosen.
   const chosen = Number(await page.$eval('#plot-line', (p) => p.dataset.row));
-  t.check(pointed === lines[chosen] && await page.evaluate(() => plotCursor) >= 0,
+  t.check(pointed === lines[chosen] && await page.evaluate((state) => state.plotCursor, state) >= 0,
     'plot: pointing at dot ' + middle.k + ' shows its line (' + pointed + ')');
 
   // The arrow keys move to the nearest dot on screen in that direction.
-  const before = await page.evaluate(() => plotCursor);
+  const before = await page.evaluate((state) => state.plotCursor, state);
   await page.focus('#plot');
   await page.keyboard.press('ArrowRight');
-  await page.waitForFunction((k) => plotCursor !== k, {timeout: 5000}, before);
-  const moved = await page.evaluate((from) => {
-    const at = merantokPlot.pixels(document.getElementById('plot'), points);
+  await page.waitForFunction((k, state) => state.plotCursor !== k, {timeout: 5000}, before, state);
+  const moved = await page.evaluate((from, state, plot) => {
+    const {points, plotCursor} = state;
+    const at = plot.pixels(document.getElementById('plot'), points);
     let best = -1, bestD = Infinity;
     for (let j = 0; j < points.rows.length; ++j) {
       const dx = at[2 * j] - at[2 * from], dy = at[2 * j + 1] - at[2 * from + 1];
@@ -135,7 +139,7 @@ export async function viewChecks(t) {
       }
     }
     return {to: plotCursor, expected: best, row: points.rows[plotCursor]};
-  }, before);
+  }, before, state, plot);
   await page.waitForFunction((row) => document.getElementById('plot-line').dataset.row === String(row), {timeout: 5000}, moved.row);
   t.check(moved.to === moved.expected && (await t.text(page, '#plot-line')) === lines[moved.row],
     'plot: ArrowRight moves to the nearest dot to the right (' + moved.to + ') and shows its line');
@@ -151,7 +155,8 @@ export async function viewChecks(t) {
 
   // Each module fetched and compiled once; no policy broken, the worker's
   // included (the site is served with the policy as a header).
-  const violations = await page.evaluate(async () => [policyViolations, (await worker.ask({type: 'hello'})).violations]);
+  const violations = await page.evaluate(async (state, {REQUEST}) =>
+    [state.policyViolations, (await state.worker.ask({type: REQUEST.hello})).violations], state, messages);
   const fetched = ['/merantok-web.wasm', '/merantok-report-web.wasm', '/merantok-catalogue-web.wasm'].map((file) => t.site.hits.get(file) || 0);
   t.check(fetched[0] === 1 && fetched[1] === 1, 'worker: each WebAssembly module fetched once in the page\'s life (' + fetched + ')');
   t.check(violations[0] === 0 && violations[1] === 0, 'policy: no violation in the page or the worker (' + violations + ')');
