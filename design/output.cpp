@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/json_writer.h"
 #include "host/version.h"
 #include "ranking/decimal.h"
 #include "ranking/exports.h"
@@ -16,7 +17,6 @@ namespace merantok::design {
 
 namespace {
 
-using report::JsonString;
 using report::Tdecimal;
 
 // One ranked configuration with everything the forms show of it.
