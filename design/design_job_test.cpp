@@ -123,8 +123,8 @@ TEST(DesignJob, RecordsAreTheSearchsBestWithTheirLinesNumbersAndLegsParts) {
     const std::string names = "UpperR" + row.upper + " LowerR" + row.lower + " ";
     ASSERT_EQ(row.line.substr(0, names.size()), names);
     // The reader knows the program's names only: the numbers behind plain ones.
-    const TconfigFields read =
-        ReadReportLine("UpperR1 LowerR1 " + row.line.substr(names.size())).config;
+    const std::string plain = "UpperR1 LowerR1 " + row.line.substr(names.size());
+    const TconfigFields read = ReadReportLine(plain).config;
     EXPECT_EQ(row.Vo, read.Vo);
     EXPECT_EQ(row.Voload, read.Voload);
     EXPECT_EQ(row.Id, read.Id);
