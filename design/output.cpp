@@ -1,81 +1,32 @@
 #include "design/output.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
+#include "design/diagnosis.h"
+#include "host/json_writer.h"
 #include "host/version.h"
-#include "ranking/decimal.h"
 #include "ranking/exports.h"
 #include "ranking/text_table.h"
-#include "report_line/report_reader.h"
-#include "resolver/divider.h"
-#include "resolver/number_format.h"
 
 namespace merantok::design {
 
 namespace {
 
-using report::JsonString;
-using report::Tdecimal;
-
-// One ranked configuration with everything the forms show of it.
-struct Trow {
-  TconfigFields fields;
-  std::string error_percent;  // "+0.123"
-  std::string range_low, range_high;
-  std::string Pupper, Plower;  // watts, 6 decimals
-  int parts = 0;
-  bool wide_spread = false;
-};
-
-std::string Fixed(float value, int precision) {
-  char text[kFixedRoom];
-  return std::string(text, RenderFixed(text, value, 1, precision));
-}
-
+// A quantity of the question or the diagnosis, to nine significant digits.
 std::string Number(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.9g", value);
   return text;
 }
 
-Trow RowOf(const Tanswer& answer, const Tfound& found) {
-  Trow row;
-  row.fields = FieldsOf(found, answer.legs);
-  const report::Tconfig config = report::ConfigOf(row.fields);
-  const Tdecimal& Vout = answer.criteria.Vout;
-  const Tdecimal hundred = Tdecimal::Of("100");
-  // The error in percent is only shown, never ranked on: a double is enough.
-  char error[32] = "-";
-  if (Vout.Approximate() != 0) {
-    std::snprintf(error, sizeof error, "%+.3f",
-                  (config.Voload - Vout).Approximate() / Vout.Approximate() * 100);
-  }
-  row.error_percent = error;
-  // Voload x (100 + spread) is the end of the range times 100.
-  row.range_low = (config.Voload * (hundred + config.SpreadDown)).Divided(2).Text(5);
-  row.range_high = (config.Voload * (hundred + config.SpreadUp)).Divided(2).Text(5);
-  const Tcell& upper = answer.legs.table.cells[found.upper];
-  const Tcell& lower = answer.legs.table.cells[found.lower];
-  const Tmeasured m = MeasureDivider(upper, lower, answer.search);
-  row.Pupper = Fixed(m.Pupper, 6);
-  row.Plower = Fixed(m.Plower, 6);
-  row.parts = report::ResistorsIn(upper.name) + report::ResistorsIn(lower.name);
-  const double spread = std::max(std::fabs(static_cast<double>(found.divider.SpreadUp)),
-                                 std::fabs(static_cast<double>(found.divider.SpreadDown)));
-  row.wide_spread = spread > 100 * static_cast<double>(answer.search.design.Accuracy);
-  return row;
-}
-
-// A report number's digits as a JSON number.
-void JsonNumber(std::string& out, std::string_view text) { out += text; }
-
-void Field(std::string& out, std::string_view name, bool& first) {
-  if (!first) out += ',';
-  first = false;
-  JsonString(out, name);
-  out += ':';
+// A percentage as the text's sentences give it, to three significant digits.
+std::string Percent(double percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", percent);
+  return text;
 }
 
 std::string Table(const std::vector<std::vector<std::string>>& rows, std::size_t right_from) {
@@ -84,202 +35,173 @@ std::string Table(const std::vector<std::vector<std::string>>& rows, std::size_t
   return report::TextTable(rows, right);
 }
 
-std::string Percent(double fraction) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", fraction * 100);
-  return text;
+// A printed number's digits as a JSON number: JSON has no '+'.
+std::string_view Unsigned(std::string_view text) {
+  return text.front() == '+' ? text.substr(1) : text;
+}
+
+void JsonRow(TjsonWriter& json, const TrankedRow& row) {
+  json.BeginObject();
+  json.Key("rank").Number(std::to_string(row.rank));
+  json.Key("upper").String(row.upper);
+  json.Key("lower").String(row.lower);
+  // The error is null where Vout is 0 and no error is known.
+  const std::pair<std::string_view, const std::string*> numbers[] = {
+      {"vo_v", &row.Vo},
+      {"voload_v", &row.Voload},
+      {"id_ma", &row.Id},
+      {"ri_ohm", &row.Ri},
+      {"spread_up_pct", &row.SpreadUp},
+      {"spread_down_pct", &row.SpreadDown},
+      {"error_pct", row.error_percent ? &*row.error_percent : nullptr},
+      {"range_low_v", &row.range_low},
+      {"range_high_v", &row.range_high},
+      {"p_upper_w", &row.Pupper},
+      {"p_lower_w", &row.Plower}};
+  for (const auto& [name, text] : numbers) {
+    json.Key(name);
+    if (text) {
+      json.Number(Unsigned(*text));
+    } else {
+      json.Null();
+    }
+  }
+  json.Key("parts").Number(std::to_string(row.parts));
+  json.Key("spread_exceeds_deviation").Bool(row.wide_spread);
+  json.Key("line").String(row.line);
+  json.EndObject();
+}
+
+void JsonDiagnosis(TjsonWriter& json, const TdiagnosisRows& diagnosis) {
+  json.BeginObject();
+  json.Key("accepted").Number(std::to_string(diagnosis.accepted));
+  json.Key("rejected").BeginObject();
+  for (int limit = 0; limit < kLimits; ++limit) {
+    json.Key(LimitName(static_cast<Tlimit>(limit)))
+        .Number(std::to_string(diagnosis.rejected[limit]));
+  }
+  json.EndObject();
+  json.Key("near_misses").BeginArray();
+  for (const TnearMissRow& miss : diagnosis.near_misses) {
+    json.BeginObject();
+    json.Key("upper").String(miss.upper);
+    json.Key("lower").String(miss.lower);
+    json.Key("limit").String(LimitName(miss.limit));
+    json.Key("value").Number(Number(miss.value));
+    json.Key("threshold").Number(Number(miss.threshold));
+    json.Key("unit").String(LimitUnit(miss.limit));
+    json.Key("excess_pct").Number(Number(miss.excess_percent));
+    json.Key("vo_v").Number(miss.Vo);
+    json.Key("voload_v").Number(miss.Voload);
+    json.Key("id_ma").Number(Number(miss.Id_mA));
+    json.Key("ri_ohm").Number(miss.Ri);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+// The configuration's fields as merantok-report's exports take them.
+TconfigFields ExportFields(const TrankedRow& row) {
+  return {row.upper, row.lower, row.Vo, row.Voload, row.Id, row.Ri, row.SpreadUp, row.SpreadDown};
 }
 
 }  // namespace
 
-std::string TableText(const Tanswer& answer) {
-  if (answer.best.empty()) return DiagnosisText(answer);
+std::string TableText(const TdesignAnswer& answer) {
+  if (answer.ranked.empty()) return DiagnosisText(answer);
   std::vector<std::vector<std::string>> rows = {{"rank", "upper", "lower", "Voload/V", "error/%",
                                                  "worst-case range/V", "Id/mA", "Ri/ohm",
                                                  "Pupper/W", "Plower/W", "parts"}};
-  bool any_wide = false;
-  int rank = 0;
-  for (const Tfound& found : answer.best) {
-    const Trow row = RowOf(answer, found);
-    any_wide = any_wide || row.wide_spread;
-    rows.push_back({std::to_string(++rank) + (row.wide_spread ? "*" : ""),
-                    std::string(row.fields.upper), std::string(row.fields.lower),
-                    std::string(row.fields.Voload), row.error_percent,
-                    row.range_low + " .. " + row.range_high, std::string(row.fields.Id),
-                    std::string(row.fields.Ri), row.Pupper, row.Plower, std::to_string(row.parts)});
+  for (const TrankedRow& row : answer.ranked) {
+    rows.push_back({std::to_string(row.rank) + (row.wide_spread ? "*" : ""), row.upper, row.lower,
+                    row.Voload, row.error_percent.value_or("-"),
+                    row.range_low + " .. " + row.range_high, row.Id, row.Ri, row.Pupper, row.Plower,
+                    std::to_string(row.parts)});
   }
   std::string text = Table(rows, 3);
-  text += "P = " + Fixed(answer.search.limits.Pmax, 6) + " W per resistor\n";
-  if (any_wide) {
+  text += "P = " + answer.question.Pmax_watts + " W per resistor\n";
+  if (std::any_of(answer.ranked.begin(), answer.ranked.end(),
+                  [](const TrankedRow& row) { return row.wide_spread; })) {
     text += "* the worst-case spread of the resistors' tolerance is wider than the deviation of " +
-            Percent(answer.search.design.Accuracy) + " % asked\n";
+            Percent(answer.question.deviation_percent) + " % asked\n";
   }
   return text;
 }
 
-std::string LinesText(const Tanswer& answer) {
+std::string LinesText(const TdesignAnswer& answer) {
   std::string text;
-  for (const Tfound& found : answer.best) text += found.line + "\n";
+  for (const TrankedRow& row : answer.ranked) text += row.line + "\n";
   return text;
 }
 
-std::string CsvText(const Tanswer& answer) {
+std::string CsvText(const TdesignAnswer& answer) {
   std::string text(report::CsvHeader());
-  for (const Tfound& found : answer.best) text += report::CsvRow(FieldsOf(found, answer.legs));
+  for (const TrankedRow& row : answer.ranked) text += report::CsvRow(ExportFields(row));
   return text;
 }
 
-std::string JsonText(const Tanswer& answer) {
+std::string JsonText(const TdesignAnswer& answer) {
   static constexpr std::string_view kKeys[] = {"error", "worst", "current", "ri", "parts"};
-  const Tdesign& d = answer.search.design;
-  const std::int64_t n = answer.legs.Count();
-  std::string out = "{";
-  bool first = true;
-  Field(out, "tool", first);
-  JsonString(out, "merantok-design");
-  Field(out, "version", first);
-  JsonString(out, kVersion);
-  Field(out, "key", first);
-  JsonString(out, kKeys[static_cast<int>(answer.criteria.key)]);
-  Field(out, "top", first);
-  out += std::to_string(answer.top);
-  Field(out, "elements", first);
-  out += std::to_string(n);
-  Field(out, "combinations", first);
-  out += std::to_string(n * n);
-  Field(out, "design", first);
-  {
-    out += '{';
-    bool inner = true;
-    const std::pair<std::string_view, double> values[] = {
-        {"vin_v", d.Vin},
-        {"vout_v", d.Vout},
-        {"deviation_pct", static_cast<double>(d.Accuracy) * 100},
-        {"load_ohm", d.Rload},
-        {"ri_max_ohm", d.RiMax},
-        {"ri_min_ohm", d.RiMin},
-        {"pmax_w", answer.search.limits.Pmax},
-        {"tolerance_pct", answer.search.limits.TolPercent}};
-    for (const auto& [name, value] : values) {
-      Field(out, name, inner);
-      out += Number(value);
-    }
-    out += '}';
-  }
-  Field(out, "results", first);
-  out += '[';
-  int rank = 0;
-  for (const Tfound& found : answer.best) {
-    const Trow row = RowOf(answer, found);
-    if (rank > 0) out += ',';
-    out += '{';
-    bool inner = true;
-    Field(out, "rank", inner);
-    out += std::to_string(++rank);
-    Field(out, "upper", inner);
-    JsonString(out, row.fields.upper);
-    Field(out, "lower", inner);
-    JsonString(out, row.fields.lower);
-    const std::pair<std::string_view, std::string_view> numbers[] = {
-        {"vo_v", row.fields.Vo},
-        {"voload_v", row.fields.Voload},
-        {"id_ma", row.fields.Id},
-        {"ri_ohm", row.fields.Ri},
-        {"spread_up_pct", row.fields.SpreadUp},
-        {"spread_down_pct", row.fields.SpreadDown},
-        {"error_pct",
-         row.error_percent == "-" ? std::string_view("null") : std::string_view(row.error_percent)},
-        {"range_low_v", row.range_low},
-        {"range_high_v", row.range_high},
-        {"p_upper_w", row.Pupper},
-        {"p_lower_w", row.Plower}};
-    for (const auto& [name, text] : numbers) {
-      Field(out, name, inner);
-      JsonNumber(out, text.front() == '+' ? text.substr(1) : text);
-    }
-    Field(out, "parts", inner);
-    out += std::to_string(row.parts);
-    Field(out, "spread_exceeds_deviation", inner);
-    out += row.wide_spread ? "true" : "false";
-    Field(out, "line", inner);
-    JsonString(out, found.line);
-    out += '}';
-  }
-  out += ']';
-  Field(out, "diagnosis", first);
-  if (!answer.diagnosis) {
-    out += "null";
+  const TquestionShown& q = answer.question;
+  std::string out;
+  TjsonWriter json(out);
+  json.BeginObject();
+  json.Key("tool").String("merantok-design");
+  json.Key("version").String(kVersion);
+  json.Key("key").String(kKeys[static_cast<int>(answer.key)]);
+  json.Key("top").Number(std::to_string(answer.top));
+  json.Key("elements").Number(std::to_string(answer.elements));
+  json.Key("combinations").Number(std::to_string(answer.combinations));
+  json.Key("design").BeginObject();
+  const std::pair<std::string_view, double> values[] = {{"vin_v", q.Vin},
+                                                        {"vout_v", q.Vout},
+                                                        {"deviation_pct", q.deviation_percent},
+                                                        {"load_ohm", q.Rload},
+                                                        {"ri_max_ohm", q.RiMax},
+                                                        {"ri_min_ohm", q.RiMin},
+                                                        {"pmax_w", q.Pmax},
+                                                        {"tolerance_pct", q.TolPercent}};
+  for (const auto& [name, value] : values) json.Key(name).Number(Number(value));
+  json.EndObject();
+  json.Key("results").BeginArray();
+  for (const TrankedRow& row : answer.ranked) JsonRow(json, row);
+  json.EndArray();
+  json.Key("diagnosis");
+  if (answer.diagnosis) {
+    JsonDiagnosis(json, *answer.diagnosis);
   } else {
-    const Tdiagnosis& dx = *answer.diagnosis;
-    out += "{\"accepted\":" + std::to_string(dx.accepted) + ",\"rejected\":{";
-    bool inner = true;
-    for (int limit = 0; limit < kLimits; ++limit) {
-      Field(out, LimitName(static_cast<Tlimit>(limit)), inner);
-      out += std::to_string(dx.rejected[limit]);
-    }
-    out += "},\"near_misses\":[";
-    bool first_miss = true;
-    for (const TnearMiss& miss : dx.near_misses) {
-      if (!first_miss) out += ',';
-      first_miss = false;
-      out += '{';
-      bool m = true;
-      Field(out, "upper", m);
-      JsonString(out, answer.legs.table.cells[miss.upper].name);
-      Field(out, "lower", m);
-      JsonString(out, answer.legs.table.cells[miss.lower].name);
-      Field(out, "limit", m);
-      JsonString(out, LimitName(miss.limit));
-      Field(out, "value", m);
-      out += Number(miss.value);
-      Field(out, "threshold", m);
-      out += Number(miss.threshold);
-      Field(out, "unit", m);
-      JsonString(out, LimitUnit(miss.limit));
-      Field(out, "excess_pct", m);
-      out += Number(miss.excess * 100);
-      Field(out, "vo_v", m);
-      out += Fixed(miss.measured.Vo, 5);
-      Field(out, "voload_v", m);
-      out += Fixed(miss.measured.Voload, 5);
-      Field(out, "id_ma", m);
-      out += Number(static_cast<double>(miss.measured.Id) * 1000);
-      Field(out, "ri_ohm", m);
-      out += Fixed(miss.measured.Ri, 3);
-      out += '}';
-    }
-    out += "]}";
+    json.Null();
   }
-  out += "}\n";
+  json.EndObject();
+  out += '\n';
   return out;
 }
 
-std::string DiagnosisText(const Tanswer& answer) {
+std::string DiagnosisText(const TdesignAnswer& answer) {
   if (!answer.diagnosis) return {};
-  const Tdiagnosis& dx = *answer.diagnosis;
-  const std::int64_t n = answer.legs.Count();
+  const TdiagnosisRows& dx = *answer.diagnosis;
+  const std::string combinations = std::to_string(answer.combinations);
   std::string text =
       dx.accepted == 0
-          ? "nothing passes: of " + std::to_string(n * n) + " combinations, rejected first by\n"
-          : "nothing passes the filters: of " + std::to_string(n * n) + " combinations, " +
+          ? "nothing passes: of " + combinations + " combinations, rejected first by\n"
+          : "nothing passes the filters: of " + combinations + " combinations, " +
                 std::to_string(dx.accepted) + " pass every limit, the others rejected first by\n";
   std::vector<std::vector<std::string>> rows;
   for (int limit = 0; limit < kLimits; ++limit) {
     rows.push_back(
         {std::to_string(dx.rejected[limit]), std::string(LimitWords(static_cast<Tlimit>(limit)))});
   }
-  std::string counts = Table(rows, 0);
-  text += counts;
+  text += Table(rows, 0);
   if (!dx.near_misses.empty()) {
     text += "nearest failing one limit only:\n";
-    for (const TnearMiss& miss : dx.near_misses) {
-      text +=
-          "  UpperR" + std::string(answer.legs.table.cells[miss.upper].name) + " LowerR" +
-          std::string(answer.legs.table.cells[miss.lower].name) + ": " +
-          std::string(LimitWords(miss.limit)) + ", " + Number(miss.value) + " " +
-          std::string(LimitUnit(miss.limit)) + " against " + Number(miss.threshold) + " " +
-          std::string(LimitUnit(miss.limit)) +
-          (miss.excess == 0 ? " (on the limit)\n" : " (" + Percent(miss.excess) + " % beyond)\n");
+    for (const TnearMissRow& miss : dx.near_misses) {
+      const std::string unit(LimitUnit(miss.limit));
+      text += "  UpperR" + miss.upper + " LowerR" + miss.lower + ": " +
+              std::string(LimitWords(miss.limit)) + ", " + Number(miss.value) + " " + unit +
+              " against " + Number(miss.threshold) + " " + unit +
+              (miss.excess_percent == 0 ? " (on the limit)\n"
+                                        : " (" + Percent(miss.excess_percent) + " % beyond)\n");
     }
   }
   return text;

@@ -1,40 +1,27 @@
-// What the tool prints: the aligned table, the configuration lines, CSV
-// rows, the JSON document, and the diagnosis when nothing passes.
+// What the tool prints, laid out from a design's answer: the aligned table,
+// the configuration lines, CSV rows, the JSON document, and the diagnosis
+// when nothing passes. Every number comes from the answer's records; these
+// only place them.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
-#include "catalogue/design.h"
-#include "design/diagnosis.h"
-#include "design/legs.h"
-#include "design/ranked_search.h"
-#include "ranking/ranking.h"
+#include "design/design_job.h"
 
 namespace merantok::design {
 
-// What every output form is made from.
-struct Tanswer {
-  const report::Tcriteria& criteria;
-  std::size_t top;
-  const Tsearch& search;
-  const Tlegs& legs;
-  const std::vector<Tfound>& best;
-  const Tdiagnosis* diagnosis;  // when nothing passes
-};
-
 // Rank, upper, lower, loaded output, its error, the worst-case range, the
 // current, Ri, each element's dissipation against P and the parts, with a
-// note on every spread wider than the deviation asked; LF line ends.
-std::string TableText(const Tanswer& answer);
+// note on every spread wider than the deviation asked; LF line ends. The
+// diagnosis when nothing passes.
+std::string TableText(const TdesignAnswer& answer);
 // The configuration lines, LF ended, nothing else.
-std::string LinesText(const Tanswer& answer);
+std::string LinesText(const TdesignAnswer& answer);
 // merantok-report's CSV header and rows.
-std::string CsvText(const Tanswer& answer);
+std::string CsvText(const TdesignAnswer& answer);
 // One JSON document on one line, LF ended.
-std::string JsonText(const Tanswer& answer);
-// Why nothing passes, in words.
-std::string DiagnosisText(const Tanswer& answer);
+std::string JsonText(const TdesignAnswer& answer);
+// Why nothing passes, in words; nothing when something does.
+std::string DiagnosisText(const TdesignAnswer& answer);
 
 }  // namespace merantok::design

@@ -11,10 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "design/catalogue_text.h"
+#include "design/design_job.h"
 #include "design/diagnosis.h"
-#include "design/legs.h"
-#include "design/question.h"
 #include "design/ranked_search.h"
 #include "host/errors.h"
 #include "tools/merantok-design/design_options.h"
@@ -36,33 +34,34 @@ constexpr std::int32_t kComparedElements = 120;
   std::abort();
 }
 
+// The answer the tool printed from, against every combination tried and
+// measured. The options and catalogue made a job for the tool already.
 void Compare(const TdesignOptions& options, std::string_view catalogue) {
-  TdesignCatalogue parts;
+  const TdesignJob job = PrepareDesign(RequestOf(options, "fuzz.in", catalogue, '.'));
+  if (job.catalogue.singles->count > 15 || job.legs.Count() > kComparedElements) return;
   try {
-    parts = ReadCatalogue("fuzz.in", catalogue, '.');
-  } catch (const EDesignInput&) {
-    return;
-  }
-  if (options.Pmax) parts.limits.Pmax = *options.Pmax;
-  if (parts.singles->count > 15) return;
-  const Tlegs legs = BuildLegs(*parts.singles, options.parallel, options.series);
-  if (legs.Count() > kComparedElements) return;
-  const Tsearch search{options.design, parts.limits};
-  try {
-    std::vector<std::string> pruned, plain;
-    for (const Tfound& f : SearchBest(legs, search, options.criteria, options.top)) {
-      pruned.push_back(f.line);
-    }
-    for (const Tfound& f : SearchBestPlain(legs, search, options.criteria, options.top)) {
+    const TdesignAnswer answer = AnswerDesign(job);
+    std::vector<std::string> answered, plain;
+    for (const TrankedRow& row : answer.ranked) answered.push_back(row.line);
+    for (const Tfound& f : SearchBestPlain(job.legs, job.search, job.criteria, job.top)) {
       plain.push_back(f.line);
     }
-    if (pruned != plain) Fail("the pruned search differs from every combination");
-    const Tdiagnosis window = Diagnose(legs, search);
-    const Tdiagnosis all = DiagnosePlain(legs, search);
+    if (answered != plain) Fail("the pruned search differs from every combination");
+    if (answer.diagnosis.has_value() == !answer.ranked.empty()) {
+      Fail("a diagnosis beside configurations, or none without them");
+    }
+    const Tdiagnosis window = Diagnose(job.legs, job.search);
+    const Tdiagnosis all = DiagnosePlain(job.legs, job.search);
     for (int limit = 0; limit < kLimits; ++limit) {
       if (window.rejected[limit] != all.rejected[limit]) Fail("the diagnosis counts differ");
+      if (answer.diagnosis && answer.diagnosis->rejected[limit] != all.rejected[limit]) {
+        Fail("the answer's diagnosis counts differ");
+      }
     }
     if (window.accepted != all.accepted) Fail("the diagnosis acceptances differ");
+    if (answer.diagnosis && answer.diagnosis->accepted != all.accepted) {
+      Fail("the answer's diagnosis acceptances differ");
+    }
   } catch (const EFatal&) {
     // The program's arithmetic faults on this design too.
   }

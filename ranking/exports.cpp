@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/json_writer.h"
 #include "ranking/text_table.h"
 
 namespace merantok::report {
@@ -43,74 +44,20 @@ void CsvField(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// A report number as a JSON number: the same digits, without the leading
-// zeros JSON does not allow (the writer never prints any).
-void JsonNumber(std::string& out, std::string_view text) {
+// A report number's digits as JSON allows them: without the leading zeros
+// of the whole part (the writer never prints any).
+std::string JsonDigits(std::string_view text) {
+  std::string digits;
   if (text.front() == '-') {
-    out += '-';
+    digits += '-';
     text.remove_prefix(1);
   }
   while (text.size() > 1 && text[0] == '0' && text[1] != '.') text.remove_prefix(1);
-  out += text;
-}
-
-// Length of the well-formed UTF-8 sequence at the front of text, 0 if none.
-std::size_t Utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned low = 0x80;
-  unsigned high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
+  digits += text;
+  return digits;
 }
 
 }  // namespace
-
-void JsonString(std::string& out, std::string_view text) {
-  out += '"';
-  while (!text.empty()) {
-    const unsigned char c = static_cast<unsigned char>(text.front());
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else if (c >= 0x80) {
-      const std::size_t length = Utf8Length(text);
-      if (length == 0) {
-        out += "\\ufffd";
-      } else {
-        out += text.substr(0, length);
-        text.remove_prefix(length);
-        continue;
-      }
-    } else {
-      out += static_cast<char>(c);
-    }
-    text.remove_prefix(1);
-  }
-  out += '"';
-}
 
 std::string_view CsvHeader() {
   return "upper,lower,vo_v,voload_v,id_ma,ri_ohm,spread_up_pct,spread_down_pct\n";
@@ -128,19 +75,20 @@ std::string CsvRow(const TconfigFields& fields) {
 }
 
 std::string JsonLine(const TconfigFields& fields) {
-  std::string line = "{";
+  std::string line;
+  TjsonWriter json(line);
+  json.BeginObject();
   int k = 0;
   for (const Tcolumn& column : kColumns) {
-    if (k > 0) line += ',';
-    JsonString(line, column.name);
-    line += ':';
+    json.Key(column.name);
     if (k++ < kTextColumns) {
-      JsonString(line, fields.*column.field);
+      json.String(fields.*column.field);
     } else {
-      JsonNumber(line, fields.*column.field);
+      json.Number(JsonDigits(fields.*column.field));
     }
   }
-  line += "}\n";
+  json.EndObject();
+  line += '\n';
   return line;
 }
 

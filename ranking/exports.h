@@ -18,10 +18,6 @@ inline constexpr std::string_view TconfigFields::*kQuantityFields[] = {
     &TconfigFields::Vo, &TconfigFields::Voload,   &TconfigFields::Id,
     &TconfigFields::Ri, &TconfigFields::SpreadUp, &TconfigFields::SpreadDown};
 
-// `text` as a JSON string, quotes included, appended to `out`; bytes that
-// are no UTF-8 become U+FFFD.
-void JsonString(std::string& out, std::string_view text);
-
 // The CSV header row, LF ended.
 std::string_view CsvHeader();
 // One configuration as a CSV row, LF ended; fields quoted where they need it.
