@@ -10,7 +10,6 @@
 
 #include "catalogue/element_table.h"
 #include "catalogue/log_spread.h"
-#include "catalogue/parallel_pairs.h"
 #include "host/console.h"
 #include "host/float_ops.h"
 #include "host/in_stream.h"
@@ -18,40 +17,35 @@
 #include "host/out_stream.h"
 #include "resolver/divider_search.h"
 #include "resolver/fast_search.h"
+#include "resolver/test_support.h"
 
 namespace merantok {
 namespace {
 
-struct TtestCatalogue {
-  std::unique_ptr<Txset> MainTable = CreateTable();
-  std::unique_ptr<Txset> PairTable;
-};
+using test_support::TtestCatalogue;
 
 // count distinct whole-ohm values spread logarithmically from `from` to `to`,
 // as the catalogue tool makes them.
 std::unique_ptr<TtestCatalogue> LogSpread(int count, std::int32_t from, std::int32_t to) {
   auto catalogue = std::make_unique<TtestCatalogue>();
-  for (const std::int32_t v : maker::LogValues(count, from, to)) {
-    AddSingle(*catalogue->MainTable, v);
-  }
+  const std::vector<std::int32_t> values = maker::LogValues(count, from, to);
+  catalogue->Fill({values.begin(), values.end()}, false);
   return catalogue;
 }
 
 // E96 from 100 ohm to 10 Mohm (481 values), with every parallel pair.
 std::unique_ptr<TtestCatalogue> E96Paralleled() {
-  auto catalogue = std::make_unique<TtestCatalogue>();
+  std::vector<int> values;
   for (int decade = 0; decade < 5; ++decade) {
     for (int k = 0; k < 96; ++k) {
       // The E96 values are 10^(k/96) rounded to three digits.
       const double mantissa = std::round(100 * std::pow(10.0, k / 96.0));
-      AddSingle(*catalogue->MainTable,
-                static_cast<int>(mantissa) * static_cast<int>(std::pow(10, decade)));
+      values.push_back(static_cast<int>(mantissa) * static_cast<int>(std::pow(10, decade)));
     }
   }
-  AddSingle(*catalogue->MainTable, 10000000);
-  catalogue->PairTable = CreateTable();
-  DeriveParallels(*catalogue->MainTable, *catalogue->PairTable);
-  AppendCells(*catalogue->MainTable, *catalogue->PairTable);
+  values.push_back(10000000);
+  auto catalogue = std::make_unique<TtestCatalogue>();
+  catalogue->Fill(values, true);
   return catalogue;
 }
 

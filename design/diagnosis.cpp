@@ -107,12 +107,12 @@ class Tcollector {
 
 namespace {
 
-struct TlimitText {
+struct TlimitTerms {
   std::string_view name, words, unit;
 };
 
 // In the order the search tests the limits.
-constexpr TlimitText kLimitTexts[kLimits] = {
+constexpr TlimitTerms kLimitTexts[kLimits] = {
     {"above_unloaded", "output without load above the window", "V"},
     {"below_loaded", "output under load below the window", "V"},
     {"lower_power", "lower element's dissipation at or above P", "W"},
@@ -121,7 +121,7 @@ constexpr TlimitText kLimitTexts[kLimits] = {
     {"ri_at_or_above_max", "Ri at or above its maximum", "ohm"},
 };
 
-const TlimitText& TextOf(Tlimit limit) { return kLimitTexts[static_cast<int>(limit)]; }
+const TlimitTerms& TextOf(Tlimit limit) { return kLimitTexts[static_cast<int>(limit)]; }
 
 }  // namespace
 

@@ -35,7 +35,7 @@ using namespace merantok;
 // with them, at most 44 elements and 1,936 combinations a search.
 constexpr std::size_t kMaxSingles = 8;
 
-struct Tresult {
+struct TsearchRun {
   std::string console;
   std::string report;
   std::int64_t Found = -1;
@@ -43,8 +43,8 @@ struct Tresult {
 };
 
 template <typename Search>
-Tresult Run(Search search) {
-  Tresult result;
+TsearchRun Run(Search search) {
+  TsearchRun result;
   InStream keyboard("");
   OutStream screen;
   OutStream report;
@@ -97,7 +97,7 @@ void Anchor(const Tanchor& a, bool loaded, const Txset& table, Tsearch& search) 
   search.limits.Pmax = Nudged(Id * Id * std::max(Abs(Rupper), Abs(Rlower)), a.steps[4], a.shift[4]);
 }
 
-void Compare(const char* engine, const Tresult& expected, const Tresult& got) {
+void Compare(const char* engine, const TsearchRun& expected, const TsearchRun& got) {
   const char* what = nullptr;
   if (got.fault != expected.fault)
     what = "fault";
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Usable(search.limits.Pmax) || search.limits.Pmax < 0) return 0;
   if (!std::isfinite(search.limits.TolPercent) || search.limits.TolPercent < 0) return 0;
 
-  const Tresult expected = Run([&](Console& console, OutStream& report) {
+  const TsearchRun expected = Run([&](Console& console, OutStream& report) {
     return SearchDividers(*MainTable, search, console, report);
   });
   // One fast engine an input, picked by the flags: each search costs about as

@@ -1,25 +1,14 @@
-// Every type name of the namespace's parts at once, each namespace opened:
-// two parts that give one name to two things stop this file compiling.
+// Every header of the tree at once, each namespace open and each type named
+// by its name alone (the generated every_header.h): two parts that give one
+// name to two things stop this file compiling. The cases below use, side by
+// side, the names that were once one.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "catalogue/catalogue_check.h"
-#include "catalogue/resistor_set.h"
-#include "host/decimal_text.h"
-#include "host/float_ops.h"
-#include "ranking/decimal.h"
-#include "report_line/report_format.h"
-#include "report_line/report_reader.h"
-#include "report_scan/report_scan.h"
-#include "resolver/report.h"
+#include "tests/names/every_header.h"
 
 namespace {
-
-using namespace merantok;
-using namespace merantok::maker;
-using namespace merantok::report;
-using namespace merantok::report_format;
 
 TEST(UniqueNames, CatalogueAndReportLinesAreKindsOfTheirOwn) {
   // A catalogue's remark is echoed into the report behind ">": each reader

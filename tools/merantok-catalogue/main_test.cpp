@@ -22,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using process::ReadFile;
-using Toutcome = process::Tresult;
 
 // Where the tool runs, and what it finds there.
 struct Tplace {
@@ -32,8 +31,8 @@ struct Tplace {
 
 // Runs the tool with these arguments; standard output goes to `out_path`
 // when given, to a capture file otherwise.
-Toutcome RunTool(const std::vector<std::string>& args, const std::string& out_path = "",
-                 const Tplace& place = {}, bool append = false) {
+process::Tresult RunTool(const std::vector<std::string>& args, const std::string& out_path = "",
+                         const Tplace& place = {}, bool append = false) {
   process::Tcommand command;
   command.argv = {MERANTOK_CATALOGUE_TOOL};
   command.argv.insert(command.argv.end(), args.begin(), args.end());
@@ -52,9 +51,9 @@ std::string Generated(const std::vector<std::string>& args) {
 }
 
 // Exit status 2, nothing on standard output, the message on standard error.
-Toutcome ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
+process::Tresult ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
   SCOPED_TRACE(message);
-  const Toutcome outcome = RunTool(args);
+  const process::Tresult outcome = RunTool(args);
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
   EXPECT_TRUE(outcome.err.starts_with("merantok-catalogue: ")) << outcome.err;
@@ -64,7 +63,7 @@ Toutcome ExpectRefused(const std::vector<std::string>& args, const std::string& 
 
 TEST(CatalogueTool, WritesTheCatalogueToStandardOutput) {
   const std::vector<std::string> args = {"--series", "E24", "--from", "10", "--to", "1M"};
-  const Toutcome outcome = RunTool(args);
+  const process::Tresult outcome = RunTool(args);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.out, Generated(args));
@@ -73,18 +72,18 @@ TEST(CatalogueTool, WritesTheCatalogueToStandardOutput) {
 }
 
 TEST(CatalogueTool, WarnsAbove989Values) {
-  const Toutcome at_limit = RunTool({"--log", "989", "--from", "10", "--to", "1G"});
+  const process::Tresult at_limit = RunTool({"--log", "989", "--from", "10", "--to", "1G"});
   EXPECT_EQ(at_limit.status, 0);
   EXPECT_EQ(at_limit.err, "");
 
-  const Toutcome above = RunTool({"--log", "990", "--from", "10", "--to", "1G"});
+  const process::Tresult above = RunTool({"--log", "990", "--from", "10", "--to", "1G"});
   EXPECT_EQ(above.status, 0);
   EXPECT_EQ(above.err,
             "merantok-catalogue: warning: 990 values; with paralleling merantok can hold the "
             "pairs of at most 989\n");
   EXPECT_EQ(above.out, Generated({"--log", "990", "--from", "10", "--to", "1G"}));
 
-  const Toutcome series = RunTool({"--series", "E192", "--decades", "2-8"});
+  const process::Tresult series = RunTool({"--series", "E192", "--decades", "2-8"});
   EXPECT_EQ(series.status, 0);
   EXPECT_NE(series.err.find("warning: 1344 values"), std::string::npos) << series.err;
 }
@@ -105,13 +104,13 @@ TEST(CatalogueTool, BadArgumentsExitWithStatus2AndAMessage) {
       {{"--series", "E12", "--check"}, "--check goes alone"},
   };
   for (const auto& [args, message] : cases) {
-    const Toutcome outcome = ExpectRefused(args, message);
+    const process::Tresult outcome = ExpectRefused(args, message);
     EXPECT_TRUE(outcome.err.ends_with("\nTry 'merantok-catalogue --help'.\n")) << outcome.err;
   }
 }
 
 TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
-  const Toutcome outcome = RunTool({"--help"});
+  const process::Tresult outcome = RunTool({"--help"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   EXPECT_TRUE(outcome.out.starts_with("Usage: merantok-catalogue --series NAME")) << outcome.out;
@@ -124,7 +123,7 @@ TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
 }
 
 TEST(CatalogueTool, VersionIsTheProjects) {
-  const Toutcome outcome = RunTool({"--version"});
+  const process::Tresult outcome = RunTool({"--version"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.out, std::string("merantok-catalogue ") + kVersion + "\n");
@@ -132,12 +131,12 @@ TEST(CatalogueTool, VersionIsTheProjects) {
 
 TEST(CatalogueTool, FailedWriteExitsWithStatus1) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const Toutcome outcome = RunTool({"--series", "E12", "--decades", "1"}, "/dev/full");
+  const process::Tresult outcome = RunTool({"--series", "E12", "--decades", "1"}, "/dev/full");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(outcome.err.starts_with("merantok-catalogue: can't write the catalogue: "))
       << outcome.err;
   for (const char* arg : {"--help", "-h", "--version"}) {
-    const Toutcome shown = RunTool({arg}, "/dev/full");
+    const process::Tresult shown = RunTool({arg}, "/dev/full");
     EXPECT_EQ(shown.status, 1) << arg;
     EXPECT_TRUE(shown.err.starts_with("merantok-catalogue: can't write the output: ")) << shown.err;
   }
@@ -146,7 +145,7 @@ TEST(CatalogueTool, FailedWriteExitsWithStatus1) {
   process::Tcommand command;
   command.argv = {MERANTOK_CATALOGUE_TOOL, "--series", "E24", "--decades", "1-8"};
   command.stdout_kind = process::Tstdout::kBrokenPipe;
-  const Toutcome gone = process::Run(command);
+  const process::Tresult gone = process::Run(command);
   EXPECT_EQ(gone.status, 128 + 13);
   EXPECT_EQ(gone.err, "");
 }
@@ -165,7 +164,7 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
     listed.insert(name);
     const fs::path path = fs::path(MERANTOK_CATALOGUES_DIR) / name;
     ASSERT_TRUE(fs::is_regular_file(path));
-    const Toutcome outcome = RunTool(args);
+    const process::Tresult outcome = RunTool(args);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(ReadFile(path), outcome.out);
@@ -201,27 +200,27 @@ const std::string kClean = "; drawer\r\n1000\r\nP250\r\nT1\r\n";
 
 TEST_F(CheckedFiles, CheckListsEveryProblemAndSaysByItsStatus) {
   const std::string messy = Put("messy.in", kMessy);
-  const Toutcome found = RunTool({"--check", messy});
+  const process::Tresult found = RunTool({"--check", messy});
   EXPECT_EQ(found.status, 1);
   EXPECT_EQ(found.err, "");
   EXPECT_EQ(found.out, Listed(messy, CheckCatalogue(kMessy, '.')));
   EXPECT_NE(found.out.find(messy + ":4: '4R7' is 4.7 ohms"), std::string::npos) << found.out;
 
-  const Toutcome clean = RunTool({"--check", Put("clean.in", kClean)});
+  const process::Tresult clean = RunTool({"--check", Put("clean.in", kClean)});
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.out, "");
   EXPECT_EQ(clean.err, "");
 
   // Without a name it reads rset.in where it runs, as merantok does.
   Put("rset.in", kMessy);
-  const Toutcome default_file = RunTool({"--check"}, "", {.cwd = dir_.string(), .env = {}});
+  const process::Tresult default_file = RunTool({"--check"}, "", {.cwd = dir_.string(), .env = {}});
   EXPECT_EQ(default_file.status, 1);
   EXPECT_TRUE(default_file.out.starts_with("rset.in:1: ")) << default_file.out;
 }
 
 TEST_F(CheckedFiles, FixWritesTheCatalogueAndListsWhatItCouldNotFix) {
   const std::string messy = Put("messy.in", kMessy);
-  const Toutcome fixed = RunTool({"--fix", messy});
+  const process::Tresult fixed = RunTool({"--fix", messy});
   EXPECT_EQ(fixed.status, 1);
   const Tfixed expected = FixCatalogue(kMessy, '.');
   EXPECT_EQ(fixed.out, expected.text);
@@ -230,7 +229,7 @@ TEST_F(CheckedFiles, FixWritesTheCatalogueAndListsWhatItCouldNotFix) {
 
   const std::string put_right = Put("fixed.in", fixed.out);
   EXPECT_EQ(RunTool({"--check", put_right}).status, 0);
-  const Toutcome again = RunTool({"--fix", put_right});
+  const process::Tresult again = RunTool({"--fix", put_right});
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, fixed.out);
   EXPECT_EQ(again.err, "");
@@ -244,7 +243,7 @@ TEST_F(CheckedFiles, UnreadableFilesAndFailedWritesExitWithStatus2) {
   };
   for (const auto& [args, message] : cases) ExpectRefused(args, message);
   if (fs::exists("/dev/full")) {
-    const Toutcome full = RunTool({"--fix", clean}, "/dev/full");
+    const process::Tresult full = RunTool({"--fix", clean}, "/dev/full");
     EXPECT_EQ(full.status, 2);
     EXPECT_TRUE(full.err.starts_with("merantok-catalogue: can't write the catalogue: "))
         << full.err;
@@ -257,14 +256,14 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
   fs::permissions(messy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   const std::string out = (dir_ / "out.in").string();
-  const Toutcome to_file = RunTool({"--fix", messy, "-o", out});
+  const process::Tresult to_file = RunTool({"--fix", messy, "-o", out});
   EXPECT_EQ(to_file.status, 1);
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(to_file.err, Listed(messy, expected.unfixed));
   EXPECT_EQ(ReadFile(out), expected.text);
   EXPECT_EQ(ReadFile(messy), kMessy);
 
-  const Toutcome in_place = RunTool({"--fix", "--in-place", messy});
+  const process::Tresult in_place = RunTool({"--fix", "--in-place", messy});
   EXPECT_EQ(in_place.status, 1);
   EXPECT_EQ(in_place.out, "");
   EXPECT_EQ(ReadFile(messy), expected.text);
@@ -288,7 +287,7 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
       const std::string& file = append ? messy : emptied;
       const std::string before = append ? expected.text : "";
       Put("emptied.in", kMessy);
-      const Toutcome over = RunTool({action, file}, file, {}, append);
+      const process::Tresult over = RunTool({action, file}, file, {}, append);
       EXPECT_EQ(over.status, 2);
       EXPECT_EQ(over.err, "merantok-catalogue: standard output is " + file + " itself, " +
                               (append ? "so the output would be added to the catalogue it reads"
@@ -300,7 +299,7 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
   }
   // -o onto the catalogue itself goes through a file beside it too; fixed
   // once, nothing is left to put right.
-  const Toutcome onto = RunTool({"--fix", out, "-o", out});
+  const process::Tresult onto = RunTool({"--fix", out, "-o", out});
   EXPECT_EQ(onto.status, 0);
   EXPECT_EQ(ReadFile(out), expected.text);
   // Through a symbolic link the file it names is fixed, and the link stays.
@@ -324,7 +323,7 @@ TEST_F(CheckedFiles, FixWritesToAFileOrInPlaceButNeverOverTheCatalogueItReads) {
   EXPECT_TRUE(fs::is_symlink(dangling));
   EXPECT_EQ(ReadFile((dir_ / "drawer" / "new.in").string()), expected.text);
   // A directory that cannot take the file: status 2, the catalogue untouched.
-  const Toutcome nowhere = RunTool({"--fix", messy, "-o", (dir_ / "no" / "x.in").string()});
+  const process::Tresult nowhere = RunTool({"--fix", messy, "-o", (dir_ / "no" / "x.in").string()});
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_TRUE(nowhere.err.starts_with("merantok-catalogue: can't write ")) << nowhere.err;
 }
@@ -341,15 +340,15 @@ TEST_F(CheckedFiles, AFileThatIsNoCatalogueIsSaidSoOnce) {
                            ":1: this is no catalogue: none of its first 20 lines that are no "
                            "comment reads as a resistor value or a limit (is it a report, or "
                            "another file?); name the resistor catalogue merantok reads (rset.in)\n";
-  const Toutcome check = RunTool({"--check", file});
+  const process::Tresult check = RunTool({"--check", file});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, once);
   const std::string out = (dir_ / "out.in").string();
-  const Toutcome fix = RunTool({"--fix", file, "-o", out});
+  const process::Tresult fix = RunTool({"--fix", file, "-o", out});
   EXPECT_EQ(fix.status, 1);
   EXPECT_EQ(fix.err, once);
   EXPECT_FALSE(fs::exists(out));
-  const Toutcome in_place = RunTool({"--fix", file, "--in-place"});
+  const process::Tresult in_place = RunTool({"--fix", file, "--in-place"});
   EXPECT_EQ(in_place.status, 1);
   EXPECT_EQ(ReadFile(file), report);
   // The report of a short run, as merantok writes it.
@@ -359,7 +358,7 @@ TEST_F(CheckedFiles, AFileThatIsNoCatalogueIsSaidSoOnce) {
           "voltage:5.00\r\nbaseline set from rset.in\r\nLOAD:100000.00 Ohms\r\nUpperR4700 "
           "LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 VoutTollerance "
           "+1.177%,-1.173%\r\nSUCCESSFUL CONFIGURATIONS:1\r\n");
-  const Toutcome short_check = RunTool({"--check", short_run});
+  const process::Tresult short_check = RunTool({"--check", short_run});
   EXPECT_EQ(short_check.status, 1);
   EXPECT_EQ(short_check.out, short_run +
                                  ":1: this is no catalogue: none of its 6 lines that are no "
@@ -376,7 +375,7 @@ TEST_F(CheckedFiles, PAndTLinesTakeTheLocalesSeparator) {
   const std::string file = Put("comma.in", "P62,5\r\nT0,5\r\n1000\r\n");
   EXPECT_EQ(RunTool({"--check", file}, "", comma).status, 0);
   EXPECT_EQ(RunTool({"--check", file}).status, 1);
-  const Toutcome fixed = RunTool({"--fix", file}, "", comma);
+  const process::Tresult fixed = RunTool({"--fix", file}, "", comma);
   EXPECT_EQ(fixed.status, 0);
   EXPECT_EQ(fixed.out, "P625e-1\r\nT5e-1\r\n1000\r\n");
 }

@@ -19,13 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Toutcome = process::Tresult;
-
 // A scratch directory for one test, removed with it.
-class Tdir {
+class TreportScratchDir {
  public:
-  Tdir() : path_(process::MakeRunDirectory("merantok-report")) {}
-  ~Tdir() { process::RemoveRunDirectory(path_.string()); }
+  TreportScratchDir() : path_(process::MakeRunDirectory("merantok-report")) {}
+  ~TreportScratchDir() { process::RemoveRunDirectory(path_.string()); }
   std::string Write(const std::string& name, const std::string& bytes) const {
     const std::string file = (path_ / name).string();
     process::WriteFile(file, bytes);
@@ -39,8 +37,8 @@ class Tdir {
 
 // Runs the tool in `dir` with these arguments, standard input from `stdin_path`
 // (empty: nothing), standard output to `stdout_path` (empty: captured).
-Toutcome RunTool(const Tdir& dir, std::vector<std::string> args, const std::string& stdin_path = "",
-                 const std::string& stdout_path = "") {
+process::Tresult RunTool(const TreportScratchDir& dir, std::vector<std::string> args,
+                         const std::string& stdin_path = "", const std::string& stdout_path = "") {
   process::Tcommand command;
   command.argv = std::move(args);
   command.argv.insert(command.argv.begin(), MERANTOK_REPORT_TOOL);
@@ -112,7 +110,7 @@ std::string InOrder(const std::vector<int>& order) {
 }
 
 TEST(ReportTool, EveryKeyAndFilterOnTheHandWorkedReport) {
-  Tdir dir;
+  TreportScratchDir dir;
   dir.Write("rcon.txt", Report(kLines));
   const std::vector<std::pair<std::vector<std::string>, std::vector<int>>> cases = {
       {{"best"}, {3, 4, 6, 5, 2, 1}},
@@ -135,7 +133,7 @@ TEST(ReportTool, EveryKeyAndFilterOnTheHandWorkedReport) {
     std::string shown;
     for (const std::string& arg : args) shown += arg + " ";
     SCOPED_TRACE(shown);
-    const Toutcome outcome = RunTool(dir, args);
+    const process::Tresult outcome = RunTool(dir, args);
     EXPECT_EQ(outcome.status, 0);
     // Ranked against the header's voltage, the tool says it has two decimals.
     const bool own_vout = shown.find("--vout") != std::string::npos ||
@@ -155,9 +153,9 @@ TEST(ReportTool, RanksOnTheDigitsNotOnBinaryApproximations) {
       "UpperR2 LowerR2 Vo=0.10000V  Voload=0.10000V  Id=1.000000 Ri:1.000 "
       "VoutTollerance +1.000%,-1.000%",
   };
-  Tdir dir;
+  TreportScratchDir dir;
   const std::string file = dir.Write("r.txt", Report(lines));
-  const Toutcome outcome = RunTool(dir, {"best", "--vout", "0.3", file});
+  const process::Tresult outcome = RunTool(dir, {"best", "--vout", "0.3", file});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, lines[0] + "\n" + lines[1] + "\n");
 }
@@ -165,18 +163,18 @@ TEST(ReportTool, RanksOnTheDigitsNotOnBinaryApproximations) {
 TEST(ReportTool, AReportWithLfLineEndsReadsTheSame) {
   std::string report = Report(kLines);
   std::erase(report, '\r');
-  Tdir dir;
+  TreportScratchDir dir;
   dir.Write("rcon.txt", report);
-  const Toutcome outcome = RunTool(dir, {"best", "--by", "current"});
+  const process::Tresult outcome = RunTool(dir, {"best", "--by", "current"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.out, InOrder({6, 1, 5, 4, 3, 2}));
 }
 
 TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
-  Tdir dir;
+  TreportScratchDir dir;
   dir.Write("rcon.txt", Report(kLines));
-  const Toutcome outcome = RunTool(dir, {"best", "--top", "2", "--table"});
+  const process::Tresult outcome = RunTool(dir, {"best", "--top", "2", "--table"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
             "rank  upper         lower         Voload/V  error/%  worst-case range/V     Id/mA  "
@@ -187,7 +185,8 @@ TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
             "1100.000\n");
   EXPECT_EQ(outcome.err, kRoundedNote);
   // Ranked by current, only the table's error uses the header's voltage.
-  const Toutcome by_current = RunTool(dir, {"best", "--by", "current", "--top", "1", "--table"});
+  const process::Tresult by_current =
+      RunTool(dir, {"best", "--by", "current", "--top", "1", "--table"});
   EXPECT_EQ(by_current.status, 0);
   EXPECT_NE(by_current.out.find("   1  (1000||1000)  10000   4.98000   -0.400"), std::string::npos)
       << by_current.out;
@@ -231,7 +230,7 @@ std::optional<Trows> ReadByPython(const char* script, const std::string& path) {
   if (std::string(MERANTOK_PYTHON).empty()) return std::nullopt;
   process::Tcommand command;
   command.argv = {MERANTOK_PYTHON, "-c", script, path};
-  const Toutcome outcome = process::Run(command);
+  const process::Tresult outcome = process::Run(command);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   Trows rows;
   std::istringstream lines(outcome.out);
@@ -282,10 +281,10 @@ std::vector<std::string> ConfigLines(const std::string& report) {
 
 // The CSV export read by Python: the column names, then every configuration
 // line's fields; the JSON export: every line's members, in order.
-void ExpectExportsReadBack(const Tdir& dir, const std::string& report_path,
+void ExpectExportsReadBack(const TreportScratchDir& dir, const std::string& report_path,
                            const std::vector<std::string>& lines) {
-  const Toutcome csv = RunTool(dir, {"csv", report_path});
-  const Toutcome json = RunTool(dir, {"json", report_path});
+  const process::Tresult csv = RunTool(dir, {"csv", report_path});
+  const process::Tresult json = RunTool(dir, {"json", report_path});
   EXPECT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(json.status, 0) << json.err;
   const std::optional<Trows> rows = ReadByPython(kReadCsv, dir.Write("export.csv", csv.out));
@@ -302,20 +301,20 @@ void ExpectExportsReadBack(const Tdir& dir, const std::string& report_path,
 }
 
 TEST(ReportTool, CsvAndJsonReadBackToTheReportsFields) {
-  Tdir dir;
+  TreportScratchDir dir;
   ExpectExportsReadBack(dir, dir.Write("rcon.txt", Report(kLines)), kLines);
 }
 
 // A report the program itself wrote, with paralleled names: as many rows as
 // the run said it found.
 TEST(ReportTool, ExportsOfTheProgramsOwnReportHoldEveryConfiguration) {
-  Tdir dir;
+  TreportScratchDir dir;
   dir.Write("rset.in", process::ReadFile(MERANTOK_EXAMPLES_DIR "/catalogues/e12-10-1M.in"));
   process::Tcommand run;
   run.argv = {MERANTOK_PROGRAM};
   run.dir = dir.Path().string();
   run.input = CrLf({"y", "12", "5", "2", "100", "10", "0.1"});
-  const Toutcome program = process::Run(run);
+  const process::Tresult program = process::Run(run);
   ASSERT_EQ(program.status, 0) << program.out;
   const std::string marker = "SUCCESSFUL CONFIGURATIONS:";
   const std::size_t said = program.out.rfind(marker);
@@ -331,9 +330,9 @@ TEST(ReportTool, ExportsOfTheProgramsOwnReportHoldEveryConfiguration) {
 }
 
 TEST(ReportTool, SummaryGivesDesignCountRangesAndCompleteness) {
-  Tdir dir;
+  TreportScratchDir dir;
   dir.Write("rcon.txt", Report(kLines));
-  const Toutcome outcome = RunTool(dir, {"summary"});
+  const process::Tresult outcome = RunTool(dir, {"summary"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
             "report: rcon.txt\n"
@@ -359,9 +358,9 @@ TEST(ReportTool, SummarySaysWhenTheReportIsNotWhole) {
        "complete: no (SUCCESSFUL CONFIGURATIONS:7 for 6 lines)\n"},
   };
   for (const auto& [report, verdict] : cases) {
-    Tdir dir;
+    TreportScratchDir dir;
     dir.Write("rcon.txt", report);
-    const Toutcome outcome = RunTool(dir, {"summary"});
+    const process::Tresult outcome = RunTool(dir, {"summary"});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_TRUE(
         outcome.out.ends_with("configurations: 6\n"
@@ -390,9 +389,9 @@ TEST(ReportTool, UnfinishedReportsAreReadWithAWarningAndStatus3) {
   };
   for (const Tcase& c : cases) {
     SCOPED_TRACE(c.warning);
-    Tdir dir;
+    TreportScratchDir dir;
     dir.Write("rcon.txt", c.report);
-    const Toutcome outcome = RunTool(dir, {"best", "--top", "1", "--vout", "5"});
+    const process::Tresult outcome = RunTool(dir, {"best", "--top", "1", "--vout", "5"});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.out, InOrder({3}));
     EXPECT_TRUE(outcome.err.starts_with("merantok-report: warning: rcon.txt")) << outcome.err;
@@ -414,10 +413,10 @@ TEST(ReportTool, ALineThatIsNoReportLineIsAnErrorNamingIt) {
   };
   for (const Tcase& c : cases) {
     SCOPED_TRACE(c.message);
-    Tdir dir;
+    TreportScratchDir dir;
     dir.Write("rcon.txt", Report(c.lines));
     for (const char* command : {"best", "summary"}) {
-      const Toutcome outcome = RunTool(dir, {command});
+      const process::Tresult outcome = RunTool(dir, {command});
       EXPECT_EQ(outcome.status, 4);
       EXPECT_EQ(outcome.out, "");
       EXPECT_EQ(outcome.err, "merantok-report: rcon.txt: " + c.message + "\n");
@@ -443,7 +442,7 @@ std::string LargeReport(std::size_t count) {
 }
 
 TEST(ReportTool, PartsOfALargeFileRankLikeStandardInput) {
-  Tdir dir;
+  TreportScratchDir dir;
   const std::string report = LargeReport(100000);
   const std::string file = dir.Write("big.txt", report);
   for (const std::vector<std::string>& args :
@@ -456,8 +455,8 @@ TEST(ReportTool, PartsOfALargeFileRankLikeStandardInput) {
     from_file.push_back(file);
     std::vector<std::string> from_stdin = args;
     from_stdin.push_back("-");
-    const Toutcome parts = RunTool(dir, from_file);
-    const Toutcome stream = RunTool(dir, from_stdin, file);
+    const process::Tresult parts = RunTool(dir, from_file);
+    const process::Tresult stream = RunTool(dir, from_stdin, file);
     EXPECT_EQ(parts.status, 0) << parts.err;
     EXPECT_EQ(stream.status, 0) << stream.err;
     if (args[0] == "summary") {
@@ -467,7 +466,7 @@ TEST(ReportTool, PartsOfALargeFileRankLikeStandardInput) {
     }
   }
   // Every line with Voload 5.00000 ties at error 0: the first 40 of them.
-  const Toutcome best = RunTool(dir, {"best", "--top", "40", file});
+  const process::Tresult best = RunTool(dir, {"best", "--top", "40", file});
   std::istringstream lines(report);
   std::string expected;
   std::string line;
@@ -482,30 +481,30 @@ TEST(ReportTool, PartsOfALargeFileRankLikeStandardInput) {
 }
 
 TEST(ReportTool, ABadLineInALaterPartIsNamedByItsLineNumber) {
-  Tdir dir;
+  TreportScratchDir dir;
   std::string report = LargeReport(100000);
   // Line 90006: the header's five, then configuration 90001.
   std::size_t at = 0;
   for (int k = 0; k < 90005; ++k) at = report.find('\n', at) + 1;
   report.insert(report.find("Id=", at) + 2, "x");
   const std::string file = dir.Write("big.txt", report);
-  const Toutcome outcome = RunTool(dir, {"best", file});
+  const process::Tresult outcome = RunTool(dir, {"best", file});
   EXPECT_EQ(outcome.status, 4);
   EXPECT_EQ(outcome.err, "merantok-report: " + file + ": line 90006: not a report line\n");
-  const Toutcome stream = RunTool(dir, {"csv", "-"}, file);
+  const process::Tresult stream = RunTool(dir, {"csv", "-"}, file);
   EXPECT_EQ(stream.status, 4);
   EXPECT_EQ(stream.err, "merantok-report: standard input: line 90006: not a report line\n");
 }
 
 TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
-  Tdir dir;
+  TreportScratchDir dir;
   fs::create_directory(dir.Path() / "folder");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"best"}, "merantok-report: rcon.txt: no such file\n"},
       {{"summary", "folder"}, "merantok-report: folder is a directory, not a report\n"},
   };
   for (const auto& [args, message] : cases) {
-    const Toutcome outcome = RunTool(dir, args);
+    const process::Tresult outcome = RunTool(dir, args);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, message);
@@ -513,12 +512,12 @@ TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
 }
 
 TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
-  Tdir dir;
+  TreportScratchDir dir;
   const std::string file = dir.Write("big.txt", LargeReport(100000));
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"csv", file}, {"best", file}, {"--help"}, {"best", "-h"}, {"--version"}}) {
     SCOPED_TRACE(args[0] + " " + args[1 % args.size()]);
-    const Toutcome outcome = RunTool(dir, args, "", "/dev/full");
+    const process::Tresult outcome = RunTool(dir, args, "", "/dev/full");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.starts_with("merantok-report: can't write the output: "))
         << outcome.err;
@@ -529,19 +528,19 @@ TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
     process::Tcommand command;
     command.argv = {MERANTOK_REPORT_TOOL, command_name, file};
     command.stdout_kind = process::Tstdout::kBrokenPipe;
-    const Toutcome outcome = process::Run(command);
+    const process::Tresult outcome = process::Run(command);
     EXPECT_EQ(outcome.status, 128 + 13);
     EXPECT_EQ(outcome.err, "");
   }
 }
 
 TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
-  Tdir dir;
+  TreportScratchDir dir;
   const std::string empty = dir.Write("empty.txt", "");
   for (const char* command : {"best", "csv", "json", "summary"}) {
     SCOPED_TRACE(command);
     for (const bool piped : {false, true}) {
-      const Toutcome outcome =
+      const process::Tresult outcome =
           piped ? RunTool(dir, {command, "-"}, empty) : RunTool(dir, {command, "empty.txt"});
       const std::string name = piped ? "standard input" : "empty.txt";
       EXPECT_EQ(outcome.status, 4);
@@ -552,7 +551,7 @@ TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
   }
   // Configuration lines without the header: no voltage to rank against.
   dir.Write("bare.txt", CrLf({kLines[0], "SUCCESSFUL CONFIGURATIONS:1"}));
-  const Toutcome bare = RunTool(dir, {"best", "bare.txt"});
+  const process::Tresult bare = RunTool(dir, {"best", "bare.txt"});
   EXPECT_EQ(bare.status, 2);
   EXPECT_EQ(bare.err,
             "merantok-report: bare.txt has no header, so no output voltage to rank against: give "
@@ -562,32 +561,32 @@ TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
   dir.Write("none.txt", Report({}));
   const std::string note =
       "merantok-report: note: none.txt holds no configurations (SUCCESSFUL CONFIGURATIONS:0)\n";
-  const Toutcome best = RunTool(dir, {"best", "none.txt"});
+  const process::Tresult best = RunTool(dir, {"best", "none.txt"});
   EXPECT_EQ(best.status, 0);
   EXPECT_EQ(best.out, "");
   EXPECT_EQ(best.err, std::string(kRoundedNote) + note);
-  const Toutcome csv = RunTool(dir, {"csv", "none.txt"});
+  const process::Tresult csv = RunTool(dir, {"csv", "none.txt"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out.find('\n'), csv.out.size() - 1);  // the header row alone
   EXPECT_EQ(csv.err, note);
 }
 
 TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
-  Tdir dir;
+  TreportScratchDir dir;
   for (const std::string blanks : {"\r\n", "\r\n\r\n", "\n"}) {
     const std::string file = dir.Write("rcon.txt", Report(kLines) + blanks);
     const std::string count = std::to_string(blanks.size() == 4 ? 2 : 1);
     for (const bool piped : {false, true}) {
       SCOPED_TRACE(count + (piped ? " piped" : " from the file"));
       const std::string name = piped ? "standard input" : "rcon.txt";
-      const Toutcome outcome = piped ? RunTool(dir, {"best", "--vout", "5", "-"}, file)
-                                     : RunTool(dir, {"best", "--vout", "5"});
+      const process::Tresult outcome = piped ? RunTool(dir, {"best", "--vout", "5", "-"}, file)
+                                             : RunTool(dir, {"best", "--vout", "5"});
       EXPECT_EQ(outcome.status, 0);
       EXPECT_EQ(outcome.out, InOrder({3, 4, 6, 5, 2, 1}));
       EXPECT_EQ(outcome.err, "merantok-report: warning: " + name + " ends with " + count +
                                  " blank line(s) after its closing summary; they were passed "
                                  "over\n");
-      const Toutcome summary =
+      const process::Tresult summary =
           piped ? RunTool(dir, {"summary", "-"}, file) : RunTool(dir, {"summary"});
       EXPECT_EQ(summary.status, 0);
       EXPECT_TRUE(summary.out.ends_with("complete: yes (SUCCESSFUL CONFIGURATIONS:6)\n"));
@@ -596,8 +595,8 @@ TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
   // Anything else after them is still no report line where it stands.
   const std::string file = dir.Write("rcon.txt", Report(kLines) + "\r\n" + kLines[0] + "\r\n");
   for (const bool piped : {false, true}) {
-    const Toutcome outcome = piped ? RunTool(dir, {"best", "--vout", "5", "-"}, file)
-                                   : RunTool(dir, {"best", "--vout", "5"});
+    const process::Tresult outcome = piped ? RunTool(dir, {"best", "--vout", "5", "-"}, file)
+                                           : RunTool(dir, {"best", "--vout", "5"});
     EXPECT_EQ(outcome.status, 4);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find(": line 14: a line after the summary\n"), std::string::npos)
@@ -606,18 +605,18 @@ TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
 }
 
 TEST(ReportTool, HelpVersionAndBadArguments) {
-  Tdir dir;
+  TreportScratchDir dir;
   for (const char* command : {"best", "csv", "json", "summary"}) {
-    const Toutcome help = RunTool(dir, {command, "--help"});
+    const process::Tresult help = RunTool(dir, {command, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(RunTool(dir, {command, "-h"}).out, help.out);
     EXPECT_TRUE(help.out.starts_with(std::string("Usage: merantok-report ") + command)) << help.out;
     EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   }
-  const Toutcome help = RunTool(dir, {"--help"});
+  const process::Tresult help = RunTool(dir, {"--help"});
   EXPECT_TRUE(help.out.starts_with("Usage: merantok-report COMMAND"));
   EXPECT_EQ(RunTool(dir, {"-h"}).out, help.out);
-  const Toutcome version = RunTool(dir, {"--version"});
+  const process::Tresult version = RunTool(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("merantok-report ")) << version.out;
 
@@ -654,13 +653,13 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
   };
   for (const auto& [args, message] : bad) {
     SCOPED_TRACE(message);
-    const Toutcome outcome = RunTool(dir, args);
+    const process::Tresult outcome = RunTool(dir, args);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find("merantok-report: " + message), std::string::npos) << outcome.err;
   }
   // Without a header the key by current needs no voltage.
-  const Toutcome current = RunTool(dir, {"best", "--by", "current", "bare.txt"});
+  const process::Tresult current = RunTool(dir, {"best", "--by", "current", "bare.txt"});
   EXPECT_EQ(current.status, 0);
   EXPECT_EQ(current.out, kLines[0] + "\n");
 }
