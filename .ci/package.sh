@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The packages the README promises: the Linux .tar.gz and .deb, and the zip
-# of the Windows build, each made with its one command and its contents
-# checked.
+# The packages the README promises: the Linux .tar.gz and .deb, the zip of
+# the Windows build and the web page's zip, each made with its one command
+# and its contents checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/packages.sh
 
 # The .deb's dependencies come from dpkg-shlibdeps and lintian checks it; the
-# zip is checked with unzip; the zip's programs are cross-built as in the
-# windows step.
+# zips are checked with unzip; the Windows zip's programs are cross-built as in
+# the windows step; the web zip is made with zip.
 missing=()
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 command -v lintian >/dev/null || missing+=(lintian)
 command -v unzip >/dev/null || missing+=(unzip)
+command -v zip >/dev/null || missing+=(zip)
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686-posix)
 install_packages package "${missing[@]}"
 
@@ -110,23 +111,23 @@ for text in README.txt LICENSE.txt catalogues/e24-10-1M.in; do
 done
 echo "package: Windows zip in $((SECONDS - started)) s"
 
-# The web page: the built site in a zip to copy to any static host, made
-# where emscripten is installed.
-if command -v em++ >/dev/null; then
-  started=$SECONDS
-  need_emscripten package
-  cmake --preset wasm >/dev/null
-  cmake --build --preset wasm --target site >"$work/web.txt" 2>&1 || { cat "$work/web.txt" >&2; exit 1; }
-  web_top="merantok-web-$version"
-  mkdir "$work/$web_top"
-  cp build/wasm/web/site/* "$work/$web_top/"
-  web_zip="$PWD/$packages/$web_top.zip"
-  (cd "$work" && zip -qrX "$web_zip" "$web_top")
-  unzip -l "$web_zip" >"$work/web-zip.txt"
-  expect_files "$work/web-zip.txt" "$web_top/index.html" "$web_top/site.css" "$web_top/page.js" \
-    "$web_top/worker.js" "$web_top/merantok-web.js" "$web_top/merantok-web.wasm" \
-    "$web_top/merantok-report-web.wasm" "$web_top/merantok-catalogue-web.wasm"
-  expect_absent "$work/web-zip.txt" '\.o$' 'CMake' 'node_modules'
-  echo "package: web zip in $((SECONDS - started)) s"
-fi
+# The web page: the built site in a zip to copy to any static host, with
+# every program's module (the design tool's included) beside the page.
+started=$SECONDS
+need_emscripten package
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm --target site >"$work/web.txt" 2>&1 || { cat "$work/web.txt" >&2; exit 1; }
+web_top="merantok-web-$version"
+mkdir "$work/$web_top"
+cp -R build/wasm/web/site/. "$work/$web_top/"
+web_zip="$PWD/$packages/$web_top.zip"
+(cd "$work" && zip -qrX "$web_zip" "$web_top")
+unzip -l "$web_zip" >"$work/web-zip.txt"
+web_files=("$web_top/index.html")
+for module in merantok-web merantok-catalogue-web merantok-report-web merantok-design-web; do
+  web_files+=("$web_top/$module.js" "$web_top/$module.wasm")
+done
+expect_files "$work/web-zip.txt" "${web_files[@]}"
+expect_absent "$work/web-zip.txt" '\.o$' 'CMake' 'node_modules'
+echo "package: web zip in $((SECONDS - started)) s"
 ls -l "$packages"/*.deb "$packages"/*.tar.gz "$packages"/*.zip

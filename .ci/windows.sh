@@ -27,15 +27,20 @@ suite=build/release/tests/e2e/e2e_test
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build --preset release --target e2e_test >/dev/null
 
-# A private, headless Wine: its own prefix, no display, no debug chatter, no
-# browser or .NET runtime offered at initialisation.
-WINEPREFIX="$(mktemp -d -t merantok-wine-XXXXXX)"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+# A private, headless Wine: its own prefix and temporary folder (its server's
+# socket is there, and goes with it; Wine would take an empty TMPDIR as a
+# relative path), no display, no debug chatter, no browser or .NET runtime
+# offered at initialisation.
+wine_home="$(mktemp -d -t merantok-wine-XXXXXX)"
+mkdir "$wine_home/prefix" "$wine_home/tmp"
+export WINEPREFIX="$wine_home/prefix" TMPDIR="$wine_home/tmp" WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-logs="$(mktemp -d -t merantok-wine-logs-XXXXXX)"
+logs="$wine_home/logs"
+mkdir "$logs"
 cleanup() {
   wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX" "$logs"
+  rm -rf "$wine_home"
 }
 trap cleanup EXIT
 

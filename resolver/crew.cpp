@@ -26,6 +26,25 @@ constexpr std::int32_t kScanShare = 16;
 
 }  // namespace
 
+void TblockQueue::Push(std::unique_ptr<Tblock> block) noexcept {
+  assert(block != nullptr && block->next == nullptr && "a block is in one queue at a time");
+  Tblock* added = block.get();
+  if (last_ != nullptr) {
+    last_->next = std::move(block);
+  } else {
+    head_ = std::move(block);
+  }
+  last_ = added;
+}
+
+std::unique_ptr<Tblock> TblockQueue::Pop() noexcept {
+  assert(!Empty() && "a block is taken only from a queue that has one");
+  std::unique_ptr<Tblock> block = std::move(head_);
+  head_ = std::move(block->next);
+  if (head_ == nullptr) last_ = nullptr;
+  return block;
+}
+
 Tcrew::Tcrew(const Txset& table, const Tsearch& search, const Tscreen& screen, unsigned workers,
              std::int32_t fixed_chunk_uppers, std::size_t block_bytes)
     : table_(table),
@@ -75,21 +94,35 @@ void Tcrew::WakeAll() {
 
 // Under the lock.
 std::unique_ptr<Tblock> Tcrew::TakeBlock() {
-  if (pool_.empty()) {
+  if (pool_.Empty()) {
     auto block = std::make_unique<Tblock>();
     // The whole block at once rather than by doubling.
     block->text.Room(block_bytes_ + kConfigLineFixedRoom);
     return block;
   }
-  std::unique_ptr<Tblock> block = std::move(pool_.back());
-  pool_.pop_back();
-  return block;
+  return pool_.Pop();
 }
 
+// A fault within a chunk stays with its chunk (RunChunk); anything else a
+// worker meets is the crew's. None ends the thread unseen.
 void Tcrew::Work() {
-  FindWindows();
-  Tworker w;
-  while (Claim(w)) RunChunk(w);
+  try {
+    FindWindows();
+    Tworker w;
+    while (Claim(w)) RunChunk(w);
+  } catch (...) {
+    Fail(std::current_exception());
+  }
+}
+
+void Tcrew::Fail(std::exception_ptr fault) noexcept {
+  bool wake_writer = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!crew_fault_) crew_fault_ = std::move(fault);
+    wake_writer = writer_waiting_;
+  }
+  if (wake_writer) writer_wake_.notify_one();
 }
 
 // Batches of windows, taken by whoever is free; the worker that finds the
@@ -138,9 +171,8 @@ bool Tcrew::Claim(Tworker& w) {
   if (finished()) return false;
   w.chunk = next_claim_++;
   Tchunk& slot = Slot(w.chunk);
-  assert(slot.id < writer_chunk_ && slot.ready.empty() && !slot.waiting &&
+  assert(slot.id < writer_chunk_ && slot.ready.Empty() && !slot.waiting &&
          "a slot is taken again only once the writer has replayed its chunk");
-  slot.ready.clear();
   slot.ready_bytes = 0;
   slot.done = false;
   slot.fault = nullptr;
@@ -172,7 +204,7 @@ void Tcrew::RunChunk(Tworker& w) {
     assert(slot.id == c && !slot.done && "the slot holds this chunk until it is done");
     if (w.block && !w.block->lines.empty()) {
       slot.ready_bytes += w.block->text.Collected().size();
-      slot.ready.push_back(std::move(w.block));
+      slot.ready.Push(std::move(w.block));
     }
     slot.done = true;
     if (fault) {
@@ -237,7 +269,7 @@ void Tcrew::Publish(Tworker& w) {
   Tchunk& slot = Slot(c);
   assert(slot.id == c && !slot.done && "the slot holds this chunk until it is done");
   slot.ready_bytes += w.block->text.Collected().size();
-  slot.ready.push_back(std::move(w.block));
+  slot.ready.Push(std::move(w.block));
   if (writer_waiting_) writer_wake_.notify_one();
   slot.waiting = true;
   slot.wake.wait(lock, [&] {
@@ -255,11 +287,16 @@ std::int64_t Tcrew::Write(Console& console, OutStream& report) {
   // itself, chunk by chunk in table order, and nobody ever has to wait.
   const bool alone = threads_.empty();
   if (alone) FindWindows();
+  // Waits under the lock until `arrived`, or raises the crew's fault.
+  const auto wait_for = [this](std::unique_lock<std::mutex>& lock, const auto& arrived) {
+    writer_waiting_ = true;
+    writer_wake_.wait(lock, [&] { return arrived() || crew_fault_; });
+    writer_waiting_ = false;
+    if (!arrived()) std::rethrow_exception(crew_fault_);
+  };
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    writer_waiting_ = true;
-    writer_wake_.wait(lock, [&] { return planned_; });
-    writer_waiting_ = false;
+    wait_for(lock, [&] { return planned_; });
   }
   std::unique_ptr<Tblock> spent;  // replayed; back to the pool at the next lock
   for (std::int64_t c = 0; c < chunk_count_; ++c) {
@@ -269,13 +306,10 @@ std::int64_t Tcrew::Write(Console& console, OutStream& report) {
       std::unique_ptr<Tblock> block;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (spent) pool_.push_back(std::move(spent));
-        writer_waiting_ = true;
-        writer_wake_.wait(lock, [&] { return slot.id == c && (!slot.ready.empty() || slot.done); });
-        writer_waiting_ = false;
-        if (slot.ready.empty()) break;
-        block = std::move(slot.ready.front());
-        slot.ready.pop_front();
+        if (spent) pool_.Push(std::move(spent));
+        wait_for(lock, [&] { return slot.id == c && (!slot.ready.Empty() || slot.done); });
+        if (slot.ready.Empty()) break;
+        block = slot.ready.Pop();
         slot.ready_bytes -= block->text.Collected().size();
       }
       replay.Block(*block);

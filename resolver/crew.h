@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -28,10 +27,31 @@ namespace merantok::fast {
 // Report text a worker fills before it hands it over, by default.
 inline constexpr std::size_t kDefaultBlockBytes = std::size_t{1} << 17;
 
+// Blocks in order, linked through themselves: a worker that has run out of
+// memory can still hand over what it has made.
+class TblockQueue {
+ public:
+  TblockQueue() = default;
+  TblockQueue(const TblockQueue&) = delete;
+  TblockQueue& operator=(const TblockQueue&) = delete;
+  // One block at a time, so that a long queue does not unwind deeply.
+  ~TblockQueue() {
+    while (!Empty()) Pop();
+  }
+
+  bool Empty() const noexcept { return head_ == nullptr; }
+  void Push(std::unique_ptr<Tblock> block) noexcept;
+  std::unique_ptr<Tblock> Pop() noexcept;
+
+ private:
+  std::unique_ptr<Tblock> head_;
+  Tblock* last_ = nullptr;
+};
+
 // A run of upper elements evaluated by one worker.
 struct Tchunk {
   std::int64_t id = -1;
-  std::deque<std::unique_ptr<Tblock>> ready;  // in order, not yet replayed
+  TblockQueue ready;  // not yet replayed
   std::size_t ready_bytes = 0;
   bool done = false;
   std::exception_ptr fault;
@@ -51,7 +71,8 @@ class Tcrew {
   unsigned Start(unsigned workers);
 
   // Replays every chunk in order; rethrows the first fault in table order
-  // after the text written before it.
+  // after the text written before it. A worker's fault, whatever it is,
+  // reaches the program from here, on the writer's thread.
   std::int64_t Write(Console& console, OutStream& report);
 
  private:
@@ -65,6 +86,7 @@ class Tcrew {
   void Stop() noexcept;
   void WakeAll();
   void Work();
+  void Fail(std::exception_ptr fault) noexcept;
   void FindWindows();
   void Plan();
   bool Claim(Tworker& w);
@@ -111,8 +133,11 @@ class Tcrew {
   bool writer_waiting_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> first_fault_{std::numeric_limits<std::int64_t>::max()};
+  // A fault met outside every chunk, such as running out of memory while
+  // cutting the chunks: the writer raises it as soon as it has to wait.
+  std::exception_ptr crew_fault_;
   std::vector<Tchunk> slots_;
-  std::vector<std::unique_ptr<Tblock>> pool_;
+  TblockQueue pool_;
   std::vector<std::thread> threads_;
 };
 

@@ -216,16 +216,6 @@ TEST(FastSearch, RandomCataloguesAndDesigns) {
   }
 }
 
-// E12 values from 10 ohm to 82 kOhm, which with every pair make 741 elements.
-std::vector<int> E12Decades() {
-  const int e12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
-  std::vector<int> values;
-  for (int scale = 1; scale <= 1000; scale *= 10) {
-    for (int v : e12) values.push_back(v * scale);
-  }
-  return values;
-}
-
 TEST(FastSearch, ParalleledCatalogue) {
   const auto table = Paralleled(E12Decades());
   ASSERT_EQ(table->count, 48 + 48 * 49 / 2);

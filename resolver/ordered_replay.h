@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/console.h"
@@ -23,6 +24,8 @@ struct Tline {
 struct Tblock {
   OutStream text;
   std::vector<Tline> lines;
+  // The block after this one while it waits for the writer or in the pool.
+  std::unique_ptr<Tblock> next;
 };
 
 // Writes the blocks' report lines, a "*" per line and the progress lines to

@@ -62,6 +62,16 @@ inline TtestCatalogue Paralleled(const std::vector<int>& values) {
   return catalogue;
 }
 
+// E12 values from 10 ohm to 82 kOhm: 48 singles, 741 elements with every pair.
+inline std::vector<int> E12Decades() {
+  const int e12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+  std::vector<int> values;
+  for (int scale = 1; scale <= 1000; scale *= 10) {
+    for (int v : e12) values.push_back(v * scale);
+  }
+  return values;
+}
+
 // A cell of any float value, named after its position.
 inline void AddCell(Txset& table, float value, float powerR, std::uint8_t single) {
   const std::string number = std::to_string(table.count);
