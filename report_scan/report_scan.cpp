@@ -231,11 +231,22 @@ struct Tpart {
   std::exception_ptr failure;  // a read error, or one of the sink's
 };
 
+// The threads reading the parts, joined however ReadRest is left: a thread
+// still joinable when it is destroyed would end the process.
+struct TpartThreads {
+  std::vector<std::thread> threads;
+  ~TpartThreads() {
+    for (std::thread& thread : threads) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+};
+
 }  // namespace
 
 Tinput::Tinput(const std::string& name) : name_(name) {
   if (name == "-") {
-    name_ = "standard input";
+    name_ = kStandardInputName;
     handle_ = os::StdIn();
     return;
   }
@@ -449,14 +460,15 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
   }
   std::atomic<std::uint64_t> done{0};
   std::atomic<int> running{static_cast<int>(parts.size())};
-  std::vector<std::thread> threads;
+  TpartThreads started;
+  started.threads.reserve(parts.size());
   for (Tpart& part : parts) {
     const auto read = [&, p = &part] {
       ReadPart(s.input, *p, done);
       running.fetch_sub(1);
     };
     try {
-      threads.emplace_back(read);
+      started.threads.emplace_back(read);
     } catch (const std::system_error&) {
       read();  // a host without threads (WebAssembly): this part here and now
     }
@@ -466,7 +478,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
     ShowProgress(s.input.Name(), done.load(std::memory_order_relaxed), length);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : started.threads) thread.join();
   if (show) std::fputs("\r\033[K", stderr);
 
   for (const Tpart& part : parts) {

@@ -1,6 +1,8 @@
 // merantok-report: the best configurations out of a merantok report, and the
 // report as CSV, JSON lines or a summary.
 #include <cstdio>
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,11 +25,23 @@ using namespace merantok::report;
 
 // The exit statuses --help lists; the reading decides the others (verdict.h).
 constexpr int kCantRead = 1;
+constexpr int kOutOfMemory = 5;
 static_assert(kNoVoltage == cli::kBadArguments);
 
 const cli::Ttool kTool(kToolName);
 
 void Complain(const std::string& text) { kTool.Complain(text); }
+
+// Memory ran out, in this thread or in one reading a part: said without
+// asking for more.
+int OutOfMemory(std::string_view file) noexcept {
+  const std::string_view name = file == "-" ? kStandardInputName : file;
+  for (const std::string_view piece :
+       {kToolName, std::string_view(": out of memory reading "), name, std::string_view("\n")}) {
+    std::fwrite(piece.data(), 1, piece.size(), stderr);
+  }
+  return kOutOfMemory;
+}
 
 // Says what the reading decided; its exit status.
 int Say(const Tverdict& verdict) {
@@ -108,11 +122,10 @@ int Run(const TreportOptions& options) {
   return Say(Verdict(input.Name(), outcome, vout, options.command == TreportCommand::kSummary));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  TreportOptions options;
+// The tool from its arguments to its exit status, the options read into `options`.
+int Main(std::span<char* const> argv, TreportOptions& options) {
+  const std::span<char* const> words = argv.subspan(argv.empty() ? 0 : 1);
+  const std::vector<std::string_view> args(words.begin(), words.end());
   try {
     options = ParseArguments(args);
   } catch (const EUsage& error) {
@@ -132,4 +145,15 @@ int main(int argc, char** argv) {
     return kNotAReport;
   }
   return kCantRead;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TreportOptions options;
+  try {
+    return Main(std::span<char* const>(argv, static_cast<std::size_t>(argc)), options);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(options.file);
+  }
 }

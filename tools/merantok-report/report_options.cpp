@@ -21,6 +21,9 @@ constexpr cli::Tstatus kStatuses[] = {
      "no report: an empty file, or a line that is no report line where it\n"
      "stands (the message names its number); best and summary print nothing,\n"
      "csv and json have written the lines before it"},
+    {5,
+     "out of memory: the report was not read whole; best and summary print\n"
+     "nothing, csv and json have written the lines before it"},
 };
 
 // Every option; the parts of best's help are slices of it.
