@@ -9,9 +9,11 @@
 #include "host/decimal_text.h"
 #include "host/float_ops.h"
 #include "ranking/decimal.h"
+#include "ranking/ranking_options.h"
 #include "report_line/report_format.h"
 #include "report_line/report_reader.h"
 #include "report_scan/report_scan.h"
+#include "report_scan/verdict.h"
 #include "resolver/report.h"
 
 namespace {

@@ -70,12 +70,10 @@ int Run(const TreportOptions& options) {
   TvoutChoice vout;
   switch (options.command) {
     case TreportCommand::kBest: {
-      vout = ChooseVout(options.Vout, options.key, options.table, input.Name(), header,
+      vout = ChooseVout(options.Vout, options.criteria.key, options.table, input.Name(), header,
                         scan.ConfigsAhead());
       if (vout.refusal) return Say(*vout.refusal);
-      Tcriteria criteria;
-      criteria.key = options.key;
-      criteria.filters = options.filters;
+      Tcriteria criteria = options.criteria;
       criteria.Vout = vout.Vout;
       if (options.Ri) criteria.Ri = *options.Ri;
       std::vector<TtopList> lists(static_cast<std::size_t>(TreportScan::Parallelism()),
