@@ -382,9 +382,12 @@ namespace {
 void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done) {
   try {
     TlineReader reader(input, part.begin, part.end, &done);
+    // The thread's own copy: the parts' counts lie side by side in memory.
+    TlineWalk walk = part.walk;
     TscannedLine line;
-    while (reader.Next(line) && part.walk.Take(line, part.sink)) {
+    while (reader.Next(line) && walk.Take(line, part.sink)) {
     }
+    part.walk = std::move(walk);
   } catch (...) {
     part.failure = std::current_exception();
   }
