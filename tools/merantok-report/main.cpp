@@ -23,7 +23,7 @@ namespace {
 using namespace merantok;
 using namespace merantok::report;
 
-// The exit statuses --help lists; the reading decides the others (verdict.h).
+// The tool's own exit statuses; the reading's are in verdict.h.
 constexpr int kCantRead = 1;
 constexpr int kOutOfMemory = 5;
 static_assert(kNoVoltage == cli::kBadArguments);
