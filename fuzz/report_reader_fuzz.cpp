@@ -227,8 +227,8 @@ Tcriteria CriteriaOf(std::string_view arguments) {
   if (args.size() > kMaxArguments) args.resize(kMaxArguments);
   try {
     const TreportOptions options = ParseArguments(args);
-    criteria.key = options.key;
-    criteria.filters = options.filters;
+    criteria.key = options.criteria.key;
+    criteria.filters = options.criteria.filters;
     if (options.Vout) criteria.Vout = *options.Vout;
     if (options.Ri) criteria.Ri = *options.Ri;
   } catch (const EUsage& error) {

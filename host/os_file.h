@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace merantok::os {
@@ -33,6 +34,30 @@ int Write(Handle handle, const char* data, std::size_t size);
 int Close(Handle handle);
 
 bool IsTerminal(Handle handle);
+
+// How far replacing a file came.
+enum class TreplaceStep {
+  kReplaced,    // the new file stands in the target's place
+  kGivenUp,     // the writer gave it up; the target is as it was
+  kNotCreated,  // no new file could be made beside the target (`code` says why)
+  kNotClosed,   // the new file could not be closed whole (`code` says why)
+  kNotMoved,    // the new file could not take the target's place (`reason` says why)
+};
+
+struct Treplacement {
+  TreplaceStep step = TreplaceStep::kReplaced;
+  std::string target;     // the file replaced: on POSIX systems the one a symbolic link names
+  std::string temporary;  // the new file beside it (the last name tried)
+  int code = 0;           // the I/O result code of kNotCreated and kNotClosed
+  std::string reason;     // the system's words for kNotMoved
+};
+
+// Writes a file in place of `target` so that a write that fails halfway
+// never leaves it half written: `write` fills a new file beside the target
+// (beside the file a symbolic link names, so that the link stays), which then
+// takes the target's permissions and its name. When `write` returns false or
+// throws, the new file is removed and the target is as it was.
+Treplacement ReplaceFile(const std::string& target, const std::function<bool(Handle)>& write);
 
 // Whether an open handle and a file named `name` are the same file (one
 // device and inode, or volume and file index).

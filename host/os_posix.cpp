@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -16,6 +18,7 @@
 
 #include "host/errors.h"
 #include "host/os_file.h"
+#include "host/os_replace.h"
 
 namespace merantok::os {
 
@@ -246,6 +249,36 @@ bool IsTerminal(Handle handle) {
   if (node_says >= 0) return node_says == 1;
 #endif
   return ::isatty(static_cast<int>(handle)) == 1;
+}
+
+std::string ReplacedFile(const std::string& target) {
+  struct stat info;
+  if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+  // A link to a file not made yet names it too, as "> link" would write it.
+  std::error_code error;
+  const std::filesystem::path path(target);
+  const std::filesystem::path named = std::filesystem::read_symlink(path, error);
+  if (error) return target;
+  const std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(path.parent_path() / named, error);
+  return error ? target : resolved.string();
+}
+
+std::string HiddenBeside(const std::string& file) {
+  const std::size_t slash = file.find_last_of('/');
+  return file.substr(0, slash + 1) + "." + file.substr(slash + 1);
+}
+
+bool NameTaken(int result_code) { return result_code == ResultCode(EEXIST); }
+
+void RemoveFile(const char* name) { ::unlink(name); }
+
+bool MoveOver(const char* from, const char* to, std::string& reason) {
+  struct stat info;
+  if (::stat(to, &info) == 0) ::chmod(from, info.st_mode & 07777);
+  if (::rename(from, to) == 0) return true;
+  reason = std::generic_category().message(errno);
+  return false;
 }
 
 std::string ModuleName(const char* argv0) {

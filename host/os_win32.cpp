@@ -1,10 +1,13 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// windows.h names ReplaceFileA so; os::ReplaceFile is ours.
+#undef ReplaceFile
 
 #include <algorithm>
 
 #include "host/errors.h"
 #include "host/os_file.h"
+#include "host/os_replace.h"
 
 namespace merantok::os {
 
@@ -17,6 +20,17 @@ Handle Wrap(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 constexpr std::size_t kChunk = std::size_t{1} << 15;
 
 int LastResult() { return ResultCode(static_cast<int>(::GetLastError())); }
+
+// The system's words for an error, without the line end and the full stop
+// its messages close with.
+std::string SystemMessage(DWORD error) {
+  char text[512] = {};
+  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             error, 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.')) --n;
+  if (n == 0) return "error " + std::to_string(error);
+  return std::string(text, n);
+}
 
 }  // namespace
 
@@ -134,6 +148,26 @@ int Close(Handle handle) {
 bool IsTerminal(Handle handle) {
   DWORD mode = 0;
   return ::GetConsoleMode(Native(handle), &mode) != 0;
+}
+
+// Links are not followed here: the path's own file is replaced.
+std::string ReplacedFile(const std::string& target) { return target; }
+
+std::string HiddenBeside(const std::string& file) {
+  const std::size_t separator = file.find_last_of("\\/:");
+  return file.substr(0, separator + 1) + "." + file.substr(separator + 1);
+}
+
+bool NameTaken(int result_code) { return result_code == ERROR_FILE_EXISTS; }
+
+void RemoveFile(const char* name) { ::DeleteFileA(name); }
+
+bool MoveOver(const char* from, const char* to, std::string& reason) {
+  // A file's permissions here are its read-only attribute, and a read-only
+  // file refuses to be replaced: the new file has nothing to take over.
+  if (::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+  reason = SystemMessage(::GetLastError());
+  return false;
 }
 
 std::string ModuleName(const char* argv0) {

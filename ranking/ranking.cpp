@@ -19,6 +19,10 @@ const Tdecimal& Hundred() {
 
 }  // namespace
 
+bool RanksAgainstVout(Tkey key) {
+  return key == Tkey::kError || key == Tkey::kWorst || key == Tkey::kParts;
+}
+
 bool ApproximateKey(const Tcriteria& criteria, const TconfigFields& fields, Tapprox& approx) {
   double a = 0;
   double b = 0;

@@ -23,6 +23,9 @@ enum class Tkey {
   kParts,    // resistors used, then kError
 };
 
+// Whether the key measures a distance from Vout: kError, kWorst and kParts.
+bool RanksAgainstVout(Tkey key);
+
 // Every limit is inclusive: a line exactly at a limit passes.
 struct Tfilters {
   bool singles = false;                 // no parallel pair on either side

@@ -150,26 +150,103 @@ std::string_view Advance(Tphase& phase, TreportLineKind kind) {
   return {};
 }
 
+// One walk over report lines in their order: the phase they have reached,
+// what they counted and where they stopped. The head, standard input, each
+// part of a file and the summary at its end are walked by it.
+struct TlineWalk {
+  Tphase phase = Tphase::kHead;
+  // Its blank_after_summary: blank lines after the summary that no line has
+  // followed yet; they are counted as lines when one does.
+  TscanOutcome counted;
+  // Where the head's lines go; a part, which starts among the configuration
+  // lines, has none.
+  Theader* header = nullptr;
+  // The walk reaches the end of the file, where a stopped run leaves its last
+  // line cut short.
+  bool may_cut = true;
+  // The head's walk leaves the first configuration line to the rest.
+  bool stop_at_config = false;
+
+  bool Stopped() const { return counted.bad || counted.cut_line; }
+  // Takes one line; false when the walk stops: at a fault, or before a
+  // configuration line with stop_at_config.
+  bool Take(const TscannedLine& line, TconfigSink* sink);
+};
+
+bool TlineWalk::Take(const TscannedLine& line, TconfigSink* sink) {
+  const std::string_view text = WithoutCr(line.text);
+  if (text.empty() && !line.too_long && (phase == Tphase::kSummary || phase == Tphase::kDone)) {
+    ++counted.blank_after_summary;
+    return true;
+  }
+  const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
+  if (stop_at_config && read.kind == TreportLineKind::kConfig) return false;
+  // Only blank lines may follow the summary, and the line numbers count them.
+  counted.lines += counted.blank_after_summary + 1;
+  counted.blank_after_summary = 0;
+  if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long && may_cut) {
+    counted.cut_line = counted.lines;
+    return false;
+  }
+  const std::string_view wrong = Advance(phase, read.kind);
+  if (!wrong.empty()) {
+    counted.bad = TbadLine{counted.lines, std::string(wrong)};
+    return false;
+  }
+  switch (read.kind) {
+    case TreportLineKind::kConfig:
+      ++counted.configs;
+      if (sink != nullptr) sink->Config(read.config, text, line.offset);
+      break;
+    case TreportLineKind::kCount:
+      counted.count = read.count;
+      break;
+    case TreportLineKind::kRemark:
+      if (header != nullptr) header->remarks.emplace_back(read.text);
+      break;
+    case TreportLineKind::kTitle:
+      if (header != nullptr) header->title = read.text;
+      break;
+    case TreportLineKind::kVoltages:
+      if (header != nullptr) {
+        header->Vin = read.Vin;
+        header->Vout = read.Vout;
+      }
+      break;
+    case TreportLineKind::kLoad:
+      if (header != nullptr) header->Rload = read.Rload;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
 // One part of the configuration lines, read by one thread.
 struct Tpart {
   std::uint64_t begin = 0;
   std::uint64_t end = 0;
   TconfigSink* sink = nullptr;
-  bool last = false;  // ends at the end of the file
-  std::uint64_t lines = 0;
-  std::uint64_t configs = 0;
-  Tphase phase = Tphase::kConfigs;
-  std::string count;
-  std::optional<TbadLine> bad;  // line counted within the part
-  std::optional<std::uint64_t> cut_line;
+  TlineWalk walk;              // its line numbers counted within the part
   std::exception_ptr failure;  // a read error, or one of the sink's
+};
+
+// The threads reading the parts, joined however ReadRest is left: a thread
+// still joinable when it is destroyed would end the process.
+struct TpartThreads {
+  std::vector<std::thread> threads;
+  ~TpartThreads() {
+    for (std::thread& thread : threads) {
+      if (thread.joinable()) thread.join();
+    }
+  }
 };
 
 }  // namespace
 
 Tinput::Tinput(const std::string& name) : name_(name) {
   if (name == "-") {
-    name_ = "standard input";
+    name_ = kStandardInputName;
     handle_ = os::StdIn();
     return;
   }
@@ -193,11 +270,15 @@ Tinput::~Tinput() {
 }
 
 struct TreportScan::TscanState {
-  explicit TscanState(const Tinput& in) : input(in) {}
+  explicit TscanState(const Tinput& in) : input(in) {
+    walk.header = &header;
+    walk.stop_at_config = true;
+  }
   const Tinput& input;
   Theader header;
-  Tphase phase = Tphase::kHead;
-  TscanOutcome outcome;
+  // The head, then standard input's rest or the parts' results in order and
+  // the summary after them.
+  TlineWalk walk;
   std::unique_ptr<TlineReader> reader;
   // A file: the configuration lines lie in [configs_begin, configs_end), the
   // summary lines (read at the start) after them.
@@ -210,7 +291,6 @@ struct TreportScan::TscanState {
   std::uint64_t pending_offset = 0;
 
   void FindSummary();
-  bool Take(const TscannedLine& line, TconfigSink* sink);
 };
 
 // Finds the count line, and the hint after it, at the end of a file.
@@ -266,60 +346,10 @@ void TreportScan::TscanState::FindSummary() {
   }
 }
 
-// Takes one line of the head or of standard input; false when reading stops.
-bool TreportScan::TscanState::Take(const TscannedLine& line, TconfigSink* sink) {
-  const std::string_view text = WithoutCr(line.text);
-  if (text.empty() && !line.too_long && (phase == Tphase::kSummary || phase == Tphase::kDone)) {
-    ++outcome.blank_after_summary;
-    return true;
-  }
-  if (outcome.blank_after_summary > 0) {
-    // Only blank lines may follow the summary, and the line numbers count them.
-    outcome.lines += outcome.blank_after_summary;
-    outcome.blank_after_summary = 0;
-  }
-  const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
-  ++outcome.lines;
-  if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long) {
-    outcome.cut_line = outcome.lines;
-    return false;
-  }
-  const std::string_view wrong = Advance(phase, read.kind);
-  if (!wrong.empty()) {
-    outcome.bad = TbadLine{outcome.lines, std::string(wrong)};
-    return false;
-  }
-  switch (read.kind) {
-    case TreportLineKind::kRemark:
-      header.remarks.emplace_back(read.text);
-      break;
-    case TreportLineKind::kTitle:
-      header.title = read.text;
-      break;
-    case TreportLineKind::kVoltages:
-      header.Vin = read.Vin;
-      header.Vout = read.Vout;
-      break;
-    case TreportLineKind::kLoad:
-      header.Rload = read.Rload;
-      break;
-    case TreportLineKind::kCount:
-      outcome.count = read.count;
-      break;
-    case TreportLineKind::kConfig:
-      ++outcome.configs;
-      if (sink != nullptr) sink->Config(read.config, text, line.offset);
-      break;
-    default:
-      break;
-  }
-  return true;
-}
-
 TreportScan::TreportScan(const Tinput& input) : state_(new TscanState(input)) {}
 TreportScan::~TreportScan() = default;
 
-bool TreportScan::Stopped() const { return state_->outcome.bad || state_->outcome.cut_line; }
+bool TreportScan::Stopped() const { return state_->walk.Stopped(); }
 
 bool TreportScan::ConfigsAhead() const { return state_->pending.has_value(); }
 
@@ -331,19 +361,19 @@ const Theader& TreportScan::ReadHead() {
   TscanState& s = *state_;
   if (s.input.Positional()) s.FindSummary();
   s.reader = std::make_unique<TlineReader>(s.input, 0, s.configs_end);
+  s.configs_begin = s.configs_end;
   TscannedLine line;
   while (s.reader->Next(line)) {
-    const std::string_view text = WithoutCr(line.text);
-    if (!line.too_long && ReadReportLine(text).kind == TreportLineKind::kConfig) {
-      // Read again with the rest.
+    if (s.walk.Take(line, nullptr)) continue;
+    if (!s.walk.Stopped()) {
+      // Before the first configuration line: the rest reads it again.
       s.configs_begin = line.offset;
-      s.pending = std::string(text);
+      s.pending = std::string(WithoutCr(line.text));
       s.pending_offset = line.offset;
-      return s.header;
     }
-    if (!s.Take(line, nullptr)) break;
+    break;
   }
-  s.configs_begin = s.configs_end;
+  s.walk.stop_at_config = false;
   return s.header;
 }
 
@@ -352,35 +382,12 @@ namespace {
 void ReadPart(const Tinput& input, Tpart& part, std::atomic<std::uint64_t>& done) {
   try {
     TlineReader reader(input, part.begin, part.end, &done);
+    // The thread's own copy: the parts' counts lie side by side in memory.
+    TlineWalk walk = part.walk;
     TscannedLine line;
-    std::uint64_t blanks = 0;
-    while (reader.Next(line)) {
-      const std::string_view text = WithoutCr(line.text);
-      if (text.empty() && !line.too_long &&
-          (part.phase == Tphase::kSummary || part.phase == Tphase::kDone)) {
-        ++blanks;  // an error only when a line follows them
-        continue;
-      }
-      part.lines += blanks;
-      blanks = 0;
-      const TreportLine read = line.too_long ? TreportLine{} : ReadReportLine(text);
-      ++part.lines;
-      if (read.kind == TreportLineKind::kOther && !line.ended && !line.too_long && part.last) {
-        part.cut_line = part.lines;
-        return;
-      }
-      const std::string_view wrong = Advance(part.phase, read.kind);
-      if (!wrong.empty()) {
-        part.bad = TbadLine{part.lines, std::string(wrong)};
-        return;
-      }
-      if (read.kind == TreportLineKind::kConfig) {
-        ++part.configs;
-        part.sink->Config(read.config, text, line.offset);
-      } else if (read.kind == TreportLineKind::kCount) {
-        part.count = read.count;
-      }
+    while (reader.Next(line) && walk.Take(line, part.sink)) {
     }
+    part.walk = std::move(walk);
   } catch (...) {
     part.failure = std::current_exception();
   }
@@ -427,15 +434,16 @@ void ShowProgress(const std::string& name, std::uint64_t done, std::uint64_t tot
 
 TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool progress) {
   TscanState& s = *state_;
-  TscanOutcome& outcome = s.outcome;
-  if (outcome.bad || outcome.cut_line) return outcome;
+  TlineWalk& walk = s.walk;
+  TscanOutcome& outcome = walk.counted;
+  if (walk.Stopped()) return outcome;
   if (!s.input.Positional()) {
     if (s.pending) {
       TscannedLine line{*s.pending, s.pending_offset, true, false};
-      bool going = s.Take(line, sinks[0]);
-      while (going && s.reader->Next(line)) going = s.Take(line, sinks[0]);
+      bool going = walk.Take(line, sinks[0]);
+      while (going && s.reader->Next(line)) going = walk.Take(line, sinks[0]);
     }
-    outcome.complete = s.phase == Tphase::kSummary || s.phase == Tphase::kDone;
+    outcome.complete = walk.phase == Tphase::kSummary || walk.phase == Tphase::kDone;
     return outcome;
   }
 
@@ -450,18 +458,20 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
     parts[k].begin = at[k];
     parts[k].end = at[k + 1];
     parts[k].sink = sinks[k];
-    parts[k].last = at[k + 1] == s.input.Size();
+    parts[k].walk.phase = Tphase::kConfigs;
+    parts[k].walk.may_cut = at[k + 1] == s.input.Size();
   }
   std::atomic<std::uint64_t> done{0};
   std::atomic<int> running{static_cast<int>(parts.size())};
-  std::vector<std::thread> threads;
+  TpartThreads started;
+  started.threads.reserve(parts.size());
   for (Tpart& part : parts) {
     const auto read = [&, p = &part] {
       ReadPart(s.input, *p, done);
       running.fetch_sub(1);
     };
     try {
-      threads.emplace_back(read);
+      started.threads.emplace_back(read);
     } catch (const std::system_error&) {
       read();  // a host without threads (WebAssembly): this part here and now
     }
@@ -471,7 +481,7 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
     ShowProgress(s.input.Name(), done.load(std::memory_order_relaxed), length);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : started.threads) thread.join();
   if (show) std::fputs("\r\033[K", stderr);
 
   for (const Tpart& part : parts) {
@@ -480,26 +490,27 @@ TscanOutcome TreportScan::ReadRest(std::span<TconfigSink* const> sinks, bool pro
   // The parts in order: the first fault ends the report, and one part's
   // summary may not be followed by another part's lines.
   for (const Tpart& part : parts) {
-    if (part.lines > 0 && s.phase != Tphase::kConfigs && s.phase != Tphase::kHead) {
+    const TscanOutcome& counted = part.walk.counted;
+    if (counted.lines > 0 && walk.phase != Tphase::kConfigs && walk.phase != Tphase::kHead) {
       outcome.bad = TbadLine{outcome.lines + 1, "a line after the summary"};
       return outcome;
     }
-    if (part.bad) {
-      outcome.bad = TbadLine{outcome.lines + part.bad->line, part.bad->message};
+    if (counted.bad) {
+      outcome.bad = TbadLine{outcome.lines + counted.bad->line, counted.bad->message};
       return outcome;
     }
-    if (part.cut_line) outcome.cut_line = outcome.lines + *part.cut_line;
-    outcome.lines += part.lines;
-    outcome.configs += part.configs;
-    if (part.cut_line) return outcome;
-    if (part.lines > 0) s.phase = part.phase;
-    if (!part.count.empty()) outcome.count = part.count;
+    if (counted.cut_line) outcome.cut_line = outcome.lines + *counted.cut_line;
+    outcome.lines += counted.lines;
+    outcome.configs += counted.configs;
+    if (counted.cut_line) return outcome;
+    if (counted.lines > 0) walk.phase = part.walk.phase;
+    if (!counted.count.empty()) outcome.count = counted.count;
   }
   for (const std::string& text : s.tail) {
-    TscannedLine line{text, 0, true, false};
-    if (!s.Take(line, nullptr)) break;
+    if (!walk.Take(TscannedLine{text, 0, true, false}, nullptr)) break;
   }
-  outcome.complete = !outcome.bad && (s.phase == Tphase::kSummary || s.phase == Tphase::kDone);
+  outcome.complete =
+      !outcome.bad && (walk.phase == Tphase::kSummary || walk.phase == Tphase::kDone);
   if (outcome.complete) outcome.blank_after_summary = s.blank_after_summary;
   return outcome;
 }

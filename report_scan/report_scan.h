@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/os_file.h"
@@ -23,6 +24,9 @@ class EReportInput : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// How messages name standard input, given as "-".
+inline constexpr std::string_view kStandardInputName = "standard input";
 
 // Where a report comes from: a file by name, or standard input for "-".
 class Tinput {

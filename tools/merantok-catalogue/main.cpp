@@ -93,69 +93,22 @@ bool Stream(const std::string& name, TcatalogueStream& stream) {
   return true;
 }
 
-// The file a symbolic link names, so that the file is replaced and the link
-// stays; any other path as it is.
-std::string Resolved(const std::string& target) {
-  std::error_code error;
-  if (!fs::is_symlink(target, error)) return target;
-  // A link to a file not made yet names it too, as "> link" would write it.
-  const fs::path path(target);
-  const fs::path named = fs::read_symlink(path, error);
-  if (error) return target;
-  const fs::path resolved = fs::weakly_canonical(path.parent_path() / named, error);
-  return error ? target : resolved.string();
-}
-
-// A temporary file beside `target` (beside the file it links to), renamed
-// over it once written whole.
-class TreplacingFile {
- public:
-  explicit TreplacingFile(const std::string& target) : target_(Resolved(target)) {
-    const fs::path path(target_);
-    const std::string stem = (path.parent_path() / ("." + path.filename().string())).string();
-    // Another name only while the one tried exists: a left-over of a run
-    // that was stopped, or a fix of the same file running beside this one.
-    for (int attempt = 0; attempt < 100 && handle_ == os::kNoHandle; ++attempt) {
-      temporary_ = stem + ".fixing-" + std::to_string(attempt);
-      code_ = os::CreateNewForWriting(temporary_.c_str(), handle_);
-      std::error_code error;
-      if (code_ != 0 && !fs::exists(temporary_, error)) break;
-    }
-  }
-  ~TreplacingFile() {
-    if (!done_) Discard();
-  }
-  bool Opened() const { return handle_ != os::kNoHandle; }
-  int Code() const { return code_; }
-  os::Handle Handle() const { return handle_; }
-  const std::string& Temporary() const { return temporary_; }
-
-  // The target's permissions, then the rename; false after saying why not.
-  bool Replace() {
-    std::error_code error;
-    const fs::file_status status = fs::status(target_, error);
-    if (!error && fs::exists(status)) fs::permissions(temporary_, status.permissions(), error);
-    fs::rename(temporary_, target_, error);
-    if (error) {
-      Complain("can't replace " + target_ + ": " + error.message());
-      return false;
-    }
-    done_ = true;
-    return true;
-  }
-  void Discard() {
-    std::error_code error;
-    fs::remove(temporary_, error);
-    done_ = true;
-  }
-
- private:
-  std::string target_;
-  std::string temporary_;
-  os::Handle handle_ = os::kNoHandle;
-  int code_ = 0;
-  bool done_ = false;
+// What --fix came to: the exit status, and whether there is a catalogue to
+// keep.
+struct TfixOutcome {
+  int status;
+  bool written;
 };
+
+// --fix: the catalogue put right into `out`.
+TfixOutcome Fix(const std::string& name, char separator, OutStream& out) {
+  TfixSink sink(name, out);
+  TcatalogueStream stream(separator, sink, true, true);
+  if (!Stream(name, stream)) return {kTrouble, false};
+  if (stream.NoCatalogue()) return {kProblems, false};
+  out.Flush();
+  return {sink.Unfixed() == 0 ? 0 : kProblems, true};
+}
 
 int CheckOrFix(const TcatalogueOptions& options) {
   const std::string name(options.file);
@@ -184,28 +137,35 @@ int CheckOrFix(const TcatalogueOptions& options) {
       out.Flush();
       return sink.Count() == 0 ? 0 : kProblems;
     }
-    std::optional<TreplacingFile> file;
-    if (options.in_place || !options.output.empty()) {
-      const std::string target = options.in_place ? name : std::string(options.output);
-      file.emplace(target);
-      if (!file->Opened()) {
-        Complain("can't write " + target + " (through " + file->Temporary() +
-                 "): " + InOutMessage(file->Code()));
+    if (!options.in_place && options.output.empty()) {
+      OutStream out(os::StdOut(), false);
+      return Fix(name, separator, out).status;
+    }
+    // Through a new file beside the target, which takes its place once
+    // written whole: the catalogue read may be the target itself.
+    const std::string target = options.in_place ? name : std::string(options.output);
+    TfixOutcome fixed{kTrouble, false};
+    const os::Treplacement replaced = os::ReplaceFile(target, [&](os::Handle handle) {
+      OutStream out(handle, false);
+      fixed = Fix(name, separator, out);
+      return fixed.written;
+    });
+    switch (replaced.step) {
+      case os::TreplaceStep::kNotCreated:
+        Complain("can't write " + target + " (through " + replaced.temporary +
+                 "): " + InOutMessage(replaced.code));
         return kTrouble;
-      }
+      case os::TreplaceStep::kNotClosed:
+        kTool.WriteFailed("the catalogue", EInOutError(replaced.code, 0));
+        return kTrouble;
+      case os::TreplaceStep::kNotMoved:
+        Complain("can't replace " + replaced.target + ": " + replaced.reason);
+        return kTrouble;
+      case os::TreplaceStep::kGivenUp:
+      case os::TreplaceStep::kReplaced:
+        break;
     }
-    OutStream out(file ? file->Handle() : os::StdOut(), file.has_value());
-    TfixSink sink(name, out);
-    TcatalogueStream stream(separator, sink, true, true);
-    if (!Stream(name, stream)) return kTrouble;
-    if (stream.NoCatalogue()) return kProblems;  // the temporary file goes
-    if (file) {
-      out.Close();
-      if (!file->Replace()) return kTrouble;
-    } else {
-      out.Flush();
-    }
-    return sink.Unfixed() == 0 ? 0 : kProblems;
+    return fixed.status;
   } catch (const EFatal& fault) {
     kTool.WriteFailed(options.action == Taction::kCheck ? "the findings" : "the catalogue", fault);
     return kTrouble;

@@ -20,12 +20,15 @@ constexpr cli::Toption kOptions[] = {
     {"--tolerance", "PCT", "the resistors' tolerance, percent (instead of the T line)"},
     {"--parallel", "", "add every parallel pair of the values"},
     {"--series", "", "add every series pair of the values"},
-    {"--by", "KEY", "rank by error, worst, current, ri or parts", "error"},
+    report::RankingOption(report::TrankingOption::kBy,
+                          "rank by error, worst, current, ri or parts"),
     {"--ri", "R", "with --by ri: the internal resistance wanted"},
-    {"--top", "N", "list the N best, 1 to 1000", "10"},
-    {"--singles", "", "no pair on either side"},
-    {"--max-spread", "PCT", "the larger tolerance spread at most PCT"},
-    {"--max-current", "MA", "the divider current at most MA milliamperes"},
+    report::RankingOption(report::TrankingOption::kTop, "list the N best, 1 to 1000"),
+    report::RankingOption(report::TrankingOption::kSingles, "no pair on either side"),
+    report::RankingOption(report::TrankingOption::kMaxSpread,
+                          "the larger tolerance spread at most PCT"),
+    report::RankingOption(report::TrankingOption::kMaxCurrent,
+                          "the divider current at most MA milliamperes"),
     {"--lines", "", "print the configuration lines as the report writes them"},
     {"--csv", "", "print CSV rows"},
     {"--json", "", "print one JSON document"},
@@ -44,42 +47,30 @@ constexpr cli::Tstatus kStatuses[] = {
 // The Tdecimal of the ranking from a plain decimal of ours.
 report::Tdecimal Decimal(const std::string& plain) { return report::Tdecimal::Of(plain); }
 
-report::Tkey KeyNamed(std::string_view name) {
-  if (name == "error") return report::Tkey::kError;
-  if (name == "worst") return report::Tkey::kWorst;
-  if (name == "current") return report::Tkey::kCurrent;
-  if (name == "ri") return report::Tkey::kRi;
-  if (name == "parts") return report::Tkey::kParts;
-  throw cli::EUsage("--by '" + std::string(name) + "': one of error, worst, current, ri, parts");
+std::string NotAKey(std::string_view name) {
+  return "--by '" + std::string(name) + "': one of " + report::KeyNames(", ");
 }
 
-std::size_t Top(std::string_view text) {
-  std::size_t value = 0;
-  if (text.empty()) throw cli::EUsage("--top needs a number");
-  for (char c : text) {
-    if (c < '0' || c > '9' || value > kMaxTop) {
-      throw cli::EUsage("--top '" + std::string(text) + "': a whole number from 1 to 1000");
-    }
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  if (value == 0 || value > kMaxTop) {
-    throw cli::EUsage("--top '" + std::string(text) + "': a whole number from 1 to 1000");
-  }
-  return value;
+std::string NotACount(std::string_view text) {
+  if (text.empty()) return "--top needs a number";
+  return "--top '" + std::string(text) + "': a whole number from 1 to " +
+         std::to_string(report::kMaxTop);
 }
 
-// A plain non-negative decimal for a filter, with an optional unit.
-report::Tdecimal Limit(std::string_view option, std::string_view text,
-                       std::initializer_list<std::string_view> units) {
-  std::string unit;
-  const Tquantity q = SplitQuantity(option, text, unit);
-  bool known = false;
-  for (std::string_view each : units) known = known || unit == each;
-  if (!known)
+// A plain non-negative decimal for a filter, in its unit or without one.
+report::Tdecimal Limit(std::string_view option, std::string_view text, std::string_view unit) {
+  std::string written;
+  const Tquantity q = SplitQuantity(option, text, written);
+  if (!written.empty() && written != unit) {
     throw EDesignInput(std::string(option) + " '" + std::string(text) + "': unknown unit");
+  }
   const std::string plain = PlainDecimal(q);
   return Decimal(plain);
 }
+
+// The ranking's filters are the report's but for Ri: --ri-min and --ri-max
+// are the design's own window.
+constexpr report::TrankingDialect kDialect = {Limit, NotAKey, NotACount, false};
 
 void Require(const cli::Targuments& parsed, std::string_view name, std::string_view what) {
   if (!parsed.Has(name)) {
@@ -135,7 +126,11 @@ TdesignOptions Read(const cli::Targuments& parsed) {
 
   o.parallel = parsed.Has("--parallel");
   o.series = parsed.Has("--series");
-  if (parsed.Has("--by")) o.criteria.key = KeyNamed(value("--by"));
+  // In the table's order: of two bad values, the one listed first is named.
+  const auto rank = [&](std::string_view name) {
+    if (parsed.Has(name)) report::TakeRankingOption(name, value(name), kDialect, o.criteria, o.top);
+  };
+  rank("--by");
   if (parsed.Has("--ri")) {
     if (o.criteria.key != report::Tkey::kRi) throw cli::EUsage("--ri goes with --by ri");
     std::string ohms;
@@ -145,13 +140,8 @@ TdesignOptions Read(const cli::Targuments& parsed) {
     throw cli::EUsage("--by ri needs --ri R, the internal resistance wanted");
   }
   o.criteria.Vout = Decimal(o.Vout_text);
-  if (parsed.Has("--top")) o.top = Top(value("--top"));
-  o.criteria.filters.singles = parsed.Has("--singles");
-  if (parsed.Has("--max-spread")) {
-    o.criteria.filters.max_spread = Limit("--max-spread", value("--max-spread"), {"", "%"});
-  }
-  if (parsed.Has("--max-current")) {
-    o.criteria.filters.max_current = Limit("--max-current", value("--max-current"), {"", "mA"});
+  for (const std::string_view name : {"--top", "--singles", "--max-spread", "--max-current"}) {
+    rank(name);
   }
 
   int outputs = 0;

@@ -11,13 +11,11 @@
 #include "catalogue/design.h"
 #include "host/tool_cli.h"
 #include "ranking/ranking.h"
+#include "ranking/ranking_options.h"
 
 namespace merantok::design {
 
 enum class Toutput { kTable, kLines, kCsv, kJson };
-
-// The most configurations listed: a short list to read, as the report's.
-inline constexpr std::size_t kMaxTop = 1000;
 
 struct TdesignOptions {
   bool help = false;
@@ -31,7 +29,7 @@ struct TdesignOptions {
   bool parallel = false;
   bool series = false;
   report::Tcriteria criteria;
-  std::size_t top = 10;
+  std::size_t top = report::kDefaultTop;
   Toutput output = Toutput::kTable;
   std::string report_file;  // empty: no report
 };

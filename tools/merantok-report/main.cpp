@@ -1,6 +1,8 @@
 // merantok-report: the best configurations out of a merantok report, and the
 // report as CSV, JSON lines or a summary.
 #include <cstdio>
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "ranking/ranking.h"
 #include "report_scan/report_scan.h"
 #include "report_scan/summary.h"
+#include "report_scan/verdict.h"
 #include "tools/merantok-report/report_options.h"
 
 namespace {
@@ -20,19 +23,30 @@ namespace {
 using namespace merantok;
 using namespace merantok::report;
 
-// The exit statuses --help lists.
-constexpr int kDone = 0;
+// The tool's own exit statuses; the reading's are in verdict.h.
 constexpr int kCantRead = 1;
-constexpr int kBadArguments = 2;
-constexpr int kUnfinished = 3;
-constexpr int kNotAReport = 4;
+constexpr int kOutOfMemory = 5;
+static_assert(kNoVoltage == cli::kBadArguments);
 
 const cli::Ttool kTool(kToolName);
 
 void Complain(const std::string& text) { kTool.Complain(text); }
 
-bool NeedsVout(const TreportOptions& options) {
-  return options.key == Tkey::kError || options.key == Tkey::kWorst || options.key == Tkey::kParts;
+// Memory ran out, in this thread or in one reading a part: said without
+// asking for more.
+int OutOfMemory(std::string_view file) noexcept {
+  const std::string_view name = file == "-" ? kStandardInputName : file;
+  for (const std::string_view piece :
+       {kToolName, std::string_view(": out of memory reading "), name, std::string_view("\n")}) {
+    std::fwrite(piece.data(), 1, piece.size(), stderr);
+  }
+  return kOutOfMemory;
+}
+
+// Says what the reading decided; its exit status.
+int Say(const TreportVerdict& verdict) {
+  for (const std::string& message : verdict.messages) Complain(message);
+  return verdict.status;
 }
 
 bool HeadEmpty(const Theader& header) {
@@ -53,29 +67,15 @@ int Run(const TreportOptions& options) {
   const Theader& header = scan.ReadHead();
   OutStream out(os::StdOut(), false);
   TscanOutcome outcome;
-  std::string rounded_Vout;  // the header's, when best ranks or tabulates against it
-  bool ranked_on_Vout = false;
+  TvoutChoice vout;
   switch (options.command) {
     case TreportCommand::kBest: {
-      Tcriteria criteria;
-      criteria.key = options.key;
-      criteria.filters = options.filters;
+      vout = ChooseVout(options.Vout, options.criteria.key, options.table, input.Name(), header,
+                        scan.ConfigsAhead());
+      if (vout.refusal) return Say(*vout.refusal);
+      Tcriteria criteria = options.criteria;
+      criteria.Vout = vout.Vout;
       if (options.Ri) criteria.Ri = *options.Ri;
-      const bool has_vout = options.Vout || !header.Vout.empty();
-      if (options.Vout) {
-        criteria.Vout = *options.Vout;
-      } else if (!header.Vout.empty()) {
-        criteria.Vout = Tdecimal::Of(header.Vout);
-      }
-      if (!scan.Stopped() && !has_vout && NeedsVout(options) && scan.ConfigsAhead()) {
-        Complain(input.Name() +
-                 " has no header, so no output voltage to rank against: give --vout V");
-        return kBadArguments;
-      }
-      if (!options.Vout && has_vout && (NeedsVout(options) || options.table)) {
-        rounded_Vout = header.Vout;
-        ranked_on_Vout = NeedsVout(options);
-      }
       std::vector<TtopList> lists(static_cast<std::size_t>(TreportScan::Parallelism()),
                                   TtopList(criteria, options.top));
       outcome = scan.ReadRest(Pointers(lists), true);
@@ -117,57 +117,13 @@ int Run(const TreportOptions& options) {
       break;
   }
   out.Flush();
-
-  if (outcome.bad) {
-    Complain(input.Name() + ": line " + std::to_string(outcome.bad->line) + ": " +
-             outcome.bad->message);
-    return kNotAReport;
-  }
-  if (outcome.lines == 0 && !outcome.cut_line) {
-    Complain(input.Name() + " is empty: no header and no configuration lines, no report");
-    return kNotAReport;
-  }
-  int status = kDone;
-  if (!rounded_Vout.empty()) {
-    // By current or Ri only the table's error and range use the voltage.
-    Complain(std::string(ranked_on_Vout ? "note: ranked against "
-                                        : "note: the table's error is against ") +
-             rounded_Vout +
-             " V, the output voltage as the report's header keeps it, to two decimals;"
-             " give --vout V for the exact one");
-  }
-  if (outcome.blank_after_summary > 0) {
-    Complain("warning: " + input.Name() + " ends with " +
-             std::to_string(outcome.blank_after_summary) +
-             " blank line(s) after its closing summary; they were passed over");
-  }
-  if (outcome.complete && outcome.configs == 0 && options.command != TreportCommand::kSummary) {
-    Complain("note: " + input.Name() +
-             " holds no configurations (SUCCESSFUL CONFIGURATIONS:" + outcome.count + ")");
-  }
-  if (outcome.cut_line) {
-    Complain("warning: " + input.Name() + ": line " + std::to_string(*outcome.cut_line) +
-             " is cut short and was not read");
-    status = kUnfinished;
-  }
-  if (!outcome.complete) {
-    Complain("warning: " + input.Name() +
-             " has no closing summary (the run did not finish); read " +
-             std::to_string(outcome.configs) + " configuration lines");
-    status = kUnfinished;
-  } else if (outcome.count != std::to_string(outcome.configs)) {
-    Complain("warning: " + input.Name() + " counts " + outcome.count +
-             " configurations but holds " + std::to_string(outcome.configs));
-    status = kUnfinished;
-  }
-  return status;
+  return Say(Verdict(input.Name(), outcome, vout, options.command == TreportCommand::kSummary));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  TreportOptions options;
+// The tool from its arguments to its exit status, the options read into `options`.
+int Main(std::span<char* const> argv, TreportOptions& options) {
+  const std::span<char* const> words = argv.subspan(argv.empty() ? 0 : 1);
+  const std::vector<std::string_view> args(words.begin(), words.end());
   try {
     options = ParseArguments(args);
   } catch (const EUsage& error) {
@@ -187,4 +143,15 @@ int main(int argc, char** argv) {
     return kNotAReport;
   }
   return kCantRead;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TreportOptions options;
+  try {
+    return Main(std::span<char* const>(argv, static_cast<std::size_t>(argc)), options);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(options.file);
+  }
 }

@@ -496,6 +496,54 @@ TEST(ReportTool, ABadLineInALaterPartIsNamedByItsLineNumber) {
   EXPECT_EQ(stream.err, "merantok-report: standard input: line 90006: not a report line\n");
 }
 
+// Memory that runs out while the parts are read, in the caller's thread or
+// in a part's, ends with the message and status 5, never by a crash: under
+// every limit from the least the tool starts in to room for every part's
+// thread, a run ends either as it does without a limit or with the message.
+TEST(ReportTool, MemoryThatRunsOutEndsWithTheMessageAndStatus5) {
+#ifdef MERANTOK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the sanitized tool needs more address space than the limits leave";
+#endif
+  TreportScratchDir dir;
+  const std::string file = dir.Write("big.txt", LargeReport(100000));
+  const auto run_under = [&](unsigned long limit, std::vector<std::string> args) {
+    process::Tcommand command;
+    command.argv = std::move(args);
+    command.argv.insert(command.argv.begin(), MERANTOK_REPORT_TOOL);
+    command.dir = dir.Path().string();
+    command.address_space_limit = limit;
+    return process::Run(command);
+  };
+  constexpr unsigned long kStep = 1ul << 20;
+  unsigned long least = kStep;
+  for (; least < (64ul << 20); least += kStep) {
+    const int status = run_under(least, {"--version"}).status;
+    if (status == 0 || status == 5) break;
+  }
+  ASSERT_LT(least, 64ul << 20) << "the tool does not start under 64 MiB";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"best", "--top", "5", file}, {"summary", file}}) {
+    SCOPED_TRACE(args[0]);
+    const process::Tresult unlimited = RunTool(dir, args);
+    ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+    int short_of_memory = 0;
+    for (unsigned long limit = least; limit < least + (40ul << 20); limit += kStep) {
+      SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+      const process::Tresult run = run_under(limit, args);
+      if (run.status == 5) {
+        ++short_of_memory;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "merantok-report: out of memory reading " + file + "\n");
+      } else {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, unlimited.out);
+        EXPECT_EQ(run.err, unlimited.err);
+      }
+    }
+    EXPECT_GT(short_of_memory, 0);
+  }
+}
+
 TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
   TreportScratchDir dir;
   fs::create_directory(dir.Path() / "folder");

@@ -1,5 +1,6 @@
 #include "tools/merantok-report/report_options.h"
 
+#include <cassert>
 #include <iterator>
 #include <vector>
 
@@ -21,6 +22,9 @@ constexpr cli::Tstatus kStatuses[] = {
      "no report: an empty file, or a line that is no report line where it\n"
      "stands (the message names its number); best and summary print nothing,\n"
      "csv and json have written the lines before it"},
+    {5,
+     "out of memory: the report was not read whole; best and summary print\n"
+     "nothing, csv and json have written the lines before it"},
 };
 
 // Every option; the parts of best's help are slices of it.
@@ -28,8 +32,8 @@ constexpr cli::Toption kOptions[] = {
     {"--help", "", "show this help"},
     {"--version", "", "show the version"},
     // best: the order and the form
-    {"--by", "KEY", "the order: error, worst, current, ri or parts (below)", "error"},
-    {"--top", "N", "how many configurations, 1 to 1000", "10"},
+    RankingOption(TrankingOption::kBy, "the order: error, worst, current, ri or parts (below)"),
+    RankingOption(TrankingOption::kTop, "how many configurations, 1 to 1000"),
     {"--vout", "V",
      "the output voltage error, worst and parts rank against\n"
      "(default the header's, which keeps two decimals)"},
@@ -38,13 +42,13 @@ constexpr cli::Toption kOptions[] = {
      "an aligned table instead: rank, upper, lower, loaded output,\n"
      "its error in %, the worst-case range, current, Ri"},
     // best: the filters
-    {"--singles", "", "no parallel pair on either side"},
-    {"--max-spread", "PCT",
-     "the larger magnitude of the two tolerance spreads\n"
-     "at most PCT percent"},
-    {"--max-current", "MA", "Id at most MA milliamperes"},
-    {"--ri-min", "OHMS", "Ri at least OHMS"},
-    {"--ri-max", "OHMS", "Ri at most OHMS"},
+    RankingOption(TrankingOption::kSingles, "no parallel pair on either side"),
+    RankingOption(TrankingOption::kMaxSpread,
+                  "the larger magnitude of the two tolerance spreads\n"
+                  "at most PCT percent"),
+    RankingOption(TrankingOption::kMaxCurrent, "Id at most MA milliamperes"),
+    RankingOption(TrankingOption::kRiMin, "Ri at least OHMS"),
+    RankingOption(TrankingOption::kRiMax, "Ri at most OHMS"),
 };
 constexpr std::size_t kCommonOptions = 2;
 constexpr std::size_t kFilters = 7;
@@ -132,30 +136,21 @@ Tdecimal NonNegative(std::string_view flag, std::string_view text) {
   return value;
 }
 
-std::size_t Count(std::string_view flag, std::string_view text) {
-  std::size_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9' || value > kMaxTop) {
-      value = kMaxTop + 1;
-      break;
-    }
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  if (text.empty() || value < 1 || value > kMaxTop) {
-    throw EUsage(std::string(flag) + " wants a whole number from 1 to " + std::to_string(kMaxTop) +
-                 ", not '" + std::string(text) + "'");
-  }
-  return value;
+// The filters' numbers are plain decimals, whatever their unit.
+Tdecimal Limit(std::string_view flag, std::string_view text, std::string_view) {
+  return NonNegative(flag, text);
 }
 
-Tkey KeyNamed(std::string_view name) {
-  if (name == "error") return Tkey::kError;
-  if (name == "worst") return Tkey::kWorst;
-  if (name == "current") return Tkey::kCurrent;
-  if (name == "ri") return Tkey::kRi;
-  if (name == "parts") return Tkey::kParts;
-  throw EUsage("--by wants error, worst, current, ri or parts, not '" + std::string(name) + "'");
+std::string NotAKey(std::string_view name) {
+  return "--by wants " + KeyNames(" or ") + ", not '" + std::string(name) + "'";
 }
+
+std::string NotACount(std::string_view text) {
+  return "--top wants a whole number from 1 to " + std::to_string(kMaxTop) + ", not '" +
+         std::string(text) + "'";
+}
+
+constexpr TrankingDialect kDialect = {Limit, NotAKey, NotACount, true};
 
 TreportCommand CommandNamed(std::string_view name) {
   if (name == "best") return TreportCommand::kBest;
@@ -190,24 +185,14 @@ TreportOptions ParseArguments(std::span<const std::string_view> args) {
       options.version = true;
     } else if (flag == "--table") {
       options.table = true;
-    } else if (flag == "--singles") {
-      options.filters.singles = true;
-    } else if (flag == "--by") {
-      options.key = KeyNamed(value);
-    } else if (flag == "--top") {
-      options.top = Count(flag, value);
     } else if (flag == "--vout") {
       options.Vout = Number(flag, value);
     } else if (flag == "--ri") {
       options.Ri = NonNegative(flag, value);
-    } else if (flag == "--max-spread") {
-      options.filters.max_spread = NonNegative(flag, value);
-    } else if (flag == "--max-current") {
-      options.filters.max_current = NonNegative(flag, value);
-    } else if (flag == "--ri-min") {
-      options.filters.ri_min = NonNegative(flag, value);
-    } else if (flag == "--ri-max") {
-      options.filters.ri_max = NonNegative(flag, value);
+    } else {
+      [[maybe_unused]] const bool ranking =
+          TakeRankingOption(flag, value, kDialect, options.criteria, options.top);
+      assert(ranking && "every other option of the table is one of the ranking's");
     }
   }
   if (options.help || options.version) return options;
@@ -217,19 +202,15 @@ TreportOptions ParseArguments(std::span<const std::string_view> args) {
   }
   if (operands.size() > 1) throw EUsage("only one report at a time");
   if (!operands.empty()) options.file = std::string(operands[0]);
-  if (options.key == Tkey::kRi && !options.Ri) throw EUsage("--by ri needs --ri OHMS");
-  if (options.key != Tkey::kRi && options.Ri) {
+  const Tkey key = options.criteria.key;
+  if (key == Tkey::kRi && !options.Ri) throw EUsage("--by ri needs --ri OHMS");
+  if (key != Tkey::kRi && options.Ri) {
     throw EUsage("--ri is only for --by ri; it would be ignored here");
   }
-  const bool uses_vout = options.key == Tkey::kError || options.key == Tkey::kWorst ||
-                         options.key == Tkey::kParts || options.table;
-  if (options.Vout && !uses_vout) {
+  if (options.Vout && !RanksAgainstVout(key) && !options.table) {
     throw EUsage("--vout is for --by error, worst or parts, or --table; it would be ignored here");
   }
-  const Tfilters& filters = options.filters;
-  if (filters.ri_min && filters.ri_max && *filters.ri_max < *filters.ri_min) {
-    throw EUsage("--ri-min is above --ri-max: no configuration could pass");
-  }
+  CheckRiFilters(options.criteria.filters);
   return options;
 }
 

@@ -10,6 +10,7 @@
 #include "host/tool_cli.h"
 #include "ranking/decimal.h"
 #include "ranking/ranking.h"
+#include "ranking/ranking_options.h"
 
 namespace merantok::report {
 
@@ -19,19 +20,16 @@ inline constexpr std::string_view kToolName = "merantok-report";
 
 enum class TreportCommand { kNone, kBest, kCsv, kJson, kSummary };
 
-// The most lines `best` keeps: a short list to read; `csv` gives them all.
-inline constexpr std::size_t kMaxTop = 1000;
-
 struct TreportOptions {
   TreportCommand command = TreportCommand::kNone;
   bool help = false;
   bool version = false;
-  Tkey key = Tkey::kError;
-  std::size_t top = 10;
+  // The key and the filters; Vout and Ri are decided when the report is read.
+  Tcriteria criteria;
+  std::size_t top = kDefaultTop;
   bool table = false;
   std::optional<Tdecimal> Vout;  // --vout, volts
   std::optional<Tdecimal> Ri;    // --ri, ohms
-  Tfilters filters;
   std::string file = "rcon.txt";
 };
 
