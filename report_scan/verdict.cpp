@@ -12,9 +12,9 @@ TvoutChoice ChooseVout(const std::optional<Tdecimal>& given, Tkey key, bool tabl
   }
   if (header.Vout.empty()) {
     if (needed && configs_ahead) {
-      choice.refusal =
-          TreportVerdict{{name + " has no header, so no output voltage to rank against: give --vout V"},
-                   kNoVoltage};
+      choice.refusal = TreportVerdict{
+          {name + " has no header, so no output voltage to rank against: give --vout V"},
+          kNoVoltage};
     }
     return choice;
   }
@@ -26,8 +26,8 @@ TvoutChoice ChooseVout(const std::optional<Tdecimal>& given, Tkey key, bool tabl
   return choice;
 }
 
-TreportVerdict Verdict(const std::string& name, const TscanOutcome& outcome, const TvoutChoice& vout,
-                 bool says_count) {
+TreportVerdict Verdict(const std::string& name, const TscanOutcome& outcome,
+                       const TvoutChoice& vout, bool says_count) {
   if (outcome.bad) {
     return {{name + ": line " + std::to_string(outcome.bad->line) + ": " + outcome.bad->message},
             kNotAReport};

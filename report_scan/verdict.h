@@ -47,7 +47,7 @@ TvoutChoice ChooseVout(const std::optional<Tdecimal>& given, Tkey key, bool tabl
 // blank lines after the summary, no configurations (unless `says_count`:
 // the output says how many already), a cut line, no summary or a count that
 // disagrees.
-TreportVerdict Verdict(const std::string& name, const TscanOutcome& outcome, const TvoutChoice& vout,
-                 bool says_count);
+TreportVerdict Verdict(const std::string& name, const TscanOutcome& outcome,
+                       const TvoutChoice& vout, bool says_count);
 
 }  // namespace merantok::report
