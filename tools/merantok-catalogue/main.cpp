@@ -179,7 +179,7 @@ int CheckOrFix(const TcatalogueOptions& options) {
     if (options.action == Taction::kCheck) {
       OutStream out(os::StdOut(), false);
       TlistSink sink(name, out);
-      TcatalogueStream stream(separator, sink, true, false);
+      TcatalogueStream stream(separator, sink, {.spot_foreign = true, .keep_rest = false});
       if (!Stream(name, stream)) return kTrouble;
       out.Flush();
       return sink.Count() == 0 ? 0 : kProblems;
@@ -196,7 +196,7 @@ int CheckOrFix(const TcatalogueOptions& options) {
     }
     OutStream out(file ? file->Handle() : os::StdOut(), file.has_value());
     TfixSink sink(name, out);
-    TcatalogueStream stream(separator, sink, true, true);
+    TcatalogueStream stream(separator, sink, {.spot_foreign = true, .keep_rest = true});
     if (!Stream(name, stream)) return kTrouble;
     if (stream.NoCatalogue()) return kProblems;  // the temporary file goes
     if (file) {
