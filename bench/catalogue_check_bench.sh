@@ -11,16 +11,12 @@
 #
 # WORK_DIR keeps the generated files there instead of a temporary folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/harness.sh"
 
-build="$(realpath "${1:-build/release}")"
-maker="$build/bin/merantok-catalogue"
-[ -x "$maker" ] || { echo "no $maker: build first (cmake --workflow --preset test)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-work="${WORK_DIR:-$(mktemp -d -t merantok-catalogue-bench-XXXXXX)}"
-mkdir -p "$work"
-[ -n "${WORK_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+use_build "${1:-}"
+need_built "build first (cmake --workflow --preset test)" "$maker"
+need_time
+make_work merantok-catalogue-bench reusable
 cd "$work"
 size=$((2 * 1024 * 1024 * 1024))
 line="#$(head -c 4093 /dev/zero | tr '\0' x)"$'\r'
@@ -33,14 +29,8 @@ report_line='UpperR4700 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:
 measure() {
   local name="$1"
   shift
-  local started ended status=0
-  started=$(date +%s%N)
-  /usr/bin/time -v -o time.txt "$@" >/dev/null 2>stderr.txt || status=$?
-  ended=$(date +%s%N)
-  local peak
-  peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt)
-  printf '%-24s %6.2f s %8s KB  status %s  %s\n' "$name" \
-    "$(echo "($ended - $started) / 1000000000" | bc -l)" "$peak" "$status" \
+  run_timed "$@" >/dev/null 2>stderr.txt
+  printf '%-24s %6.2f s %8s KB  status %s  %s\n' "$name" "$seconds" "$peak_kb" "$status" \
     "$(head -c 100 stderr.txt | head -1)"
 }
 

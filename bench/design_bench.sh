@@ -7,34 +7,27 @@
 #
 #   bash bench/design_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build="${1:-build/release}"
-runs="${2:-5}"
-design="$PWD/$build/bin/merantok-design"
-program="$PWD/$build/bin/merantok"
-maker="$PWD/$build/bin/merantok-catalogue"
-for exe in "$design" "$program" "$maker"; do
-  [[ -x "$exe" ]] || { echo "missing $exe: build the release preset first" >&2; exit 1; }
-done
+source "$(dirname "$0")/harness.sh"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+use_build "${1:-}"
+runs="${2:-5}"
+need_built "build the release preset first" "$design_tool" "$program" "$maker"
+need_time
+make_work merantok-design-bench
 # The series from 100 ohms (the lowest E192 value in whole ohms), cut to the
 # 989 values whose pairs the program's table still holds.
-"$maker" --series E192 --from 100 --to 100M --power 250 --tolerance 1 2>/dev/null |
+catalogue --series E192 --from 100 --to 100M --power 250 --tolerance 1 |
   awk 'BEGIN { n = 0 } /^[0-9]/ { if (n++ >= 989) next } { print }' >"$work/rset.in"
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-
-# Runs a command `runs` times; prints "median-seconds peak-kilobytes".
+# Runs a command `runs` times, its output discarded; prints "median-seconds
+# peak-kilobytes".
 measure() {
   local times="$work/times" peak=0
   : >"$times"
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$work/one" "$@" >/dev/null 2>&1 || true
-    read -r seconds kilobytes <"$work/one"
+    run_timed "$@" >/dev/null 2>&1
     echo "$seconds" >>"$times"
-    ((kilobytes > peak)) && peak=$kilobytes
+    ((peak_kb > peak)) && peak=$peak_kb
   done
   echo "$(median <"$times") $peak"
 }
@@ -45,7 +38,7 @@ keys=("error" "worst" "current" "ri --ri 1k" "parts")
 echo "merantok-design, 989 values, --parallel --series, 12 V to 5 V, 1 %, 100k load, Ri 100..10k, top 10"
 for key in "${keys[@]}"; do
   # shellcheck disable=SC2086
-  read -r seconds kilobytes < <(measure "$design" "${question[@]}" --parallel --series --by $key "$work/rset.in")
+  read -r seconds kilobytes < <(measure "$design_tool" "${question[@]}" --parallel --series --by $key "$work/rset.in")
   printf '  --by %-10s %6.2f s  %7d KB\n' "$key" "$seconds" "$kilobytes"
 done
 
@@ -60,7 +53,7 @@ program_seconds=$seconds
 fine=(--vin 12 --vout 5 --deviation 0.1 --load 100k --ri-max 10k --ri-min 100 --top 10)
 for key in "${keys[@]}"; do
   # shellcheck disable=SC2086
-  read -r seconds kilobytes < <(measure "$design" "${fine[@]}" --parallel --by $key "$work/rset.in")
+  read -r seconds kilobytes < <(measure "$design_tool" "${fine[@]}" --parallel --by $key "$work/rset.in")
   printf '  --by %-10s %6.2f s  %7d KB  (%.2f of the program'"'"'s time)\n' "$key" "$seconds" \
     "$kilobytes" "$(echo "$seconds / $program_seconds" | bc -l)"
 done

@@ -10,23 +10,16 @@
 # RUNS sets the number of paired runs (default 7); WORK_DIR keeps the
 # catalogue and the report there instead of a temporary folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/harness.sh"
 
-build="$(realpath "${1:-build/release}")"
-program="$build/bin/merantok"
-maker="$build/bin/merantok-catalogue"
-tool="$build/bin/merantok-report"
-for exe in "$program" "$maker" "$tool"; do
-  [ -x "$exe" ] || { echo "no $exe: build first (cmake --workflow --preset test)" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+use_build "${1:-}"
+need_built "build first (cmake --workflow --preset test)" "$program" "$maker" "$report_tool"
+need_time
 runs="${RUNS:-7}"
-
-work="${WORK_DIR:-$(mktemp -d -t merantok-report-bench-XXXXXX)}"
-mkdir -p "$work"
+make_work merantok-report-bench reusable
 cd "$work"
 if [ ! -f rcon.txt ]; then
-  "$maker" --log 989 --from 10 --to 1M --tolerance 1 >rset.in 2>/dev/null
+  catalogue --log 989 --from 10 --to 1M --tolerance 1 >rset.in
   # 12 V to 5 V within 0.018 %, a 1 Mohm load, Ri from 100 ohm to 2 kohm.
   printf '%s\r\n' y 12 5 0.018 1000 2 0.1 >answers.txt
   "$program" <answers.txt >/dev/null
@@ -36,15 +29,9 @@ cat rcon.txt >/dev/null  # into the page cache
 
 # Prints "seconds peak-KB" of one run.
 timed() {
-  local started ended
-  started=$(date +%s%N)
-  /usr/bin/time -v "$@" >/dev/null 2>time.log
-  ended=$(date +%s%N)
-  awk -v ns="$((ended - started))" '/Maximum resident set size/ { rss = $NF }
-       END { printf "%.4f %d\n", ns / 1e9, rss }' time.log
+  run_timed "$@" >/dev/null 2>&1
+  echo "$seconds $peak_kb"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 commands=(
   "best"
@@ -58,7 +45,7 @@ for _ in $(seq "$runs"); do
   timed wc -l rcon.txt | cut -d' ' -f1 >>wc.times
   for k in "${!commands[@]}"; do
     # shellcheck disable=SC2086
-    result=$(timed "$tool" ${commands[$k]} rcon.txt)
+    result=$(timed "$report_tool" ${commands[$k]} rcon.txt)
     echo "${result% *}" >>"cmd$k.times"
     echo "${result#* }" >>"cmd$k.rss"
   done
@@ -73,8 +60,7 @@ for k in "${!commands[@]}"; do
 done
 # Standard input is read from start to end, on one thread.
 started=$(date +%s%N)
-"$tool" best - <rcon.txt >/dev/null
+"$report_tool" best - <rcon.txt >/dev/null
 ended=$(date +%s%N)
 printf '%-52s %8.3f s\n' "merantok-report best - (standard input)" \
   "$(awk -v ns="$((ended - started))" 'BEGIN { print ns / 1e9 }')"
-[ -n "${WORK_DIR:-}" ] || rm -rf "$work"

@@ -13,32 +13,14 @@
 # FULL=1 adds it on the 989-value set too (about an hour).
 # WORK_DIR keeps the catalogues and reports there instead of a temporary folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/harness.sh"
 
-build="$(realpath "${1:-build/release}")"
-fast="$build/bin/merantok"
-reference="$build/bin/merantok-reference"
-maker="$build/bin/merantok-catalogue"
+use_build "${1:-}"
 search_bench="$build/bench/search_bench"
-for exe in "$fast" "$reference" "$maker"; do
-  [ -x "$exe" ] || { echo "no $exe: build first (cmake --workflow --preset test)" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-work="${WORK_DIR:-$(mktemp -d -t merantok-bench-XXXXXX)}"
-mkdir -p "$work"
+need_built "build first (cmake --workflow --preset test)" "$program" "$reference" "$maker"
+need_time
+make_work merantok-bench reusable
 echo "cores: $(nproc); work directory: $work"
-
-# A catalogue from the catalogue tool: "log N FROM TO" or "e96 FROM TO"
-# (whole ohms).
-catalogue() {
-  local kind=$1
-  shift
-  case $kind in
-    log) "$maker" --log "$1" --from "$2" --to "$3" --tolerance 1 2>/dev/null ;;
-    e96) "$maker" --series E96 --from "$1" --to "$2" --tolerance 1 2>/dev/null ;;
-  esac
-}
 
 # The paralleling answer and the six design values, CR LF ended.
 answers() {
@@ -47,30 +29,24 @@ answers() {
 }
 
 # Runs one executable in a case's directory with its answers; leaves
-# stdout.<label> and rcon.<label> there and prints "seconds peak-KB". The wall
-# time is taken around /usr/bin/time to the microsecond (its own figure has
-# only hundredths); the peak resident memory is its.
+# stdout.<label> and rcon.<label> there and prints "seconds peak-KB".
 timed_run() {
-  local dir=$1 exe=$2 label=$3 started ended
+  local dir=$1 exe=$2 label=$3
   (
     cd "$dir"
     rm -f rcon.txt "rcon.$label"
     sync
-    started=$(date +%s%N)
-    /usr/bin/time -v "$exe" <answers.txt >"stdout.$label" 2>"time.$label" || true
-    ended=$(date +%s%N)
-    echo "$(( (ended - started) / 1000 ))" >"wall.$label"
+    run_timed "$exe" <answers.txt >"stdout.$label" 2>"stderr.$label"
     mv rcon.txt "rcon.$label"
+    printf '%.4f %d\n' "$seconds" "$peak_kb"
   )
-  awk -v us="$(cat "$dir/wall.$label")" '/Maximum resident set size/ { rss = $NF }
-       END { printf "%.4f %d\n", us / 1e6, rss }' "$dir/time.$label"
 }
 
 # Best of five for the fast engine (its runs are short), one exhaustive run.
 best_fast() {
   local dir=$1 best="" k result
   for k in 1 2 3 4 5; do
-    result=$(timed_run "$dir" "$fast" fast)
+    result=$(timed_run "$dir" "$program" fast)
     if [ -z "$best" ] || awk -v a="${result% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
       best=$result
     fi
@@ -110,12 +86,12 @@ setup() {
 }
 
 # 20,000 log-spread singles, 12 V to 5 V at 1 %.
-setup singles20k catalogue log 20000 10 10000000
+setup singles20k catalogue --log 20000 --from 10 --to 10000000 --tolerance 1
 answers n 12 5 1 100 10 0.1 >"$work/singles20k/answers.txt"
 compare_case singles20k
 
 # 481 E96 values from 100 ohm to 10 Mohm (five decades) with every pair.
-setup e96pairs catalogue e96 100 10000000
+setup e96pairs catalogue --series E96 --from 100 --to 10000000 --tolerance 1
 answers y 12 5 1 100 10 0.1 >"$work/e96pairs/answers.txt"
 if [ "${QUICK:-0}" = 1 ]; then
   f=$(best_fast "$work/e96pairs")
@@ -128,9 +104,9 @@ fi
 # 989 log-spread values with every pair (the largest table), 0.1 %, an
 # internal-resistance window of 100 ohm to 2 kOhm: the run against a copy of
 # its own report on the same disk.
-setup pairs989 catalogue log 989 10 1000000
+setup pairs989 catalogue --log 989 --from 10 --to 1000000 --tolerance 1
 answers y 12 5 0.1 1000 2 0.1 >"$work/pairs989/answers.txt"
-f=$(timed_run "$work/pairs989" "$fast" fast)
+f=$(timed_run "$work/pairs989" "$program" fast)
 copy=$(
   cd "$work/pairs989"
   rm -f copy.txt
@@ -157,7 +133,7 @@ if [ -x "$soft" ]; then
   for name in singles20k pairs989; do
     ratios=()
     for k in 1 2 3 4 5; do
-      h=$(timed_run "$work/$name" "$fast" fast)
+      h=$(timed_run "$work/$name" "$program" fast)
       s=$(timed_run "$work/$name" "$(realpath "$soft")" soft)
       ratios+=("$(awk -v a="${s% *}" -v b="${h% *}" 'BEGIN { print a / b }')")
     done

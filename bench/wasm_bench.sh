@@ -7,31 +7,26 @@
 #
 #   bench/wasm_bench.sh [RUNS]      (default 7; build the wasm and soft presets first)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/harness.sh"
 
 runs="${1:-7}"
+use_build build/soft
 wasm="$PWD/build/wasm/bin/merantok.js"
-native="$PWD/build/soft/bin/merantok"
-maker="$PWD/build/soft/bin/merantok-catalogue"
-for file in "$wasm" "$native" "$maker"; do
-  [ -f "$file" ] || { echo "no $file: cmake --workflow of the wasm and soft presets first" >&2; exit 1; }
-done
-
-work="$(mktemp -d -t merantok-wasm-bench-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-"$maker" --series E96 --from 100 --to 10M >"$work/rset.in"
+native="$program"
+need_built "cmake --workflow of the wasm and soft presets first" "$wasm" "$native" "$maker"
+make_work merantok-wasm-bench
+catalogue --series E96 --from 100 --to 10M >"$work/rset.in"
 printf 'y\n12\n5\n0.1\n100\n10\n0.1\n' >"$work/answers.txt"
 
-# Median wall seconds of RUNS whole-process runs of a command in the work folder.
-median_seconds() {
-  local times=() started ended
+# Median wall milliseconds of RUNS whole-process runs of a command in the work folder.
+median_ms() {
+  local run started ended
   for ((run = 0; run < runs; ++run)); do
     started=$(date +%s%N)
     (cd "$work" && taskset -c 0 "$@" <answers.txt >/dev/null)
     ended=$(date +%s%N)
-    times+=("$(((ended - started) / 1000000))")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+    echo "$(((ended - started) / 1000000))"
+  done | median
 }
 
 (cd "$work" && "$native" <answers.txt >native-console.txt && cp rcon.txt native-rcon.txt)
@@ -40,8 +35,8 @@ cmp -s "$work/rcon.txt" "$work/native-rcon.txt" && cmp -s "$work/wasm-console.tx
   { echo "the two builds disagree" >&2; exit 1; }
 echo "E96 100..10M, 481 values, paralleling: $(tail -n 1 "$work/rcon.txt" | tr -d '\r')"
 
-native_ms=$(median_seconds "$native")
-wasm_ms=$(median_seconds node "$wasm")
+native_ms=$(median_ms "$native")
+wasm_ms=$(median_ms node "$wasm")
 echo "native soft build: median $native_ms ms over $runs runs on one core"
 echo "merantok.js under node: median $wasm_ms ms"
 echo "ratio wasm / native: $(awk -v a="$wasm_ms" -v b="$native_ms" 'BEGIN { printf "%.2f", a / b }')"

@@ -295,7 +295,7 @@ class Tcollected : public TcheckSink {
 // Fed in pieces of `size` bytes.
 Tcollected Streamed(std::string_view bytes, std::size_t size, bool spot_foreign, bool keep_rest) {
   Tcollected collected;
-  TcatalogueStream stream('.', collected, spot_foreign, keep_rest);
+  TcatalogueStream stream('.', collected, {.spot_foreign = spot_foreign, .keep_rest = keep_rest});
   for (std::size_t at = 0; at < bytes.size(); at += size) {
     if (!stream.Feed(bytes.substr(at, size))) break;
   }

@@ -3,38 +3,25 @@
 // merantok without a fault and checks with nothing left to fix; fixing it
 // again changes nothing; a line the fix turns into a comment was found at
 // fault, and a value merantok reads keeps its value or was found at fault.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/catalogue_check.h"
-#include "catalogue/element_table.h"
 #include "catalogue/resistor_set.h"
-#include "host/console.h"
-#include "host/errors.h"
-#include "host/in_stream.h"
-#include "host/out_stream.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
 using namespace merantok;
 using namespace merantok::maker;
+using fuzz::Fail;
 
 // Some dozens of lines: a longer catalogue only repeats what these reach.
 constexpr std::size_t kMaxBytes = 4096;
-
-[[noreturn]] void Fail(std::string_view what, std::string_view detail = {}) {
-  std::fprintf(stderr, "catalogue_check_fuzz: %.*s\n  \"%.*s\"\n", static_cast<int>(what.size()),
-               what.data(), static_cast<int>(detail.size()), detail.data());
-  std::abort();
-}
 
 // Lines as an editor counts them: CR LF, LF or CR ends one.
 std::vector<std::string_view> EditorLines(std::string_view bytes) {
@@ -62,28 +49,6 @@ std::vector<std::string_view> FixedLines(std::string_view text) {
   return lines;
 }
 
-// merantok's own reading of a catalogue; false when it ends the run.
-bool ReadsClean(std::string_view bytes, char decimal_separator, std::string& fault) {
-  static const std::unique_ptr<Txset> MainTable = CreateTable();
-  MainTable->count = 0;
-  MainTable->names.Clear();
-  InStream rset(bytes);
-  InStream keyboard("");
-  OutStream screen;
-  Console console(keyboard, screen);
-  Tlimits limits;
-  try {
-    ReadResistorSet(rset, *MainTable, limits, decimal_separator, console, [](std::string_view) {});
-  } catch (const EFatal& error) {
-    fault = std::string(error.ClassName()) + ": " + error.Message();
-    return false;
-  } catch (const EHalt& halt) {
-    fault = halt.Line();
-    return false;
-  }
-  return true;
-}
-
 bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line.front() == ';'; }
 
 }  // namespace
@@ -91,8 +56,7 @@ bool IsCommentOrEmpty(std::string_view line) { return line.empty() || line.front
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const char decimal_separator = (data[0] & 1) != 0 ? ',' : '.';
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1,
-                               std::min(size - 1, kMaxBytes));
+  const std::string_view bytes = fuzz::Text(data + 1, size - 1, kMaxBytes);
 
   const std::vector<Tfinding> findings = CheckCatalogue(bytes, decimal_separator);
   std::set<std::int64_t> found_lines;
@@ -105,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (finding.fixable) Fail("a fixable finding left unfixed", finding.text);
   }
 
-  std::string fault;
-  if (!ReadsClean(fixed.text, decimal_separator, fault))
-    Fail("fixed catalogue ends the run", fault);
+  const fuzz::TprogramRead read = fuzz::ReadAsTheProgram(fixed.text, decimal_separator);
+  if (!read.fault_class.empty()) {
+    Fail("fixed catalogue ends the run", read.fault_class + ": " + read.fault);
+  }
   for (const Tfinding& finding : CheckCatalogue(fixed.text, decimal_separator)) {
     if (finding.fixable) Fail("fixed catalogue still has something to fix", finding.text);
   }

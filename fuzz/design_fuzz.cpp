@@ -5,8 +5,6 @@
 // diagnosis must equal every combination tried.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "design/design_job.h"
 #include "design/diagnosis.h"
 #include "design/ranked_search.h"
+#include "fuzz/fuzz_input.h"
 #include "host/errors.h"
 #include "tools/merantok-design/design_options.h"
 #include "tools/merantok-design/design_run.h"
@@ -22,17 +21,13 @@ namespace {
 
 using namespace merantok;
 using namespace merantok::design;
+using fuzz::Fail;
 
 // A few dozen catalogue lines reach every path; more only make runs slow.
 constexpr std::size_t kMaxCatalogue = 600;
 constexpr std::size_t kMaxWords = 40;
 // Up to this many elements the plain enumeration is cheap enough to compare.
 constexpr std::int32_t kComparedElements = 120;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "design_fuzz: %s\n", what.c_str());
-  std::abort();
-}
 
 // The answer the tool printed from, against every combination tried and
 // measured. The options and catalogue made a job for the tool already.
@@ -70,7 +65,7 @@ void Compare(const TdesignOptions& options, std::string_view catalogue) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input = fuzz::Text(data, size);
   const std::size_t split = input.find("\n\n");
   const std::string_view words_text = input.substr(0, split);
   const std::string_view catalogue =

@@ -14,15 +14,14 @@
 #include <string_view>
 
 #include "app/run_sequence.h"
-#include "host/console.h"
+#include "fuzz/fuzz_input.h"
 #include "host/errors.h"
-#include "host/in_stream.h"
-#include "host/out_stream.h"
 #include "resolver/divider_search.h"
 
 namespace {
 
 using namespace merantok;
+using fuzz::Fail;
 
 // Each reaches the dialogue, or shows that a run without questions ignores
 // its input; the zero and the extreme values lead the search into faults.
@@ -37,11 +36,6 @@ constexpr std::string_view kCatalogues[] = {
 constexpr std::size_t kCatalogueCount = std::size(kCatalogues);
 
 constexpr std::string_view kCredit = "merantok: done, results in rcon.txt\r\n";
-
-[[noreturn]] void Fail(std::string_view what) {
-  std::fprintf(stderr, "dialogue_fuzz: %.*s\n", static_cast<int>(what.size()), what.data());
-  std::abort();
-}
 
 // In memory where the system has a place for it: every run writes both files.
 void EnterPrivateDirectory() {
@@ -81,10 +75,6 @@ std::string SummaryText(std::size_t found) {
   return text;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // The faults console input can cause with these catalogues; the reader, the
 // tables and the files never fail here.
 void CheckFault(const EFatal& error) {
@@ -108,12 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view catalogue = kCatalogues[data[0] % kCatalogueCount];
   WriteFile("rset.in", catalogue);
 
-  InStream keyboard(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  OutStream screen;
-  Console console(keyboard, screen);
+  fuzz::TfuzzConsole console(fuzz::Text(data + 1, size - 1));
   bool completed = false;
   try {
-    if (RunSequence(console, '.', SearchDividers, tables) != 0)
+    if (RunSequence(console.Get(), '.', SearchDividers, tables) != 0)
       Fail("summary with a status other than 0");
     completed = true;
   } catch (const EFatal& error) {
@@ -124,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Each accepted combination is one "*" on the console and one report line.
   const std::string report = ReadFile("rcon.txt");
-  const std::string_view shown = screen.Collected();
+  const std::string_view shown = console.Screen();
   std::size_t marks = 0;
   for (char c : shown) marks += c == '*' ? 1 : 0;
   if (CountLinesStarting(report, "UpperR") != marks) Fail("marks and report lines differ");
@@ -134,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string summary = SummaryText(marks);
-  if (!EndsWith(report, summary)) Fail("report summary does not match the marks");
-  if (!EndsWith(shown, summary + std::string(kCredit))) Fail("console summary does not match");
+  if (!report.ends_with(summary)) Fail("report summary does not match the marks");
+  if (!shown.ends_with(summary + std::string(kCredit))) Fail("console summary does not match");
   return 0;
 }

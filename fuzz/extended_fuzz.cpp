@@ -32,6 +32,7 @@ using namespace merantok;
 static_assert(std::is_same_v<Ext, long double>,
               "extended_fuzz holds the software type against the x87's long double");
 
+using fuzz::Fail;
 using fuzz::Take;
 
 std::string Hex(const ExtParts& p) {
@@ -43,11 +44,6 @@ std::string Hex(const ExtParts& p) {
 
 bool SameBits(const ExtParts& p, const ExtParts& q) {
   return p.negative == q.negative && p.exponent == q.exponent && p.significand == q.significand;
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "extended_fuzz: %s\n", what.c_str());
-  std::abort();
 }
 
 // Fields as arithmetic leaves them: the integer bit set exactly when the

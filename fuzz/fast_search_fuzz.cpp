@@ -10,18 +10,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "catalogue/element_table.h"
 #include "catalogue/parallel_pairs.h"
 #include "fuzz/fuzz_input.h"
-#include "host/console.h"
 #include "host/errors.h"
-#include "host/in_stream.h"
 #include "host/out_stream.h"
 #include "resolver/crew.h"
 #include "resolver/divider_search.h"
@@ -45,16 +40,14 @@ struct TsearchRun {
 template <typename Search>
 TsearchRun Run(Search search) {
   TsearchRun result;
-  InStream keyboard("");
-  OutStream screen;
+  fuzz::TfuzzConsole console;
   OutStream report;
-  Console console(keyboard, screen);
   try {
-    result.Found = search(console, report);
+    result.Found = search(console.Get(), report);
   } catch (const EFatal& error) {
     result.fault = std::string(error.ClassName()) + ": " + error.Message();
   }
-  result.console = screen.Collected();
+  result.console = console.Screen();
   result.report = report.Collected();
   return result;
 }
@@ -108,12 +101,11 @@ void Compare(const char* engine, const TsearchRun& expected, const TsearchRun& g
   else if (got.report != expected.report)
     what = "report text";
   if (what == nullptr) return;
-  std::fprintf(stderr,
-               "fast_search_fuzz: %s differs in its %s\n  exhaustive: Found %lld, fault \"%s\"\n"
-               "  fast:       Found %lld, fault \"%s\"\n",
-               engine, what, static_cast<long long>(expected.Found), expected.fault.c_str(),
-               static_cast<long long>(got.Found), got.fault.c_str());
-  std::abort();
+  const auto side = [](const TsearchRun& result) {
+    return "Found " + std::to_string(result.Found) + ", fault \"" + result.fault + "\"";
+  };
+  fuzz::Fail(std::string(engine) + " differs in its " + what + "\n  exhaustive: " + side(expected) +
+             "\n  fast:       " + side(got));
 }
 
 }  // namespace

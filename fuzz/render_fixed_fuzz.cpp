@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -70,13 +69,12 @@ Ext TakeValue(std::uint8_t kind, const std::uint8_t*& data, std::size_t& size) {
 [[noreturn]] void Fail(Ext x, int width, int precision, const std::string& expected,
                        const std::string& got) {
   const ExtParts parts = PartsOf(x);
-  std::fprintf(stderr,
-               "render_fixed_fuzz: value %s%04X:%016llX (%.21Lg) rendered %d:%d\n"
-               "  expected \"%s\"\n  got      \"%s\"\n",
-               parts.negative ? "-" : "+", parts.exponent,
-               static_cast<unsigned long long>(parts.significand), LongDoubleOf(x), width,
-               precision, expected.c_str(), got.c_str());
-  std::abort();
+  char value[96];
+  std::snprintf(value, sizeof value, "value %s%04X:%016llX (%.21Lg) rendered %d:%d",
+                parts.negative ? "-" : "+", parts.exponent,
+                static_cast<unsigned long long>(parts.significand), LongDoubleOf(x), width,
+                precision);
+  fuzz::Fail(std::string(value) + "\n  expected \"" + expected + "\"\n  got      \"" + got + "\"");
 }
 
 }  // namespace

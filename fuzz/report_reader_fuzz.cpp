@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "ranking/decimal.h"
 #include "ranking/exports.h"
 #include "ranking/ranking.h"
@@ -27,6 +27,7 @@ namespace {
 
 using namespace merantok;
 using namespace merantok::report;
+using fuzz::Fail;
 
 // About five configuration lines, as many as the longest ranking kept here:
 // a longer report only repeats what these reach, and costs each line's
@@ -34,12 +35,6 @@ using namespace merantok::report;
 constexpr std::size_t kMaxBytes = 640;
 constexpr std::size_t kMaxExportBytes = 256;
 constexpr std::size_t kMaxArguments = 12;
-
-[[noreturn]] void Fail(std::string_view what, std::string_view line) {
-  std::fprintf(stderr, "report_reader_fuzz: %.*s\n  line \"%.*s\"\n", static_cast<int>(what.size()),
-               what.data(), static_cast<int>(line.size()), line.data());
-  std::abort();
-}
 
 std::vector<std::string_view> Split(std::string_view text, char end) {
   std::vector<std::string_view> parts;
@@ -244,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto check = static_cast<Tcheck>(size / 5 % 3);
   // An export is checked line by line: two lines reach what more would.
   const std::size_t cap = check == Tcheck::kRanking ? kMaxBytes : kMaxExportBytes;
-  std::string_view input(reinterpret_cast<const char*>(data), std::min(size, cap));
+  std::string_view input = fuzz::Text(data, size, cap);
   std::string_view arguments;
   const std::size_t nul = input.find('\0');
   if (nul != std::string_view::npos) {

@@ -103,7 +103,7 @@ struct TfixOutcome {
 // --fix: the catalogue put right into `out`.
 TfixOutcome Fix(const std::string& name, char separator, OutStream& out) {
   TfixSink sink(name, out);
-  TcatalogueStream stream(separator, sink, true, true);
+  TcatalogueStream stream(separator, sink, {.spot_foreign = true, .keep_rest = true});
   if (!Stream(name, stream)) return {kTrouble, false};
   if (stream.NoCatalogue()) return {kProblems, false};
   out.Flush();
@@ -132,7 +132,7 @@ int CheckOrFix(const TcatalogueOptions& options) {
     if (options.action == Taction::kCheck) {
       OutStream out(os::StdOut(), false);
       TlistSink sink(name, out);
-      TcatalogueStream stream(separator, sink, true, false);
+      TcatalogueStream stream(separator, sink, {.spot_foreign = true, .keep_rest = false});
       if (!Stream(name, stream)) return kTrouble;
       out.Flush();
       return sink.Count() == 0 ? 0 : kProblems;

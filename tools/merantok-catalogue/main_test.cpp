@@ -14,6 +14,7 @@
 #include "host/version.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/process.h"
+#include "tests/support/run_directory.h"
 #include "tools/merantok-catalogue/catalogue_options.h"
 
 namespace merantok::maker {
@@ -179,11 +180,8 @@ TEST(ReadyCatalogues, MatchWhatTheToolWritesNow) {
 // A directory of catalogues for --check and --fix, removed afterwards.
 class CheckedFiles : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = process::MakeRunDirectory("merantok-catalogue"); }
-  void TearDown() override { process::RemoveRunDirectory(dir_.string()); }
   std::string Put(const std::string& name, const std::string& bytes) {
-    process::WriteFile((dir_ / name).string(), bytes);
-    return (dir_ / name).string();
+    return run_.Write(name, bytes);
   }
   std::string Listed(const std::string& name, const std::vector<Tfinding>& findings) {
     std::string text;
@@ -192,7 +190,8 @@ class CheckedFiles : public ::testing::Test {
     }
     return text;
   }
-  fs::path dir_;
+  const process::TrunDirectory run_{"merantok-catalogue"};
+  const fs::path dir_ = run_.Path();
 };
 
 const std::string kMessy = "; drawer\n1000\n4k7\n4R7\np250\nT0,5\n";

@@ -8,42 +8,27 @@
 #include <vector>
 
 #include "tests/support/process.h"
+#include "tests/support/run_directory.h"
 
 namespace merantok::design {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TdesignScratchDir {
- public:
-  TdesignScratchDir() : path_(process::MakeRunDirectory("merantok-design")) {}
-  ~TdesignScratchDir() { process::RemoveRunDirectory(path_.string()); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = (path_ / name).string();
-    process::WriteFile(file, bytes);
-    return file;
-  }
-  std::string Read(const std::string& name) const {
-    return process::ReadFile((path_ / name).string());
-  }
-  std::string Path() const { return path_.string(); }
+using process::TrunDirectory;
 
- private:
-  fs::path path_;
-};
-
-process::Tresult RunProcess(const TdesignScratchDir& dir, const std::string& exe,
+process::Tresult RunProcess(const TrunDirectory& dir, const std::string& exe,
                             std::vector<std::string> args, const std::string& input = "") {
   process::Tcommand command;
   command.argv = std::move(args);
   command.argv.insert(command.argv.begin(), exe);
-  command.dir = dir.Path();
+  command.dir = dir.Path().string();
   command.input = input;
   command.env = {{"LC_ALL", "C"}};
   return process::Run(command);
 }
 
-process::Tresult Design(const TdesignScratchDir& dir, std::vector<std::string> args,
+process::Tresult Design(const TrunDirectory& dir, std::vector<std::string> args,
                         const std::string& input = "") {
   return RunProcess(dir, MERANTOK_DESIGN_TOOL, std::move(args), input);
 }
@@ -73,7 +58,7 @@ std::vector<std::string> DesignArgs(const Tquestion& q) {
 }
 
 // The program's report for the question, in `dir`.
-std::string ProgramReport(const TdesignScratchDir& dir, const Tquestion& q, bool parallel) {
+std::string ProgramReport(const TrunDirectory& dir, const Tquestion& q, bool parallel) {
   const std::string answers = std::string(parallel ? "y" : "n") + "\r\n" + q.Vin + "\r\n" + q.Vout +
                               "\r\n" + q.deviation + "\r\n" + q.load_k + "\r\n" + q.ri_max_k +
                               "\r\n" + q.ri_min_k + "\r\n";
@@ -123,7 +108,7 @@ const std::vector<int> kValues = {100,  150,  220,  330,   470,   680,   1000,  
 // pairs: the tool's lines are byte for byte what the report tool ranks out
 // of the program's report.
 TEST(DesignTool, TheBestLinesAreTheReportToolsFromTheProgramsReport) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   dir.Write("rset.in", Catalogue(kValues, "P250\r\nT1\r\n"));
   const std::vector<std::vector<std::string>> rankings = {
       {"--by", "error"},
@@ -169,7 +154,7 @@ TEST(DesignTool, TheBestLinesAreTheReportToolsFromTheProgramsReport) {
 // For the same catalogue and answers, the report the tool writes is the
 // program's "rcon.txt", byte for byte.
 TEST(DesignTool, TheFullReportIsTheProgramsReport) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   dir.Write("rset.in", Catalogue(kValues, "P125\r\n#second remark\r\nT5\r\n"));
   for (const bool parallel : {false, true}) {
     for (const Tquestion& q : Questions()) {
@@ -184,7 +169,7 @@ TEST(DesignTool, TheFullReportIsTheProgramsReport) {
 }
 
 TEST(DesignTool, NothingPassesSaysWhyOnTheOutputItIsAskedFor) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   dir.Write("rset.in", Catalogue({1000, 2200, 3300}, "P250\r\nT1\r\n"));
   const std::vector<std::string> args = {"--vin",  "12",   "--vout",   "5",   "--deviation", "0.01",
                                          "--load", "100k", "--ri-max", "10k", "--ri-min",    "100"};
@@ -224,7 +209,7 @@ TEST(DesignTool, NothingPassesSaysWhyOnTheOutputItIsAskedFor) {
 }
 
 TEST(DesignTool, ResultsFromAFileStandardInputOrASeries) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   const std::string catalogue = Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n");
   dir.Write("parts.in", catalogue);
   const std::vector<std::string> args = {"--vin",  "12",   "--vout",   "5",   "--deviation", "5",
@@ -264,7 +249,7 @@ TEST(DesignTool, ResultsFromAFileStandardInputOrASeries) {
 }
 
 TEST(DesignTool, BadInputGetsAMessageAndStatus) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   dir.Write("rset.in", Catalogue({1000, 2200}, "P250\r\nT1\r\n"));
   dir.Write("bad.in", "1000\r\n2k2\r\nP250\r\n");
   dir.Write("nopower.in", "1000\r\n2200\r\n");

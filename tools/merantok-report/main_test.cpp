@@ -13,31 +13,18 @@
 
 #include "report_line/report_reader.h"
 #include "tests/support/process.h"
+#include "tests/support/run_directory.h"
 
 namespace merantok::report {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch directory for one test, removed with it.
-class TreportScratchDir {
- public:
-  TreportScratchDir() : path_(process::MakeRunDirectory("merantok-report")) {}
-  ~TreportScratchDir() { process::RemoveRunDirectory(path_.string()); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = (path_ / name).string();
-    process::WriteFile(file, bytes);
-    return file;
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using process::TrunDirectory;
 
 // Runs the tool in `dir` with these arguments, standard input from `stdin_path`
 // (empty: nothing), standard output to `stdout_path` (empty: captured).
-process::Tresult RunTool(const TreportScratchDir& dir, std::vector<std::string> args,
+process::Tresult RunTool(const TrunDirectory& dir, std::vector<std::string> args,
                          const std::string& stdin_path = "", const std::string& stdout_path = "") {
   process::Tcommand command;
   command.argv = std::move(args);
@@ -110,7 +97,7 @@ std::string InOrder(const std::vector<int>& order) {
 }
 
 TEST(ReportTool, EveryKeyAndFilterOnTheHandWorkedReport) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   dir.Write("rcon.txt", Report(kLines));
   const std::vector<std::pair<std::vector<std::string>, std::vector<int>>> cases = {
       {{"best"}, {3, 4, 6, 5, 2, 1}},
@@ -153,7 +140,7 @@ TEST(ReportTool, RanksOnTheDigitsNotOnBinaryApproximations) {
       "UpperR2 LowerR2 Vo=0.10000V  Voload=0.10000V  Id=1.000000 Ri:1.000 "
       "VoutTollerance +1.000%,-1.000%",
   };
-  TreportScratchDir dir;
+  TrunDirectory dir;
   const std::string file = dir.Write("r.txt", Report(lines));
   const process::Tresult outcome = RunTool(dir, {"best", "--vout", "0.3", file});
   EXPECT_EQ(outcome.status, 0);
@@ -163,7 +150,7 @@ TEST(ReportTool, RanksOnTheDigitsNotOnBinaryApproximations) {
 TEST(ReportTool, AReportWithLfLineEndsReadsTheSame) {
   std::string report = Report(kLines);
   std::erase(report, '\r');
-  TreportScratchDir dir;
+  TrunDirectory dir;
   dir.Write("rcon.txt", report);
   const process::Tresult outcome = RunTool(dir, {"best", "--by", "current"});
   EXPECT_EQ(outcome.status, 0);
@@ -172,7 +159,7 @@ TEST(ReportTool, AReportWithLfLineEndsReadsTheSame) {
 }
 
 TEST(ReportTool, TableShowsErrorRangeCurrentAndRi) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   dir.Write("rcon.txt", Report(kLines));
   const process::Tresult outcome = RunTool(dir, {"best", "--top", "2", "--table"});
   EXPECT_EQ(outcome.status, 0);
@@ -281,7 +268,7 @@ std::vector<std::string> ConfigLines(const std::string& report) {
 
 // The CSV export read by Python: the column names, then every configuration
 // line's fields; the JSON export: every line's members, in order.
-void ExpectExportsReadBack(const TreportScratchDir& dir, const std::string& report_path,
+void ExpectExportsReadBack(const TrunDirectory& dir, const std::string& report_path,
                            const std::vector<std::string>& lines) {
   const process::Tresult csv = RunTool(dir, {"csv", report_path});
   const process::Tresult json = RunTool(dir, {"json", report_path});
@@ -301,14 +288,14 @@ void ExpectExportsReadBack(const TreportScratchDir& dir, const std::string& repo
 }
 
 TEST(ReportTool, CsvAndJsonReadBackToTheReportsFields) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   ExpectExportsReadBack(dir, dir.Write("rcon.txt", Report(kLines)), kLines);
 }
 
 // A report the program itself wrote, with paralleled names: as many rows as
 // the run said it found.
 TEST(ReportTool, ExportsOfTheProgramsOwnReportHoldEveryConfiguration) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   dir.Write("rset.in", process::ReadFile(MERANTOK_EXAMPLES_DIR "/catalogues/e12-10-1M.in"));
   process::Tcommand run;
   run.argv = {MERANTOK_PROGRAM};
@@ -330,7 +317,7 @@ TEST(ReportTool, ExportsOfTheProgramsOwnReportHoldEveryConfiguration) {
 }
 
 TEST(ReportTool, SummaryGivesDesignCountRangesAndCompleteness) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   dir.Write("rcon.txt", Report(kLines));
   const process::Tresult outcome = RunTool(dir, {"summary"});
   EXPECT_EQ(outcome.status, 0);
@@ -358,7 +345,7 @@ TEST(ReportTool, SummarySaysWhenTheReportIsNotWhole) {
        "complete: no (SUCCESSFUL CONFIGURATIONS:7 for 6 lines)\n"},
   };
   for (const auto& [report, verdict] : cases) {
-    TreportScratchDir dir;
+    TrunDirectory dir;
     dir.Write("rcon.txt", report);
     const process::Tresult outcome = RunTool(dir, {"summary"});
     EXPECT_EQ(outcome.status, 3);
@@ -389,7 +376,7 @@ TEST(ReportTool, UnfinishedReportsAreReadWithAWarningAndStatus3) {
   };
   for (const Tcase& c : cases) {
     SCOPED_TRACE(c.warning);
-    TreportScratchDir dir;
+    TrunDirectory dir;
     dir.Write("rcon.txt", c.report);
     const process::Tresult outcome = RunTool(dir, {"best", "--top", "1", "--vout", "5"});
     EXPECT_EQ(outcome.status, 3);
@@ -413,7 +400,7 @@ TEST(ReportTool, ALineThatIsNoReportLineIsAnErrorNamingIt) {
   };
   for (const Tcase& c : cases) {
     SCOPED_TRACE(c.message);
-    TreportScratchDir dir;
+    TrunDirectory dir;
     dir.Write("rcon.txt", Report(c.lines));
     for (const char* command : {"best", "summary"}) {
       const process::Tresult outcome = RunTool(dir, {command});
@@ -442,7 +429,7 @@ std::string LargeReport(std::size_t count) {
 }
 
 TEST(ReportTool, PartsOfALargeFileRankLikeStandardInput) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   const std::string report = LargeReport(100000);
   const std::string file = dir.Write("big.txt", report);
   for (const std::vector<std::string>& args :
@@ -481,7 +468,7 @@ TEST(ReportTool, PartsOfALargeFileRankLikeStandardInput) {
 }
 
 TEST(ReportTool, ABadLineInALaterPartIsNamedByItsLineNumber) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   std::string report = LargeReport(100000);
   // Line 90006: the header's five, then configuration 90001.
   std::size_t at = 0;
@@ -504,7 +491,7 @@ TEST(ReportTool, MemoryThatRunsOutEndsWithTheMessageAndStatus5) {
 #ifdef MERANTOK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the sanitized tool needs more address space than the limits leave";
 #endif
-  TreportScratchDir dir;
+  TrunDirectory dir;
   const std::string file = dir.Write("big.txt", LargeReport(100000));
   const auto run_under = [&](unsigned long limit, std::vector<std::string> args) {
     process::Tcommand command;
@@ -545,7 +532,7 @@ TEST(ReportTool, MemoryThatRunsOutEndsWithTheMessageAndStatus5) {
 }
 
 TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   fs::create_directory(dir.Path() / "folder");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"best"}, "merantok-report: rcon.txt: no such file\n"},
@@ -560,7 +547,7 @@ TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
 }
 
 TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   const std::string file = dir.Write("big.txt", LargeReport(100000));
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"csv", file}, {"best", file}, {"--help"}, {"best", "-h"}, {"--version"}}) {
@@ -583,7 +570,7 @@ TEST(ReportTool, AnOutputThatCannotBeWrittenExitsWithStatus1) {
 }
 
 TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   const std::string empty = dir.Write("empty.txt", "");
   for (const char* command : {"best", "csv", "json", "summary"}) {
     SCOPED_TRACE(command);
@@ -620,7 +607,7 @@ TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
 }
 
 TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   for (const std::string blanks : {"\r\n", "\r\n\r\n", "\n"}) {
     const std::string file = dir.Write("rcon.txt", Report(kLines) + blanks);
     const std::string count = std::to_string(blanks.size() == 4 ? 2 : 1);
@@ -653,7 +640,7 @@ TEST(ReportTool, BlankLinesAfterTheSummaryAreAcceptedWithAWarning) {
 }
 
 TEST(ReportTool, HelpVersionAndBadArguments) {
-  TreportScratchDir dir;
+  TrunDirectory dir;
   for (const char* command : {"best", "csv", "json", "summary"}) {
     const process::Tresult help = RunTool(dir, {command, "--help"});
     EXPECT_EQ(help.status, 0);
