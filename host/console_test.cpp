@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/errors.h"
@@ -49,6 +50,16 @@ TEST(Console, EndMarkEndsTheInput) {
       "8\r\n");
   EXPECT_EQ(d.console.ReadNumber(), 7);
   EXPECT_EQ(d.console.ReadNumber(), 0);
+}
+
+TEST(Console, AViewOfNothingIsAtOnceTheEndOfInput) {
+  // A default view holds no pointer: the sanitized build stops on memchr
+  // given one.
+  InStream in{std::string_view{}};
+  OutStream out;
+  Console console(in, out);
+  EXPECT_EQ(console.ReadAnswerLine(), "");
+  EXPECT_EQ(console.ReadNumber(), 0);
 }
 
 TEST(Console, InvalidNumberIsResultCode106) {

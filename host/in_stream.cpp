@@ -11,6 +11,8 @@ constexpr std::size_t kReadSize = std::size_t{1} << 16;
 
 // Cuts the data at the first end mark; returns whether one was found.
 bool CutAtEndMark(const char* data, std::size_t& size) {
+  // An empty view may hold no pointer at all, which memchr must not be given.
+  if (size == 0) return false;
   const void* mark = std::memchr(data, InStream::kEndMark, size);
   if (mark == nullptr) return false;
   size = static_cast<std::size_t>(static_cast<const char*>(mark) - data);
