@@ -62,9 +62,10 @@ export function catalogueToBytes() {
   return catalogueText.encode($('catalogue').value, $('crlf').checked);
 }
 
-// The catalogue as text: an opened file's bytes read by the page's one rule.
+// The catalogue as text: the bytes the program gets (an opened file's, or
+// the typed text's with their line ends) read by the page's one rule.
 export function catalogueAsText() {
-  return state.catalogueBytes ? bytesToText(state.catalogueBytes) : $('catalogue').value;
+  return bytesToText(catalogueToBytes());
 }
 
 // Where the catalogue came from, and what it holds, under the catalogue.
@@ -224,7 +225,6 @@ for (const id of ['series', 'from', 'to', 'power', 'tolerance']) {
   for (const kind of ['input', 'change']) {
     $(id).addEventListener(kind, () => {
       $('source').value = 'series';
-      $('catalogue-details').open = false;
       savedState.save();
       changed('series');
     });

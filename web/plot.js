@@ -132,6 +132,13 @@ function axes(g, f) {
   g.restore();
 }
 
+// The ticks the axes of a plot of these points show: Ri's labels across,
+// the errors' values up.
+export function axisTicks(canvas, points) {
+  const f = frame(canvas, points);
+  return {ri: riTicks(f.x0, f.x1).map((tick) => tick.label), error: roundTicks(f.y0, f.y1, 4).ticks};
+}
+
 function legend(box, f) {
   const strip = document.createElement('canvas');
   strip.width = 192;

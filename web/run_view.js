@@ -138,7 +138,7 @@ async function pump() {
   }
   if (pending) {
     pump();
-  } else if (delay === 0 && document.body.dataset.answer === 'stale' && shownKey === currentKey()) {
+  } else if (delay === 0 && document.body.dataset.answer !== 'fresh' && shownKey === currentKey()) {
     markFresh();
   }
 }
@@ -359,6 +359,7 @@ function offerStream(stream) {
 // made of it; the page says nothing of it any more.
 function clearProgramResults() {
   $('message-box').hidden = true;
+  $('progress').value = 0;
   $('console').textContent = '';
   $('console-note').textContent = '';
   for (const id of ['download-report', 'download-csv', 'download-console', 'make-csv']) $(id).hidden = true;

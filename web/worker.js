@@ -149,10 +149,14 @@ async function answer(message, reply) {
   return {type: REPLY.failed, text: 'unknown request ' + message.type};
 }
 
+// One request at a time, in the order they came: a request that waits for
+// a file (the report handed back after Cancel) must not let the next one run
+// on the worker's state before it is in place.
+let previous = Promise.resolve();
 self.addEventListener('message', (event) => {
   const id = event.data.id;
   const reply = (body) => self.postMessage(Object.assign(body, {id: id}));
-  answer(event.data, reply)
+  previous = previous.then(() => answer(event.data, reply))
     .then((body) => reply(body))
     .catch((error) => reply({type: REPLY.failed, text: String(error)}));
 });
