@@ -385,7 +385,9 @@ function clearAnswer() {
 
 $('design').addEventListener('submit', (event) => {
   event.preventDefault();
-  if (state.busy) return;
+  // While the program runs a press is ignored; an answer being worked out
+  // is followed by the one pressed for.
+  if (state.busy && !answering) return;
   clearTimeout(delay);
   delay = 0;
   state.runStarted = performance.now();
@@ -485,10 +487,12 @@ function reportBytes(answer, args) {
   for (const line of catalogueText.programLines(catalogueAsText())) {
     if (line[0] === '#') bytes += textToBytes('>' + line + '\r\n').length;
   }
-  for (const result of answer.results) bytes += result.line.length + 2;
-  bytes += ('SUCCESSFUL CONFIGURATIONS:' + answer.results.length + '\r\n').length;
-  if (answer.results.length === 0) bytes += 'TRY TO ENABLE PARALLELs.\r\n'.length;
-  return {lines: answer.results.length, bytes: bytes};
+  // Series pairs are the design tool's alone: the program's report has none.
+  const lines = answer.results.filter((result) => !(result.upper + result.lower).includes('+'));
+  for (const result of lines) bytes += result.line.length + 2;
+  bytes += ('SUCCESSFUL CONFIGURATIONS:' + lines.length + '\r\n').length;
+  if (lines.length === 0) bytes += 'TRY TO ENABLE PARALLELs.\r\n'.length;
+  return {lines: lines.length, bytes: bytes};
 }
 
 function sizeText(bytes) {

@@ -122,6 +122,13 @@ export async function answerChecks(t) {
   t.check(series.some((r) => r.upper.includes('+') || r.lower.includes('+')) &&
     listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
   t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
+  // The program's report has no series pairs: its size is said without them.
+  const withoutSeries = t.runNative(rset, 'n\n12\n5\n2\n100\n10\n0.1\n').report;
+  const sized = /: (\d+) lines?, (\d+) bytes\./.exec(await t.text(page, '#program-estimate'));
+  t.check(sized !== null && Number(sized[1]) === t.configLines(withoutSeries).length &&
+    Math.abs(Number(sized[2]) - withoutSeries.length) <= withoutSeries.length / 10,
+  'series pairs: the program\'s report is sized without them (' + (sized ? sized[0] : 'no size') + '; ' +
+    withoutSeries.length + ' bytes natively)');
 
   // Without the service worker's stream (a browser without one), a report
   // above what the page holds goes to a download held by the browser, the
