@@ -245,7 +245,7 @@ $('decimal-comma').addEventListener('change', () => {
 
 // The catalogue tool's --check findings, or its --fix put in place of the
 // catalogue (what it could not put right stays listed).
-export async function checkCatalogue(fix) {
+async function checkCatalogue(fix) {
   if (state.busy) return;
   setBusy(true);
   const made = await state.worker.ask({type: REQUEST.make, args: [fix ? '--fix' : '--check', 'rset.in'],

@@ -30,6 +30,7 @@ state.hasDesignTool = hello.design === true;
 $('series-pairs').disabled = !state.hasDesignTool;
 $('series-note').hidden = state.hasDesignTool;
 savedState.save();
-await firstAnswer();
+// A field changed while the first answer is worked out is answered after it.
 state.ready = true;
+await firstAnswer();
 document.body.dataset.ready = 'true';

@@ -9,7 +9,7 @@ export const state = {
   // Where the page's own policy was broken, for the tests and for anyone who
   // looks: the page's count here, the worker's in its hello.
   policyViolations: 0,
-  ready: false,             // the first answer is shown: changes of the fields count from here
+  ready: false,             // the page holds its catalogue and fields: their changes count from here
   catalogueBytes: null,     // an opened file's or a made series' bytes, used as they are until edited
   catalogueOrigin: '',      // where the catalogue came from, in words
   catalogueVersion: 0,      // counts the catalogue's changes, for what an answer was made from

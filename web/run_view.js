@@ -399,7 +399,7 @@ $('design').addEventListener('submit', (event) => {
 // The design tool's arguments: the design in its units (resistances in
 // ohms), the legs, and the ranking and filters chosen; null when a filter
 // does not read (it is marked).
-export function designArguments(design, quiet) {
+function designArguments(design, quiet) {
   const v = design.values;
   const ohms = (text) => fields.scaled(text, 3);
   const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load',
