@@ -22,12 +22,13 @@ const summary = (seconds) => 'median ' + median(seconds).toFixed(3) + ' s over '
 async function answerAfterChange(page) {
   const waits = [], answers = [];
   for (let k = 0; k < runs; ++k) {
-    const began = await page.evaluate((vout) => {
+    // Each time another value than the last, so that every run is a change.
+    const began = await page.evaluate(() => {
       const field = document.getElementById('vout');
-      field.value = vout;
+      field.value = field.value === '5' ? '5.1' : '5';
       field.dispatchEvent(new Event('input'));
       return performance.now();
-    }, k % 2 === 0 ? '5.1' : '5');
+    });
     await waitForAnswer(page, 300000);
     const ended = await page.evaluate(() => performance.now());
     waits.push((ended - began) / 1000);
