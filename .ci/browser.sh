@@ -18,7 +18,7 @@ echo "browser: puppeteer-core ready in $((SECONDS - started)) s"
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm >/dev/null
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
-cmake --build --preset release --target merantok merantok-report merantok-design >/dev/null
+cmake --build --preset release --target merantok merantok-catalogue merantok-report merantok-design >/dev/null
 
 started=$SECONDS
 node web/browser_test/browser_test.mjs build/wasm/web/site build/release/bin/merantok examples \

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The WebAssembly build: the wasm preset (emscripten), then the whole
 # end-to-end suite run against merantok.js under node (the suite itself is
-# the Linux build from the test workflow).
+# the Linux build from the test workflow). Under node the program takes the
+# decimal separator from the locale as the native one does, so the case of
+# the comma locale must run there, not be skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +24,12 @@ trap 'rm -rf "$logs"' EXIT
 source .ci/e2e_shards.sh
 export MERANTOK_EXE="$PWD/build/wasm/bin/merantok.js" MERANTOK_RUNNER=node
 run_e2e_shards wasm "$suite" "$logs"
+
+comma="$("$suite" --gtest_filter='ResistorSet.DecimalSeparatorComesFromTheLocale' 2>&1)" ||
+  { echo "$comma" >&2; exit 1; }
+if grep -q '^\[  SKIPPED \]' <<<"$comma" || ! grep -q '^\[  PASSED  \] 1 test' <<<"$comma"; then
+  echo "wasm: the comma locale's case did not run under node:" >&2
+  echo "$comma" >&2
+  exit 1
+fi
+echo "wasm: the comma locale's case ran and passed under node"

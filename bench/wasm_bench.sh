@@ -2,8 +2,10 @@
 # The WebAssembly build against the native build with the same software
 # extended type: whole processes on one core (taskset -c 0), merantok.js under
 # node and the soft preset's merantok, on the 481-value E96 catalogue (100 ohms
-# to 10 Mohm) with paralleling; then the page's own time for the same run in
-# headless Chromium. Prints each side's median wall time and their ratio.
+# to 10 Mohm) with paralleling; then, in headless Chromium, the page's answer
+# after a change of a field (E24 paralleled; E96 100 ohms to 10 Mohm with
+# parallel and series pairs) and the page's own time for the same run.
+# Prints each side's median wall time and their ratio.
 #
 #   bench/wasm_bench.sh [RUNS]      (default 7; build the wasm and soft presets first)
 set -euo pipefail
@@ -42,7 +44,7 @@ echo "merantok.js under node: median $wasm_ms ms"
 echo "ratio wasm / native: $(awk -v a="$wasm_ms" -v b="$native_ms" 'BEGIN { printf "%.2f", a / b }')"
 
 if [ -d web/browser_test/node_modules ] && command -v chromium >/dev/null; then
-  taskset -c 0 node web/browser_test/page_bench.mjs build/wasm/web/site "$runs" | tail -n 1
+  taskset -c 0 node web/browser_test/page_bench.mjs build/wasm/web/site "$runs" | grep 'median'
 else
   echo "page: skipped (run .ci/browser.sh once for Chromium and puppeteer-core)"
 fi

@@ -17,6 +17,7 @@
 #endif
 
 #include "host/errors.h"
+#include "host/locale_files.h"
 #include "host/os_file.h"
 #include "host/os_replace.h"
 
@@ -313,13 +314,32 @@ std::uintptr_t ShownAddress(std::uintptr_t where) {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The separator the web page chose for its run (Module.decimalSeparator), 0
+// when none: a browser has no locale files to read.
+// clang-format off
+EM_JS(int, PageDecimalSeparator, (), {
+  var chosen = Module['decimalSeparator'];
+  return typeof chosen == 'string' && chosen.length == 1 ? chosen.charCodeAt(0) : 0;
+});
+// clang-format on
+#endif
+
 char DecimalSeparator() {
+#ifdef __EMSCRIPTEN__
+  // Its C library has no locales: the host's own files say what the native
+  // program's would, from the same settings.
+  const int chosen = PageDecimalSeparator();
+  if (chosen > 0 && chosen < 0x80) return static_cast<char>(chosen);
+  return SeparatorFromLocaleFiles(LocaleSettingsOfEnvironment());
+#else
   const locale_t user = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (user == static_cast<locale_t>(0)) return '.';
   const char* radix = ::nl_langinfo_l(RADIXCHAR, user);
   const char separator = (radix != nullptr && radix[0] != '\0') ? radix[0] : '.';
   ::freelocale(user);
   return separator;
+#endif
 }
 
 }  // namespace merantok::os

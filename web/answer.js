@@ -4,11 +4,12 @@
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-// Ohms in engineering form: 4700 -> "4.7 kΩ".
+// Ohms in engineering form: 4700 -> "4.7 kΩ", 1e9 -> "1 GΩ".
 export function ohmsText(ohms) {
   const value = Number(ohms);
   if (!isFinite(value)) return String(ohms);
-  const [scale, unit] = value >= 1e6 ? [1e6, ' MΩ'] : value >= 1e3 ? [1e3, ' kΩ'] : [1, ' Ω'];
+  const [scale, unit] = value >= 1e9 ? [1e9, ' GΩ'] : value >= 1e6 ? [1e6, ' MΩ'] : value >= 1e3 ? [1e3, ' kΩ']
+    : [1, ' Ω'];
   return String(Number((value / scale).toPrecision(6))) + unit;
 }
 
@@ -27,9 +28,20 @@ function legLabel(name) {
   return ohmsText(pair[1]) + (pair[2] === '||' ? ' ∥ ' : ' + ') + ohmsText(pair[3]);
 }
 
-function watts(w) {
-  return w < 1 ? Number((w * 1000).toPrecision(3)) + ' mW' : Number(w.toPrecision(3)) + ' W';
+// A dissipation as the design tool's table prints it (watts with six
+// decimals), in milliwatts below a watt: 0.010575 -> "10.575 mW", the same
+// digits.
+export function dissipationText(w) {
+  return w < 1 ? (w * 1000).toFixed(3) + ' mW' : w.toFixed(6) + ' W';
 }
+
+// A power limit: 0.25 -> "250 mW".
+function limitText(w) {
+  return w < 1 ? Number((w * 1000).toPrecision(9)) + ' mW' : Number(w.toPrecision(9)) + ' W';
+}
+
+// What Ri is, where it is first named.
+export const RI_WORDS = 'upper ∥ lower: the source resistance the next stage sees';
 
 function svg(name, attributes, text) {
   const element = document.createElementNS(SVG, name);
@@ -47,7 +59,8 @@ function resistor(parts, x, y0, y1, label) {
   parts.push(svg('text', {x: x + 12, y: mid + 4}, label));
 }
 
-// Vin at the top, the upper and lower elements, the load beside the lower.
+// Vin at the top, the upper and lower elements, the load beside the lower
+// (none drawn without one).
 function drawing(row, design) {
   const parts = [];
   parts.push(svg('text', {x: 4, y: 14}, design.vin + ' V'));
@@ -57,13 +70,18 @@ function drawing(row, design) {
   parts.push(svg('line', {x1: 40, y1: 100, x2: 210, y2: 100}));
   parts.push(svg('text', {x: 150, y: 94}, 'out ' + row.voload_v.toFixed(3) + ' V'));
   resistor(parts, 40, 100, 176, legLabel(row.lower));
-  resistor(parts, 210, 100, 176, 'load');
-  parts.push(svg('text', {x: 222, y: 156}, ohmsText(design.load)));
-  parts.push(svg('line', {x1: 30, y1: 176, x2: 220, y2: 176}));
+  if (design.noLoad) {
+    parts.push(svg('circle', {cx: 210, cy: 100, r: 3, class: 'node'}));
+    parts.push(svg('text', {x: 180, y: 120}, 'no load'));
+  } else {
+    resistor(parts, 210, 100, 176, 'load');
+    parts.push(svg('text', {x: 222, y: 156}, ohmsText(design.load)));
+  }
+  parts.push(svg('line', {x1: 30, y1: 176, x2: design.noLoad ? 50 : 220, y2: 176}));
   parts.push(svg('text', {x: 4, y: 192}, '0 V'));
   const picture = svg('svg', {viewBox: '0 0 300 200', width: 300, height: 200, role: 'img',
-    'aria-label': 'Divider: ' + legText(row.upper) + ' above, ' + legText(row.lower) + ' below, load ' +
-      ohmsText(design.load)});
+    'aria-label': 'Divider: ' + legText(row.upper) + ' above, ' + legText(row.lower) + ' below, ' +
+      (design.noLoad ? 'no load' : 'load ' + ohmsText(design.load))});
   picture.append(...parts);
   return picture;
 }
@@ -74,7 +92,8 @@ function sentence(text) {
   return p;
 }
 
-// One divider in words. design: vin, vout, deviation (%), load (Ω), pmax (W).
+// One divider in words. design: vin, vout, deviation (%), load (Ω) or
+// noLoad, pmax (W).
 function card(row, rank, design) {
   const box = document.createElement('article');
   box.className = 'answer-card';
@@ -82,18 +101,21 @@ function card(row, rank, design) {
   title.textContent = rank + '. Upper ' + legText(row.upper) + ', lower ' + legText(row.lower);
   const error = row.error_pct === row.error_pct ? (row.error_pct >= 0 ? '+' : '−') +
     Math.abs(row.error_pct).toFixed(3) + ' %' : 'not known';
-  const limit = design.pmax === design.pmax ? ' of ' + watts(design.pmax) + ' allowed' : '';
+  const limit = design.pmax === design.pmax ? ' of ' + limitText(design.pmax) + ' allowed' : '';
   const words = document.createElement('div');
   words.className = 'answer-words';
   words.append(
     title,
-    sentence('Output under load ' + row.voload_v.toFixed(5) + ' V, an error of ' + error + ' against ' +
-      design.vout + ' V; without the load ' + row.vo_v.toFixed(5) + ' V.'),
+    sentence(design.noLoad
+      ? 'Output ' + row.voload_v.toFixed(5) + ' V with no load, an error of ' + error + ' against ' + design.vout + ' V.'
+      : 'Output under load ' + row.voload_v.toFixed(5) + ' V, an error of ' + error + ' against ' +
+        design.vout + ' V; without the load ' + row.vo_v.toFixed(5) + ' V.'),
     sentence('Worst case with the parts\' tolerance: ' + row.range_low_v.toFixed(5) + ' V to ' +
       row.range_high_v.toFixed(5) + ' V.'),
     sentence('Current ' + Number(row.id_ma.toPrecision(6)) + ' mA; internal resistance Ri ' +
-      ohmsText(row.ri_ohm) + '.'),
-    sentence('Dissipation: upper ' + watts(row.p_upper_w) + ', lower ' + watts(row.p_lower_w) + limit + '.'));
+      ohmsText(row.ri_ohm) + ' (' + RI_WORDS + ').'),
+    sentence('Dissipation, in the resistor that takes the most: upper ' + dissipationText(row.p_upper_w) +
+      ', lower ' + dissipationText(row.p_lower_w) + limit + '.'));
   if (row.spread_exceeds_deviation) {
     const warning = sentence('Warning: the parts\' tolerance can move the output by up to ' +
       row.spread_pct.toFixed(3) + ' %, more than the ' + design.deviation + ' % asked. Choose parts with a ' +
@@ -103,6 +125,25 @@ function card(row, rank, design) {
   }
   box.append(words, drawing(row, design));
   return box;
+}
+
+// What the ranking puts first, in words, from the ranking's arguments (as
+// the design tool takes them).
+export function keyWords(args) {
+  const value = (option) => args[args.indexOf(option) + 1];
+  const key = value('--by');
+  const words = {
+    parts: 'the fewest resistors among the dividers that pass every limit, then the smallest error',
+    error: 'the smallest error of the output against the output asked',
+    worst: 'the smallest worst-case error, the output moved by the parts\' tolerance',
+    current: 'the lowest divider current',
+    ri: 'the internal resistance Ri nearest ' + ohmsText(value('--ri')),
+  }[key] || key;
+  const only = [];
+  if (args.includes('--singles')) only.push('single resistors only');
+  if (args.includes('--max-spread')) only.push('a spread of at most ' + value('--max-spread') + ' %');
+  if (args.includes('--max-current')) only.push('a current of at most ' + value('--max-current') + ' mA');
+  return 'Ranked by ' + words + (only.length > 0 ? '; ' + only.join(', ') : '') + '.';
 }
 
 // The best rows (at most three) in the answer box, or what to say instead.
@@ -121,8 +162,8 @@ const LIMITS = {
   below_loaded: 'the output under load below the window',
   lower_power: 'the lower element\'s dissipation at or above P',
   upper_power: 'the upper element\'s dissipation at or above P',
-  ri_at_or_below_min: 'Ri at or below the minimum',
-  ri_at_or_above_max: 'Ri at or above the maximum',
+  ri_at_or_below_min: 'Ri (upper ∥ lower) at or below the minimum',
+  ri_at_or_above_max: 'Ri (upper ∥ lower) at or above the maximum',
 };
 const UNITS = {V: ' V', W: ' W', ohm: ' Ω'};
 

@@ -1,33 +1,36 @@
 // The page's start, its one script: the modules of its parts (each adds its
 // controls' handlers as it loads), then the worker started and asked what it
-// holds, the state kept from before (or the worked example), the first tab.
-import {$, offerCatalogueDownload} from './page.js';
+// holds, the state kept from before or in the link (else a standard series),
+// the catalogue made or taken from it, and the first answer shown.
+import {$, languageUsesComma, showKeptCatalogue} from './page.js';
 import {state} from './page_state.js';
 import {selectTab} from './results_view.js';
-import './run_view.js';
+import {firstAnswer} from './run_view.js';
 import * as savedState from './saved_state.js';
 import {WorkerClient} from './worker_client.js';
 import {REQUEST} from './worker_messages.js';
-
-// ---- the state ----------------------------------------------------------
 
 for (const input of document.querySelectorAll('[data-kept]')) {
   input.addEventListener('change', () => savedState.save());
 }
 
 state.worker = new WorkerClient('worker.js');
-state.worker.ask({type: REQUEST.hello}).then((hello) => {
-  state.hasDesignTool = hello.design === true;
-  $('series-pairs').disabled = !state.hasDesignTool;
-  $('series-note').hidden = state.hasDesignTool;
-  document.body.dataset.ready = 'true';
-});
-
 selectTab('console');
-if (savedState.restore()) {
-  $('catalogue-source').textContent = 'As you left it (kept in this browser, or from the link).';
-  offerCatalogueDownload();
-  savedState.save();
-} else {
-  $('sample').click();
+// P and T lines as the browser's language writes decimals, unless kept.
+$('decimal-comma').checked = languageUsesComma();
+const restored = savedState.restore();
+$('rload').disabled = $('no-load').checked;
+$('catalogue-details').open = $('source').value === 'text';
+if ($('source').value === 'text') {
+  showKeptCatalogue(restored ? 'As you left it (kept in this browser, or from the link):' : 'Typed here:');
 }
+
+const hello = await state.worker.ask({type: REQUEST.hello});
+state.hasDesignTool = hello.design === true;
+$('series-pairs').disabled = !state.hasDesignTool;
+$('series-note').hidden = state.hasDesignTool;
+savedState.save();
+// A field changed while the first answer is worked out is answered after it.
+state.ready = true;
+await firstAnswer();
+document.body.dataset.ready = 'true';

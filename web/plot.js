@@ -62,6 +62,51 @@ function frame(canvas, points) {
   };
 }
 
+// A round step for about `count` ticks over `span`: 1, 2 or 5 times a
+// power of ten.
+function roundStep(span, count) {
+  const rough = span / count;
+  const power = 10 ** Math.floor(Math.log10(rough));
+  const step = [1, 2, 5, 10].find((k) => k * power >= rough) * power;
+  return step;
+}
+
+// The values of round ticks from low to high, and the decimals they need.
+export function roundTicks(low, high, count) {
+  const step = roundStep(high - low, count);
+  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+  const ticks = [];
+  for (let k = Math.ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) {
+    ticks.push(Number((k * step).toFixed(decimals)));
+  }
+  return {ticks: ticks, decimals: decimals};
+}
+
+// Ohms on an axis: 470, 4.7k, 1M, 1G.
+function tickOhms(value) {
+  const [scale, unit] = value >= 1e9 ? [1e9, 'G'] : value >= 1e6 ? [1e6, 'M'] : value >= 1e3 ? [1e3, 'k'] : [1, ''];
+  return String(Number((value / scale).toPrecision(4))) + unit;
+}
+
+// The Ri axis's ticks (log10 positions and labels): the decades, with 2 and
+// 5 between them over a few decades, or round values within one.
+export function riTicks(x0, x1) {
+  const out = [];
+  if (x1 - x0 >= 1) {
+    const between = x1 - x0 <= 3 ? [1, 2, 5] : [1];
+    for (let d = Math.floor(x0); d <= Math.ceil(x1); ++d) {
+      for (const k of between) {
+        const at = d + Math.log10(k);
+        if (at >= x0 - 1e-9 && at <= x1 + 1e-9) out.push({at: at, label: tickOhms(k * 10 ** d)});
+      }
+    }
+    return out;
+  }
+  const {ticks} = roundTicks(10 ** x0, 10 ** x1, 4);
+  for (const value of ticks) if (value > 0) out.push({at: Math.log10(value), label: tickOhms(value)});
+  return out;
+}
+
 function axes(g, f) {
   const canvas = {width: f.width, height: f.height};
   g.strokeStyle = '#8a93a3';
@@ -73,24 +118,25 @@ function axes(g, f) {
   g.lineTo(canvas.width - MARGIN.right, canvas.height - MARGIN.bottom);
   g.stroke();
   g.textAlign = 'center';
-  for (let d = Math.ceil(f.x0); d <= Math.floor(f.x1); ++d) {
-    const x = f.x(d);
-    g.fillText(d >= 6 ? 10 ** (d - 6) + 'M' : d >= 3 ? 10 ** (d - 3) + 'k' : String(10 ** d), x,
-               canvas.height - MARGIN.bottom + 16);
-  }
+  for (const tick of riTicks(f.x0, f.x1)) g.fillText(tick.label, f.x(tick.at), canvas.height - MARGIN.bottom + 16);
   g.fillText('internal resistance Ri [Ω]', (MARGIN.left + canvas.width - MARGIN.right) / 2,
              canvas.height - 12);
   g.textAlign = 'right';
-  for (let k = 0; k <= 4; ++k) {
-    const v = f.y0 + ((f.y1 - f.y0) * k) / 4;
-    g.fillText(v.toPrecision(3), MARGIN.left - 6, f.y(v) + 4);
-  }
+  const {ticks, decimals} = roundTicks(f.y0, f.y1, 4);
+  for (const v of ticks) g.fillText(v.toFixed(decimals), MARGIN.left - 6, f.y(v) + 4);
   g.save();
   g.translate(12, (MARGIN.top + canvas.height - MARGIN.bottom) / 2);
   g.rotate(-Math.PI / 2);
   g.textAlign = 'center';
   g.fillText('loaded-output error [%]', 0, 0);
   g.restore();
+}
+
+// The ticks the axes of a plot of these points show: Ri's labels across,
+// the errors' values up.
+export function axisTicks(canvas, points) {
+  const f = frame(canvas, points);
+  return {ri: riTicks(f.x0, f.x1).map((tick) => tick.label), error: roundTicks(f.y0, f.y1, 4).ticks};
 }
 
 function legend(box, f) {

@@ -28,3 +28,31 @@ export function adviceFor(message) {
   for (const [pattern, advice] of ADVICE) if (pattern.test(message)) return advice;
   return 'See the README\'s list of error messages.';
 }
+
+// The tools' messages in the page's own words: what a command line names
+// (its options, the tool's name, "Try --help") becomes the field or button
+// of the page that does the same, a catalogue's line is "Line N".
+const FIELD_NAMES = {
+  catalogue: [['--series', 'Series'], ['--from', 'From'], ['--to', 'To'], ['--power', 'Power'],
+    ['--tolerance', 'Tolerance']],
+  design: [['--vin', 'Input voltage'], ['--vout', 'Output voltage'], ['--deviation', 'Accuracy'],
+    ['--load', 'Load'], ['--ri-max', 'Ri max'], ['--ri-min', 'Ri min'], ['--ri', 'Ri wanted'],
+    ['--max-spread', 'Spread at most'], ['--max-current', 'Current at most'], ['--top', 'Show'],
+    ['--parallel', 'Paralleling'], ['--series', 'Series pairs too'], ['--power', 'the P line'],
+    ['--tolerance', 'the T line'], ['--by', 'Ranking']],
+};
+
+export function pageWords(text, tool = 'catalogue') {
+  let words = String(text)
+    .split('\n').filter((line) => !/^Try 'merantok-\S+ --help'\.$/.test(line)).join('\n')
+    .replace(/^merantok-(catalogue|design|report): /gm, '')
+    .replace(/start at --from (\d+) or --decades \d+/g, 'start From at $1 Ω')
+    .replace(/^(?:[^\n:]*\/)?rset\.in:(\d+): /gm, 'Line $1: ')
+    .replace(/merantok-catalogue --check/g, 'Check')
+    .replace(/merantok-catalogue --fix/g, 'Fix')
+    .replace(/\bmerantok\b(?!-)/g, 'the program');
+  for (const [option, name] of FIELD_NAMES[tool]) {
+    words = words.replace(new RegExp(option + '(?![\\w-])', 'g'), name);
+  }
+  return words.trim();
+}

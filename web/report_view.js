@@ -9,7 +9,8 @@ const NUMBER_FIELDS = ['vo_v', 'voload_v', 'id_ma', 'ri_ohm', 'spread_up_pct', '
 // A configuration as the page shows it: the report tool's fields with the
 // loaded error against the output voltage asked for, the worst-case range of
 // the loaded output, the larger of the two spreads and each element's
-// dissipation at the input voltage.
+// dissipation at the input voltage, rounded to the design tool's six
+// decimals of a watt.
 export function describeConfig(fields, design) {
   const row = Object.assign({}, fields);
   const vout = design.vout;
@@ -17,11 +18,22 @@ export function describeConfig(fields, design) {
   row.range_low_v = (fields.voload_v * (100 + fields.spread_down_pct)) / 100;
   row.range_high_v = (fields.voload_v * (100 + fields.spread_up_pct)) / 100;
   row.spread_pct = Math.max(Math.abs(fields.spread_up_pct), Math.abs(fields.spread_down_pct));
-  row.p_upper_w = ((design.vin - fields.vo_v) * fields.id_ma) / 1000;
-  row.p_lower_w = (fields.vo_v * fields.id_ma) / 1000;
+  row.p_upper_w = dissipation(fields.upper, design.vin - fields.vo_v, fields.id_ma / 1000);
+  row.p_lower_w = dissipation(fields.lower, fields.vo_v, fields.id_ma / 1000);
   row.parts = partsIn(fields.upper) + partsIn(fields.lower);
   row.spread_exceeds_deviation = row.spread_pct > design.deviation;
   return row;
+}
+
+// The program's dissipation of an element, in watts: a single resistor's
+// V × I, a parallel pair's V² / R of its smaller member, a series pair's
+// I² × R of its larger one.
+function dissipation(name, volts, amperes) {
+  const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
+  let watts = volts * amperes;
+  if (pair && pair[2] === '||') watts = (volts * volts) / Math.min(Number(pair[1]), Number(pair[3]));
+  if (pair && pair[2] === '+') watts = amperes * amperes * Math.max(Number(pair[1]), Number(pair[3]));
+  return Number(watts.toFixed(6));
 }
 
 // Resistors in an element's name: a parallel "(a||b)" or series "(a+b)"

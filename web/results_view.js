@@ -2,12 +2,12 @@
 // table and plot made on request, and the tabs between the views.
 import * as answerView from './answer.js';
 import * as fields from './fields.js';
-import {$, setBusy} from './page.js';
+import {$, changed, setBusy} from './page.js';
 import {state} from './page_state.js';
 import * as plot from './plot.js';
-import {designRun} from './run_view.js';
+import {ask} from './run_view.js';
 import * as savedState from './saved_state.js';
-import {REQUEST} from './worker_messages.js';
+import {REPLY, REQUEST} from './worker_messages.js';
 
 // ---- the answer and the best list ------------------------------------------
 
@@ -18,7 +18,7 @@ const COLUMNS = [
   ['Voload [V]', 'voload_v', (r) => r.voload_v.toFixed(5)],
   ['Loaded error [%]', 'error_pct', (r) => (r.error_pct === r.error_pct ? r.error_pct.toFixed(4) : '')],
   ['Id [mA]', 'id_ma', (r) => String(r.id_ma)],
-  ['Ri [Ω]', 'ri_ohm', (r) => r.ri_ohm.toFixed(3)],
+  ['Ri [Ω]', 'ri_ohm', (r) => r.ri_ohm.toFixed(3), 'Internal resistance, ' + answerView.RI_WORDS],
   ['Spread up [%]', 'spread_up_pct', (r) => r.spread_up_pct.toFixed(3)],
   ['Spread down [%]', 'spread_down_pct', (r) => r.spread_down_pct.toFixed(3)],
   ['Worst spread [%]', 'spread_pct', (r) => r.spread_pct.toFixed(3)],
@@ -27,9 +27,10 @@ let activeTab = 'console';
 
 export function fillTable(table, rows, sortable) {
   const head = document.createElement('tr');
-  COLUMNS.forEach(([title, key], i) => {
+  COLUMNS.forEach(([title, key, , explained], i) => {
     const th = document.createElement('th');
     th.scope = 'col';
+    if (explained) th.title = explained;
     if (sortable) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -67,39 +68,30 @@ const FILTER_FIELDS = [
   {id: 'best-ri', kind: 'ohms', options: {optional: true}},
   {id: 'best-spread', kind: 'percent', options: {optional: true}},
   {id: 'best-current', kind: 'milliamps', options: {optional: true}},
-  {id: 'best-ri-min', kind: 'ohms', options: {optional: true}},
-  {id: 'best-ri-max', kind: 'ohms', options: {optional: true}},
 ];
 
-// The report tool's arguments for the ranking and filters chosen; null when
-// a filter does not read (it is marked).
-export function bestArguments() {
+// The ranking's arguments (the design tool's, as the report tool's best
+// takes them) for the ranking and filters chosen; null when a filter does
+// not read (it is marked, and shown unless `quiet`).
+export function bestArguments(quiet) {
   const checked = fields.checkAll(FILTER_FIELDS);
   if (!checked.ok) {
-    $('filters').open = true;
+    if (!quiet) $('filters').open = true;
     return null;
   }
   const v = checked.values;
   const args = ['--by', $('ranking').value, '--top', $('best-count').value];
   if ($('ranking').value === 'ri') args.push('--ri', v['best-ri'].empty ? '1000' : v['best-ri'].text);
   if ($('best-singles').checked) args.push('--singles');
-  for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current'],
-    ['best-ri-min', '--ri-min'], ['best-ri-max', '--ri-max']]) {
+  for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current']]) {
     if (!v[id].empty) args.push(option, v[id].text);
   }
   return args;
 }
 
+// The ranking of the program's report by the report tool, for a site
+// without the design tool (which otherwise ranks, the report or not).
 export async function refreshBest() {
-  // Before the program's run, or when its report was too large to hold, the
-  // design tool ranks: it runs again.
-  if (state.hasDesignTool && state.lastDesign && (!state.runState.rows || state.runState.streamed)) {
-    if (!state.busy) {
-      state.runStarted = performance.now();
-      designRun(state.lastDesign, state.runState.rows > 0);
-    }
-    return;
-  }
   if (!state.runState.rows || !state.lastDesign) return;
   const args = bestArguments();
   if (!args) return;
@@ -107,17 +99,24 @@ export async function refreshBest() {
   $('best-messages').textContent = reply.errors || reply.text || '';
   const rows = reply.rows || [];
   fillTable($('best-table'), rows, false);
+  $('answer-key').textContent = answerView.keyWords(args);
   answerView.show($('answer'), rows, state.lastDesign,
     'No configuration passes the filters chosen: widen them under “Rankings and filters”.');
 }
 
-$('ranking').addEventListener('change', () => { savedState.save(); refreshBest(); });
-$('best-count').addEventListener('change', () => { savedState.save(); refreshBest(); });
+function rankingChanged() {
+  savedState.save();
+  if (state.hasDesignTool) changed('ranking');
+  else refreshBest();
+}
+for (const id of ['ranking', 'best-count', 'best-singles']) $(id).addEventListener('change', rankingChanged);
 $('best-form').addEventListener('submit', (event) => {
   event.preventDefault();
   savedState.save();
   // The filters are checked even before there is anything to rank.
-  if (bestArguments()) refreshBest();
+  if (!bestArguments()) return;
+  if (state.hasDesignTool) ask({rerank: true});
+  else refreshBest();
 });
 
 // ---- the table, on request ---------------------------------------------------
@@ -157,6 +156,11 @@ $('make-table').addEventListener('click', async () => {
   $('page-info').textContent = 'Reading the report into the table…';
   const made = await state.worker.ask({type: REQUEST.table});
   setBusy(false);
+  if (made.type === REPLY.cancelled) {
+    $('page-info').textContent = '';
+    $('status').textContent = 'Cancelled: the table was not made. The report is kept: make the table when you like.';
+    return;
+  }
   state.tableState.total = made.total || 0;
   state.tableState.offset = 0;
   $('table-offer').hidden = true;

@@ -1,45 +1,205 @@
-// The design form and the runs: the fields checked, the design tool's
-// answer first, the program's own run with its console, progress and
-// messages.
+// The design form and the runs: the answer follows the fields as they are
+// typed (the design tool's, a moment after the last keystroke, the one shown
+// marked out of date until then), and the program's own run with its
+// console, progress and messages follows on request.
 import * as answerView from './answer.js';
 import * as catalogueText from './catalogue_text.js';
 import * as fields from './fields.js';
-import {$, catalogueAsText, catalogueToBytes, setBusy, showCatalogueProblem} from './page.js';
+import {$, catalogueAsText, catalogueToBytes, changed, makeSeriesCatalogue, separator, seriesRequest, setBusy,
+  showCatalogueProblem} from './page.js';
 import {state} from './page_state.js';
-import {adviceFor, programMessage} from './program_messages.js';
+import {adviceFor, pageWords, programMessage} from './program_messages.js';
 import {bestArguments, drawPlot, fillTable, offerTable, refreshBest} from './results_view.js';
 import * as savedState from './saved_state.js';
 import * as streams from './stream_download.js';
+import {textToBytes} from './text.js';
 import {REPLY, REQUEST} from './worker_messages.js';
 
 // ---- the design ----------------------------------------------------------
+
+// No load, in the dialogue's kilohms: the largest answer whose Rload (times
+// 1000) is still a float, the largest one (3.40282347e38 Ω), whose
+// reciprocal the formulas add to 1 / Rlower as nothing: the report's
+// Voload is its Vo. One more digit's worth overflows.
+export const NO_LOAD_KILOHMS = '340282340000000000000000000000000000';
 
 const DESIGN_FIELDS = [
   {id: 'vin', kind: 'volts'},
   {id: 'vout', kind: 'volts', check: (v, values) =>
     values.vin.ok && v >= values.vin.value ? 'Must be less than the input voltage.' : ''},
   {id: 'accuracy', kind: 'percent', check: (v) => (v >= 100 ? 'Must be less than 100 %.' : '')},
-  {id: 'rload', kind: 'kilohms'},
+  {id: 'rload', kind: 'kilohms', options: {optional: true}},
   {id: 'rimax', kind: 'kilohms'},
   {id: 'rimin', kind: 'kilohms', check: (v, values) =>
     values.rimax.ok && v >= values.rimax.value ? 'Must be less than the maximum.' : ''},
 ];
 
-// The design as read from the fields, or null (the fields marked) when one
-// does not read.
-function readDesign() {
-  const checked = fields.checkAll(DESIGN_FIELDS);
+// The design as read from the fields, or null (the fields marked, the first
+// focused when `focus`) when one does not read. An empty load, or No load,
+// is no load.
+function readDesign(focus) {
+  const noLoad = $('no-load').checked;
+  const checked = fields.checkAll(DESIGN_FIELDS.filter((f) => !(noLoad && f.id === 'rload')));
+  if (noLoad) fields.mark($('rload'), '');
   if (!checked.ok) {
-    checked.first.focus();
+    if (focus) checked.first.focus();
     return null;
   }
   const v = checked.values;
+  const load = noLoad || v.rload.empty ? null : v.rload;
+  const loadKilohms = load ? load.text : NO_LOAD_KILOHMS;
   return {
-    answers: [$('paralleling').value].concat(DESIGN_FIELDS.map((f) => v[f.id].text)).join('\n') + '\n',
-    vin: v.vin.value, vout: v.vout.value, deviation: v.accuracy.value, load: v.rload.value * 1000,
-    pmax: catalogueText.powerLimit(catalogueAsText()),
+    answers: [$('paralleling').value, v.vin.text, v.vout.text, v.accuracy.text, loadKilohms, v.rimax.text,
+      v.rimin.text].join('\n') + '\n',
+    vin: v.vin.value, vout: v.vout.value, deviation: v.accuracy.value,
+    load: load ? load.value * 1000 : Infinity, noLoad: !load, loadKilohms: loadKilohms,
+    pmax: catalogueText.powerLimit(catalogueAsText(), separator()),
     values: v,
   };
+}
+
+$('no-load').addEventListener('change', () => {
+  $('rload').disabled = $('no-load').checked;
+});
+$('rload').addEventListener('input', () => {
+  if ($('rload').value.trim() !== '') $('no-load').checked = false;
+});
+for (const id of ['vin', 'vout', 'accuracy', 'rload', 'rimax', 'rimin', 'no-load', 'paralleling', 'series-pairs']) {
+  for (const kind of ['input', 'change']) $(id).addEventListener(kind, () => changed('design'));
+}
+
+// ---- the answer as the fields are typed ---------------------------------
+
+// The wait after a keystroke before the answer is worked out: long enough
+// for the next key of a number, short enough to feel immediate.
+const ANSWER_DELAY_MS = 250;
+
+let pending = null;      // the answer asked for and not begun: {rerank, focus, force}
+let answering = false;   // one is being worked out
+let delay = 0;           // the timer of the wait after a keystroke
+let shownKey = null;     // what the answer shown was worked out from
+
+// What an answer depends on, as one text.
+function answerKey(design, args) {
+  return JSON.stringify([state.catalogueVersion, separator(), design.answers, args, $('series-pairs').checked,
+    $('best-count').value]);
+}
+
+function markStale(why) {
+  $('answer').classList.add('stale');
+  $('answer').setAttribute('aria-busy', 'true');
+  $('answer-stale').hidden = false;
+  $('answer-stale').textContent = 'Out of date: ' + why;
+  document.body.dataset.answer = 'stale';
+}
+
+function markFresh() {
+  $('answer').classList.remove('stale');
+  $('answer').removeAttribute('aria-busy');
+  $('answer-stale').hidden = true;
+  document.body.dataset.answer = 'fresh';
+}
+
+const COMING = 'the fields have changed since this answer, and the new one is being worked out.';
+
+// Something the answer depends on changed: the answer shown is marked, and
+// the new one asked for once the typing pauses.
+document.addEventListener('page-changed', (event) => {
+  if (!state.ready) return;
+  markStale(state.hasDesignTool ? COMING : 'the fields have changed since this answer: press Run for the new one.');
+  if (!state.hasDesignTool) return;
+  clearTimeout(delay);
+  delay = setTimeout(() => {
+    delay = 0;
+    ask({rerank: event.detail === 'ranking'});
+  }, ANSWER_DELAY_MS);
+});
+
+// Asks for an answer: a whole one wins over a new ranking of the last.
+export function ask(request) {
+  pending = pending ? {rerank: pending.rerank && request.rerank, focus: pending.focus || request.focus,
+    force: pending.force || request.force} : request;
+  pump();
+}
+
+// Works out the answer asked for, one at a time, never while a run or a
+// table holds the worker; the next waits for it (page-idle).
+async function pump() {
+  if (answering || state.busy || !pending) return;
+  const request = pending;
+  pending = null;
+  answering = true;
+  try {
+    await answer(request);
+  } catch (error) {
+    $('status').textContent = 'The answer failed: ' + error;
+  } finally {
+    answering = false;
+  }
+  if (pending) {
+    pump();
+  } else if (delay === 0 && document.body.dataset.answer !== 'fresh' && shownKey === currentKey()) {
+    markFresh();
+  }
+}
+document.addEventListener('page-idle', () => {
+  if (pending) pump();
+});
+
+// The key of the fields as they are now; null when they do not read, or
+// when the series they name is not the catalogue made.
+function currentKey() {
+  if ($('source').value === 'series') {
+    const series = seriesRequest(false);
+    if (!series || series.key !== state.madeSeries) return null;
+  }
+  const design = readDesign(false);
+  const args = design ? designArguments(design, true) : null;
+  return design && args ? answerKey(design, args) : null;
+}
+
+async function answer(request) {
+  state.runStarted = performance.now();
+  if ($('source').value === 'series' && !(await makeSeriesCatalogue(request.focus))) {
+    markStale('the series is not made: a field above does not read.');
+    return;
+  }
+  const design = readDesign(request.focus);
+  if (!design) {
+    markStale('a field does not read (marked above); the answer follows once it does.');
+    return;
+  }
+  const problem = catalogueText.problem(catalogueToBytes(), separator());
+  if (problem) {
+    // What an earlier answer found belongs to another catalogue; with no
+    // answer to show, a narrow screen goes back to the catalogue first.
+    clearProgramResults();
+    clearAnswer();
+    delete document.body.dataset.answered;
+    showCatalogueProblem(problem);
+    showMessage('The page found', problem.text, problem.advice, problem.fix === 'catalogue');
+    $('status').textContent = 'Not run: the catalogue needs attention first.';
+    shownKey = currentKey();
+    markFresh();
+    return;
+  }
+  showCatalogueProblem(null);
+  if (!state.hasDesignTool) {
+    savedState.save();
+    await run(design);
+    shownKey = currentKey();
+    return;
+  }
+  const args = designArguments(design, true);
+  if (!args) {
+    markStale('a ranking or filter does not read (marked below).');
+    return;
+  }
+  const key = answerKey(design, args);
+  if (key === shownKey && !request.force) return;
+  savedState.save();
+  await designRun(design, request.rerank && shownKey !== null, request.focus);
+  shownKey = key;
 }
 
 // ---- runs ------------------------------------------------------------------
@@ -59,31 +219,28 @@ function showConsole(head, skipped, tail, size) {
     'Download it for the whole text.';
 }
 
-// The wait so far, from the press of Run.
+// The wait so far, from the press of the button or the change of the field.
 const waited = () => ((performance.now() - state.runStarted) / 1000).toFixed(2) + ' s';
 
 function phase(text) {
   $('status').textContent = text + ' (' + waited() + ')';
 }
 
-function showMessage(title, message, advice) {
+function showMessage(title, message, advice, fixable) {
   $('message-box').hidden = false;
   $('message-title').textContent = title;
   $('message').textContent = message;
   $('advice').textContent = advice;
+  $('message-fix').hidden = !fixable;
 }
 
+// The program's own run (or, for "Read as the program does", its reading
+// only). The answer shown stays: it is the design tool's ranking of the
+// same configurations, or the report tool's of this run when there is no
+// design tool.
 async function run(design) {
   setBusy(true);
-  // The design tool's answer, shown again if the report is too large to rank.
-  const previousAnswer = state.designAnswer ? {answer: [...$('answer').childNodes], best: [...$('best-table').childNodes]}
-    : null;
-  clearResults();
-  // The design tool's answer stays in view while the program runs.
-  if (previousAnswer) {
-    $('answer').replaceChildren(...previousAnswer.answer);
-    $('best-table').replaceChildren(...previousAnswer.best);
-  }
+  clearProgramResults();
   let consoleHead = '';  // the transcript's start as the updates bring it
   state.progressUpdates = 0;
   $('progress').value = 0;
@@ -92,7 +249,7 @@ async function run(design) {
   const stream = streams.open();
   let streaming = false;
   const result = await state.worker.ask({type: REQUEST.run, rset: catalogueToBytes(), answers: design.answers,
-    memoryLimit: state.reportMemoryLimit, keepLimit: state.reportKeepLimit,
+    separator: separator(), memoryLimit: state.reportMemoryLimit, keepLimit: state.reportKeepLimit,
     streamPort: stream ? stream.port : null, streamId: stream ? stream.id : '',
     design: {vin: design.vin, vout: design.vout, deviation: design.deviation}}, (update) => {
     if (update.type === REPLY.streaming) {
@@ -124,15 +281,18 @@ async function run(design) {
       : 'The run failed: ' + result.text;
     return;
   }
-  state.lastDesign = design;
+  if (!Number.isNaN(design.vin)) state.lastDesign = design;
   const streamed = result.streamed || result.dropped;
   state.runState = {rows: result.count, reportSize: result.reportSize, status: result.status, streamed: streamed,
     sent: result.sent};
-  // The same bytes as the updates brought, read as one text.
+  // Held in the page too, so that a stopped table build does not lose it.
+  state.reportBlob = !streamed && result.reportBlob ? result.reportBlob : null;
+  // The same bytes as the updates brought, read as one text, with the
+  // answers typed echoed after their questions as a console shows them.
   consoleHead = result.consoleHead;
   showConsole(consoleHead, result.consoleSkipped, result.consoleTail, result.consoleSize);
-  const message = programMessage(consoleHead + result.consoleTail);
-  if (message) showMessage('The program says', message, adviceFor(message));
+  const message = programMessage(result.consoleHead + result.consoleTail);
+  if (message) showMessage('The program says', message, adviceFor(message), /valid integer value/.test(message));
   if (result.status === 0) $('progress').value = 100;
   offerDownload('download-console', result.consoleBlob);
   if (result.reportBlob) offerDownload('download-report', result.reportBlob);
@@ -140,17 +300,16 @@ async function run(design) {
   // blocked stays offered by its link.
   if (result.sent) $('download-report').hidden = stream.begun();
   $('make-csv').hidden = result.count === 0 || streamed;
-  if (streamed) {
-    // Too large to hold: the answer stays the design tool's ranking.
-    if (previousAnswer) {
-      $('answer').replaceChildren(...previousAnswer.answer);
-      $('best-table').replaceChildren(...previousAnswer.best);
+  if (!state.hasDesignTool && !Number.isNaN(design.vin)) {
+    if (streamed) {
+      answerView.show($('answer'), [], design, 'The report is more than the page holds: rank it on a computer ' +
+        'with the report tool.');
+    } else if (result.count > 0) {
+      phase('Reading the report: ranking ' + result.count.toLocaleString('en') + ' configurations');
+      await refreshBest();
+    } else {
+      showNothingPassed(design);
     }
-  } else if (result.count > 0) {
-    phase('Reading the report: ranking ' + result.count.toLocaleString('en') + ' configurations');
-    await refreshBest();
-  } else {
-    showNothingPassed(design);
   }
   setBusy(false);
   $('status').textContent = 'Finished with exit status ' + result.status + ' after a wait of ' + waited() + ': ' +
@@ -196,61 +355,61 @@ function offerStream(stream) {
   link.hidden = false;
 }
 
-function clearResults() {
-  state.designAnswer = null;
+// What the program's last run made: its console, its report and what was
+// made of it; the page says nothing of it any more.
+function clearProgramResults() {
   $('message-box').hidden = true;
+  $('progress').value = 0;
   $('console').textContent = '';
   $('console-note').textContent = '';
   for (const id of ['download-report', 'download-csv', 'download-console', 'make-csv']) $(id).hidden = true;
   state.tableState.total = 0;
   state.runState = {rows: 0, reportSize: -1};
-  for (const id of ['best-table', 'all-table']) $(id).replaceChildren();
-  $('answer').replaceChildren();
+  state.reportBlob = null;
+  $('all-table').replaceChildren();
   $('page-info').textContent = '';
   $('plot-line').textContent = '';
   $('plot-note').textContent = '';
   $('table-offer').hidden = true;
-  $('program-offer').hidden = true;
   state.points = null;
   drawPlot();
 }
 
-function startRun() {
-  if (state.busy) return;
-  const design = readDesign();
-  if (!design) return;
-  const problem = catalogueText.problem(catalogueToBytes());
-  if (problem) {
-    // What an earlier run found belongs to another catalogue; with no
-    // answer to show, a narrow screen goes back to the catalogue first.
-    clearResults();
-    delete document.body.dataset.answered;
-    showCatalogueProblem(problem);
-    showMessage('The page found', problem.text, problem.advice);
-    $('status').textContent = 'Not run: the catalogue needs attention first.';
-    return;
-  }
-  state.runStarted = performance.now();
-  savedState.save();
-  if (state.hasDesignTool) designRun(design);
-  else run(design);
+function clearAnswer() {
+  state.designAnswer = null;
+  $('best-table').replaceChildren();
+  $('answer').replaceChildren();
+  $('answer-key').textContent = '';
+  $('program-offer').hidden = true;
 }
+
+$('design').addEventListener('submit', (event) => {
+  event.preventDefault();
+  // While the program runs a press is ignored; an answer being worked out
+  // is followed by the one pressed for.
+  if (state.busy && !answering) return;
+  clearTimeout(delay);
+  delay = 0;
+  state.runStarted = performance.now();
+  ask({rerank: false, focus: true, force: true});
+});
 
 // ---- the design tool: the answer first, ranked while it searches ----------
 
 // The design tool's arguments: the design in its units (resistances in
-// ohms), the legs, and the ranking and filters chosen.
-function designArguments(design) {
+// ohms), the legs, and the ranking and filters chosen; null when a filter
+// does not read (it is marked).
+function designArguments(design, quiet) {
   const v = design.values;
-  const ohms = (id) => fields.scaled(v[id].text, 3);
-  const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load', ohms('rload'),
-    '--ri-max', ohms('rimax'), '--ri-min', ohms('rimin')];
+  const ohms = (text) => fields.scaled(text, 3);
+  const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load',
+    ohms(design.loadKilohms), '--ri-max', ohms(v.rimax.text), '--ri-min', ohms(v.rimin.text)];
   if ($('paralleling').value === 'y') args.push('--parallel');
   if ($('series-pairs').checked) args.push('--series');
-  const ranking = bestArguments();
+  const ranking = bestArguments(quiet);
   if (!ranking) return null;
-  // Always the most the tool ranks: fewer than that is every configuration
-  // that passes, which sizes the program's report exactly.
+  // Always the most the tool ranks: fewer than that, with no filter, is
+  // every configuration that passes, which sizes the program's report.
   ranking[ranking.indexOf('--top') + 1] = String(DESIGN_TOP);
   return args.concat(ranking);
 }
@@ -264,14 +423,16 @@ function describedResult(result) {
 const DESIGN_TOP = 1000;
 
 // rerank: only the answer and best list change (the filters or ranking did);
-// the program's results stay.
-export async function designRun(design, rerank) {
+// the program's results stay. pressed: Run was pressed (a narrow screen then
+// shows the answer; typing does not move the page).
+export async function designRun(design, rerank, pressed) {
   const args = designArguments(design);
   if (!args) return;
   setBusy(true);
-  if (!rerank) clearResults();
+  if (!rerank) clearProgramResults();
   phase('Searching: ranking while searching');
-  const reply = await state.worker.ask({type: REQUEST.design, args: args, catalogue: catalogueToBytes()});
+  const reply = await state.worker.ask({type: REQUEST.design, args: args, catalogue: catalogueToBytes(),
+    separator: separator()});
   setBusy(false);
   if (reply.type !== REPLY.design) {
     $('status').textContent = reply.type === REPLY.cancelled ? 'Cancelled.' : 'The design failed: ' + reply.text;
@@ -279,31 +440,68 @@ export async function designRun(design, rerank) {
   }
   state.lastDesign = design;
   state.designAnswer = reply.answer;
+  $('message-box').hidden = true;
   if (reply.answer && reply.answer.design) design.pmax = reply.answer.design.pmax_w;
+  $('answer-key').textContent = reply.status <= 1 ? answerView.keyWords(args) : '';
   if (reply.status === 0) {
     const rows = reply.answer.results.slice(0, Number($('best-count').value)).map(describedResult);
     answerView.show($('answer'), rows, design, '');
     fillTable($('best-table'), rows, false);
   } else if (reply.status === 1) {
     answerView.diagnosis($('answer'), reply.answer.diagnosis || {});
+    $('best-table').replaceChildren();
   } else {
-    showMessage('The design tool says', reply.errors, reply.status === 2
-      ? 'A catalogue line or a value it cannot use: Check names the line and what to write.'
-      : 'The catalogue could not be read.');
+    clearAnswer();
+    const catalogueLine = /rset\.in:\d+:/.test(reply.errors);
+    const words = pageWords(reply.errors, 'design');
+    showMessage('The design tool says', words, catalogueLine
+      ? 'A catalogue line the program would stop on. Fix puts it right where it can (4k7 becomes 4700); ' +
+        'Check lists every such line.'
+      : reply.status === 2 ? 'A value the design cannot use: change the field it names.'
+      : 'The catalogue could not be read.', catalogueLine);
+    if (catalogueLine) showCatalogueProblem({text: words, advice: 'Fix puts it right where it can.', fix: 'catalogue'});
   }
-  $('best-messages').textContent = reply.status >= 2 ? '' : reply.errors;
+  $('best-messages').textContent = reply.status >= 2 ? '' : pageWords(reply.errors, 'design');
   const combinations = reply.answer ? reply.answer.combinations.toLocaleString('en') : '';
   $('status').textContent = (reply.status === 0 ? 'Ranked the best of ' + combinations + ' combinations'
     : reply.status === 1 ? 'Nothing passes among ' + combinations + ' combinations (why, below)' : 'Stopped') +
     ' after a wait of ' + waited() + '.';
-  if (rerank) return;
-  offerProgramRun(reply.answer);
-  if (matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
+  if (rerank && state.runState.rows > 0) return;
+  offerProgramRun(reply.answer, design, args);
+  if (pressed && matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
 }
 
-// The program's own run, on request: what it would write, estimated.
-const REPORT_BYTES_PER_LINE = 130;
-function offerProgramRun(answer) {
+// The bytes of the report the program would write, from the design tool's
+// answer: the remarks, the header, every configuration line (the design
+// tool's lines are the report's) and the summary; null when the answer does
+// not hold every passing configuration (the most it ranks, or a filter).
+const TITLE_BYTES = 'MERANTOK RESOLVER (divider resistor picker)\r\n'.length;
+const BASELINE_BYTES = 'baseline set from rset.in\r\n'.length;
+function reportBytes(answer, args) {
+  const filtered = ['--singles', '--max-spread', '--max-current'].some((option) => args.includes(option));
+  if (!answer || filtered || answer.results.length >= DESIGN_TOP) return null;
+  const header = (x) => BigInt(Math.round(x)).toString().length + 3;  // digits, point and two decimals
+  const d = answer.design;
+  let bytes = TITLE_BYTES + BASELINE_BYTES + 'input voltage: output voltage:\r\n'.length + header(d.vin_v) +
+    header(d.vout_v) + 'LOAD: Ohms\r\n'.length + header(d.load_ohm);
+  for (const line of catalogueText.programLines(catalogueAsText())) {
+    if (line[0] === '#') bytes += textToBytes('>' + line + '\r\n').length;
+  }
+  // Series pairs are the design tool's alone: the program's report has none.
+  const lines = answer.results.filter((result) => !(result.upper + result.lower).includes('+'));
+  for (const result of lines) bytes += result.line.length + 2;
+  bytes += ('SUCCESSFUL CONFIGURATIONS:' + lines.length + '\r\n').length;
+  if (lines.length === 0) bytes += 'TRY TO ENABLE PARALLELs.\r\n'.length;
+  return {lines: lines.length, bytes: bytes};
+}
+
+function sizeText(bytes) {
+  return bytes < 1e3 ? bytes + ' bytes' : bytes < 1e6 ? (bytes / 1e3).toFixed(1) + ' kB'
+    : bytes < 1e9 ? (bytes / 1e6).toFixed(1) + ' MB' : (bytes / 1e9).toFixed(2) + ' GB';
+}
+
+// The program's own run, on request: what it would write, said first.
+function offerProgramRun(answer, design, args) {
   $('program-offer').hidden = !answer;
   if (!answer) return;
   // The table and plot are the program's report's: say so where they would be.
@@ -311,19 +509,18 @@ function offerProgramRun(answer) {
   $('make-table').hidden = true;
   $('table-estimate').textContent = 'The table and the plot are made from the program\'s report: ' +
     'press Run the program above first.';
-  const all = answer.results.length < DESIGN_TOP;
-  const lines = all ? answer.results.length : answer.combinations;
-  const bytes = lines * REPORT_BYTES_PER_LINE;
-  const megabytes = bytes < 1e6 ? Math.ceil(bytes / 1e3) + ' kB'
-    : (bytes / 1e6).toLocaleString('en', {maximumFractionDigits: 1}) + ' MB';
+  const size = reportBytes(answer, args);
   const fits = ' Up to ' + (state.reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
     'table and plot; beyond, it goes straight to ' + (streams.available()
     ? 'your downloads as it is written, whatever its size.'
     : 'its download (up to ' + (state.reportKeepLimit / 1e9).toLocaleString('en') + ' GB in this browser).');
-  $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (all
-    ? lines.toLocaleString('en') + (lines === 1 ? ' line' : ' lines') + ', about ' + megabytes + '.'
-    : 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines, at most ' + lines.toLocaleString('en') + ' (about ' +
-      megabytes + ').') + fits;
+  $('program-estimate').textContent = 'The program\'s own run writes rcon.txt and its console: ' + (size
+    ? size.lines.toLocaleString('en') + (size.lines === 1 ? ' line' : ' lines') + ', ' + sizeText(size.bytes) + '.'
+    : answer.results.length >= DESIGN_TOP
+      ? 'more than ' + DESIGN_TOP.toLocaleString('en') + ' lines; how many, and so its size, is not known before ' +
+        'the run (it is at most one line for each of the ' + answer.combinations.toLocaleString('en') +
+        ' combinations).'
+      : 'the filters hide some of its lines, so its size is not known before the run.') + fits;
 }
 
 $('run-program').addEventListener('click', () => {
@@ -333,10 +530,6 @@ $('run-program').addEventListener('click', () => {
   run(state.lastDesign);
 });
 
-$('design').addEventListener('submit', (event) => {
-  event.preventDefault();
-  startRun();
-});
 // Reading only: the program echoes the catalogue, then the answer 0 ends it.
 $('read-catalogue').addEventListener('click', () => {
   if (state.busy) return;
@@ -344,11 +537,24 @@ $('read-catalogue').addEventListener('click', () => {
   run({answers: 'n\n0\n', vin: NaN, vout: NaN, deviation: NaN, load: NaN, pmax: NaN});
 });
 
-$('cancel').addEventListener('click', () => {
+$('message-fix').addEventListener('click', () => $('fix-problem').click());
+
+$('cancel').addEventListener('click', async () => {
   if (!state.busy) return;
   state.worker.cancel();
   setBusy(false);
   $('run').focus();
+  // The worker that held the report is gone; the page's copy goes to the
+  // new one, so that the results shown stay usable.
+  if (state.reportBlob && state.runState.rows > 0) {
+    await state.worker.ask({type: REQUEST.keep, report: state.reportBlob, design: state.lastDesign
+      ? {vin: state.lastDesign.vin, vout: state.lastDesign.vout, deviation: state.lastDesign.deviation} : null,
+    count: state.runState.rows});
+    state.tableState.total = 0;
+    offerTable();
+  } else if (state.runState.rows > 0) {
+    clearProgramResults();
+  }
 });
 
 $('make-csv').addEventListener('click', async () => {
@@ -362,3 +568,9 @@ $('make-csv').addEventListener('click', async () => {
     $('status').textContent = 'The CSV is ready to download.';
   }
 });
+
+// The first answer, once the page holds its catalogue: shown on opening.
+export async function firstAnswer() {
+  ask({rerank: false, force: true});
+  while (answering || pending) await new Promise((resolve) => setTimeout(resolve, 20));
+}

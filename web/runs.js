@@ -69,11 +69,17 @@ class ByteSink {
 const CONSOLE_HEAD = 65536;
 const CONSOLE_TAIL = 16384;
 
+// The questions of the program's dialogue: the answer to each is read from
+// the line after it, where a console shows what was typed.
+const QUESTION = /^(ENABLE PARALLELING\? \[y\/n\]|enter [^\r]*\])\r?$/;
+
 // Watches the console's bytes as they come: the progress lines ("20.0DONE"),
-// the "*" of every accepted combination, and the text itself in slices that
-// end between characters.
+// the "*" of every accepted combination, the questions asked, and the text
+// itself in slices that end between characters. What is shown has the
+// answers given echoed after their questions, as a console shows what is
+// typed; the transcript (the bytes) is the program's alone.
 class ConsoleWatch {
-  constructor(post) {
+  constructor(post, answers) {
     this.post = post;
     this.all = new ByteSink();
     this.sent = 0;
@@ -81,6 +87,8 @@ class ConsoleWatch {
     this.stars = 0;
     this.percent = 0;
     this.lastPost = 0;
+    this.answers = answers.split('\n').filter((answer, i, all) => i < all.length - 1 || answer !== '');
+    this.echoes = [];  // {at: the offset in the bytes after a question, text: its answer's line}
   }
   byte(value) {
     this.all.push(value);
@@ -88,13 +96,30 @@ class ConsoleWatch {
       ++this.stars;
       if ((this.stars & 0xffff) === 0) this.maybePost();
     } else if (value === 10) {
-      const done = /^(\d+\.\d)DONE\r?$/.exec(bytesToText(new Uint8Array(this.line)));
+      const line = bytesToText(new Uint8Array(this.line));
+      const done = /^(\d+\.\d)DONE\r?$/.exec(line);
       if (done) this.percent = Number(done[1]);
+      if (QUESTION.test(line) && this.echoes.length < this.answers.length) {
+        this.echoes.push({at: this.all.length, text: this.answers[this.echoes.length] + '\r\n'});
+      }
       this.line = [];
       this.maybePost();
     } else if (this.line.length < 64) {
       this.line.push(value);
     }
+  }
+  // The bytes from `start` to `end` as text, the answers echoed where they
+  // fall (always between lines, so between characters): an echo at `end`
+  // belongs to the next piece, unless this one is the last.
+  shown(start, end, last) {
+    let text = '';
+    let at = start;
+    for (const echo of this.echoes) {
+      if (echo.at < start || echo.at > end || (echo.at === end && !last)) continue;
+      text += bytesToText(this.all.bytes.subarray(at, echo.at)) + echo.text;
+      at = echo.at;
+    }
+    return text + bytesToText(this.all.bytes.subarray(at, end));
   }
   // last: the run is over, so a head that holds the whole transcript takes
   // its last bytes too.
@@ -106,7 +131,7 @@ class ConsoleWatch {
     if (this.sent < CONSOLE_HEAD) {
       const whole = last && this.all.length <= CONSOLE_HEAD;
       const end = whole ? this.all.length : characterEnd(this.all.bytes, Math.min(this.all.length, CONSOLE_HEAD));
-      text = bytesToText(this.all.bytes.subarray(this.sent, end));
+      text = this.shown(this.sent, end, whole);
       this.sent = end;
     }
     this.post({type: REPLY.progress, percent: this.percent, count: this.stars, text: text});
@@ -122,14 +147,15 @@ class ConsoleWatch {
     const cut = bytes.length - CONSOLE_TAIL;
     const tailStart = cut > this.sent ? characterStart(bytes, cut) : this.sent;
     return {
-      head: bytesToText(bytes.subarray(0, this.sent)),
+      head: this.shown(0, this.sent, this.sent === bytes.length),
       skipped: tailStart - this.sent,
-      tail: bytesToText(bytes.subarray(tailStart)),
+      tail: this.shown(tailStart, bytes.length, true),
     };
   }
 }
 
-// Runs the divider program on a catalogue with the console answers; resolves
+// Runs the divider program on a catalogue with the console answers, P and
+// T lines read with `separator`; resolves
 // to its exit status, console bytes, standard error and report bytes (null
 // when it wrote none).
 // The report goes to a ReportSink that keeps it in memory up to
@@ -137,12 +163,14 @@ class ConsoleWatch {
 // keepLimit; given a port to the site's service worker, beyond memoryLimit it
 // goes down the port instead, onStream is called when that starts, and
 // waitForRoom after each piece sent.
-export async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimit, streamPort, onStream, waitForRoom) {
-  const watch = new ConsoleWatch(post);
+export async function runProgram(rsetBytes, answers, separator, post, memoryLimit, keepLimit, streamPort, onStream,
+  waitForRoom) {
+  const watch = new ConsoleWatch(post, answers);
   const errors = new ByteSink();
   let status = null;
   const module = await instantiate(createMerantok, 'merantok-web.wasm', {
     thisProgram: 'merantok.js',
+    decimalSeparator: separator || '.',
     stdinBytes: textToBytes(answers),
     onStdout: (value) => watch.byte(value),
     onStderr: (value) => errors.push(value),
@@ -175,10 +203,10 @@ export async function runProgram(rsetBytes, answers, post, memoryLimit, keepLimi
 }
 
 // Runs the catalogue tool with its command-line arguments, on a catalogue
-// (if any) it reads as /rset.in.
-export function runCatalogueMaker(args, catalogue) {
+// (if any) it reads as /rset.in, with P and T lines read with `separator`.
+export function runCatalogueMaker(args, catalogue, separator) {
   return runTool(createCatalogueMaker, 'merantok-catalogue-web.wasm', 'merantok-catalogue.js', args,
-                 '/rset.in', catalogue);
+                 '/rset.in', catalogue, null, separator);
 }
 
 // Runs the report tool with its command-line arguments on a report, which it
@@ -191,18 +219,19 @@ export function runReportTool(args, report, onByte) {
 
 // Runs the design tool with its command-line arguments on a catalogue, which
 // it reads as /rset.in.
-export async function runDesignTool(args, catalogue) {
+export async function runDesignTool(args, catalogue, separator) {
   return runTool(await designTool, 'merantok-design-web.wasm', 'merantok-design.js', args, '/rset.in',
-                 catalogue);
+                 catalogue, null, separator);
 }
 
-async function runTool(create, file, name, args, path, bytes, onByte) {
+async function runTool(create, file, name, args, path, bytes, onByte, separator) {
   const out = new ByteSink();
   const put = onByte || ((value) => out.push(value));
   const errors = new ByteSink();
   let status = null;
   const module = await instantiate(create, file, {
     thisProgram: name,
+    decimalSeparator: separator || '.',
     onStdout: put,
     onStderr: (value) => errors.push(value),
     onExit: (code) => { status = code; },

@@ -1,6 +1,7 @@
 // The page's state kept across a reload (localStorage) and in the address
-// bar: the design and options always, the catalogue too when it is small, so
-// the link reopens the same design.
+// bar: the design and options always; the resistors as the series and range
+// they are made from, or a catalogue of one's own when it is small, so that
+// the link reopens the same design with the same resistors.
 
 const KEY = 'merantok-page';
 const LINK_CATALOGUE_LIMIT = 1500;  // characters of catalogue carried in a link
@@ -36,8 +37,10 @@ export function save() {
     // A full or refused store keeps the link only.
   }
   const link = new URLSearchParams();
+  const series = state.source === 'series';
   for (const [id, value] of Object.entries(state)) {
-    if (id === 'catalogue' && value.length > LINK_CATALOGUE_LIMIT) continue;
+    // A series is made again from its fields; a long catalogue stays here.
+    if (id === 'catalogue' && (series || value.length > LINK_CATALOGUE_LIMIT)) continue;
     link.set(id, value);
   }
   history.replaceState(null, '', '#' + link.toString());
@@ -54,6 +57,8 @@ export function restore() {
   }
   if ([...link.keys()].length > 0) {
     const fromLink = Object.fromEntries(link.entries());
+    // A link of the time before series were carried holds its catalogue.
+    if (fromLink.source === undefined && fromLink.catalogue !== undefined) fromLink.source = 'text';
     // A link without the catalogue keeps the one stored here.
     state = Object.assign({}, fromLink.catalogue === undefined && state ? {catalogue: state.catalogue} : {},
       fromLink);

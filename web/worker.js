@@ -21,7 +21,7 @@ async function run(message, reply) {
   report = null;
   table = null;
   design = message.design;
-  const result = await runProgram(message.rset, message.answers,
+  const result = await runProgram(message.rset, message.answers, message.separator,
     (update) => reply(Object.assign(update, {partial: true})), message.memoryLimit, message.keepLimit,
     message.streamPort, () => reply({type: REPLY.streaming, partial: true}), () => waitForRoom(message.streamId));
   report = result.report;
@@ -99,7 +99,8 @@ async function makeTable() {
 
 // The design tool's answer: its JSON and messages.
 async function designAnswer(message) {
-  const made = await runDesignTool(['--json'].concat(message.args, ['/rset.in']), message.catalogue);
+  const made = await runDesignTool(['--json'].concat(message.args, ['/rset.in']), message.catalogue,
+    message.separator);
   let answer = null;
   if (made.status === 0 || made.status === 1) answer = JSON.parse(bytesToText(made.out));
   return {type: REPLY.design, status: made.status, errors: made.errors, answer: answer};
@@ -120,7 +121,7 @@ async function answer(message, reply) {
     case REQUEST.design:
       return designAnswer(message);
     case REQUEST.make: {
-      const made = await runCatalogueMaker(message.args, message.catalogue || null);
+      const made = await runCatalogueMaker(message.args, message.catalogue || null, message.separator);
       return {type: REPLY.made, status: made.status, out: made.out, errors: made.errors};
     }
     case REQUEST.table:
@@ -138,14 +139,24 @@ async function answer(message, reply) {
       return best(message);
     case REQUEST.csv:
       return csv();
+    case REQUEST.keep:
+      report = new Uint8Array(await message.report.arrayBuffer());
+      design = message.design;
+      runCount = message.count;
+      table = null;
+      return {type: REPLY.kept};
   }
   return {type: REPLY.failed, text: 'unknown request ' + message.type};
 }
 
+// One request at a time, in the order they came: a request that waits for
+// a file (the report handed back after Cancel) must not let the next one run
+// on the worker's state before it is in place.
+let previous = Promise.resolve();
 self.addEventListener('message', (event) => {
   const id = event.data.id;
   const reply = (body) => self.postMessage(Object.assign(body, {id: id}));
-  answer(event.data, reply)
+  previous = previous.then(() => answer(event.data, reply))
     .then((body) => reply(body))
     .catch((error) => reply({type: REPLY.failed, text: String(error)}));
 });

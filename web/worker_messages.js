@@ -16,6 +16,7 @@ export const REQUEST = Object.freeze({
   line: 'line',      // one row with its report line
   best: 'best',      // the report tool's best configurations
   csv: 'csv',        // the report tool's CSV of the report
+  keep: 'keep',      // a report the page held, kept again by a new worker after Cancel
 });
 
 // The worker's replies, each carrying the id of its request; those marked
@@ -31,6 +32,7 @@ export const REPLY = Object.freeze({
   line: 'line',
   best: 'best',
   csv: 'csv',
+  kept: 'kept',
   progress: 'progress',    // partial: the run's progress and console text
   streaming: 'streaming',  // partial: the report now goes down the stream port
   phase: 'phase',          // partial: the run has ended and its report is being read

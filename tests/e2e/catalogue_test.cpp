@@ -119,8 +119,6 @@ TEST(ResistorSet, LinesAfterTheLimitAreIgnored) {
 TEST(ResistorSet, DecimalSeparatorComesFromTheLocale) {
   // A Windows loader does not map a locale generated here reliably.
   if (UnderWindowsLoader()) GTEST_SKIP() << "generated locale files are a Linux matter";
-  if (UnderJavaScriptEngine())
-    GTEST_SKIP() << "the WebAssembly build sees none of the host's locales";
   const process::TcommaLocale locale;
   if (!locale.Available())
     GTEST_SKIP() << "no comma locale can be generated here (localedef de_DE)";

@@ -2,27 +2,42 @@
 // answer first in plain words with its drawing.
 import fs from 'node:fs';
 import path from 'node:path';
-import {runAndWait, runProgramAndWait} from './harness.mjs';
+import {runAndWait, runProgramAndWait, setField} from './harness.mjs';
+
+// Watts with six decimals, as the design tool's table prints them, in the
+// answer's milliwatts: the same digits, the point moved.
+const milliwatts = (watts) => {
+  const [whole, decimals] = watts.split('.');
+  return String(Number(whole + decimals.slice(0, 3))) + '.' + decimals.slice(3) + ' mW';
+};
 
 export async function answerChecks(t) {
   const page = await t.openPage();
   const rset = fs.readFileSync(path.join(t.examplesDir, 'rset.in'));
   const native = t.runNative(rset, fs.readFileSync(path.join(t.examplesDir, 'answers.txt')));
+  // The worked example, one click away, at the example's load of 100 kΩ.
+  await page.click('#sample');
+  await setField(page, 'rload', '100');
+  await page.select('#ranking', 'error');
   // Run by the keyboard: Enter in a field runs, and focus stays where it was.
   await page.focus('#rimin');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /^Ranked/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /^Ranked/.test(document.getElementById('status').textContent) &&
+    document.body.dataset.answer === 'fresh');
   t.check(await page.evaluate(() => document.activeElement.id) === 'rimin', 'Enter in a field runs the design');
   const desktopOrder = await page.evaluate(() => ['catalogue-section', 'design-section', 'answer-section', 'results']
     .map((id) => document.getElementById(id).getBoundingClientRect().top));
   t.check(desktopOrder.every((top, i) => i === 0 || top > desktopOrder[i - 1]),
     'desktop: catalogue, design, answer and results in reading order (' + desktopOrder.map(Math.round) + ')');
   await t.shots(page, 'answer');
-  // The program's own run, on request: its bytes are the native program's.
+  // The program's own run, on request: its bytes are the native program's,
+  // and their count was said before within a tenth.
   const offer = await t.text(page, '#program-estimate');
-  t.check(offer.includes(t.configLines(native.report).length + ' line, about 1 kB'),
-    'program run: offered with the size of its report (' + offer + ')');
+  const size = /: (\d+) lines?, (\d+) bytes\./.exec(offer);
+  t.check(size !== null && Number(size[1]) === t.configLines(native.report).length &&
+    Math.abs(Number(size[2]) - native.report.length) <= native.report.length / 10,
+  'program run: offered with the size of its report (' + offer + '; ' + native.report.length + ' bytes)');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
   await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
@@ -32,16 +47,18 @@ export async function answerChecks(t) {
   const consoleBytes = await t.downloadBytes(page, 'download-console');
   t.check(consoleBytes.toString('latin1') === native.console, 'worked example: the console transcript is the native program\'s');
 
-  // The answer: the native best line's numbers, in words.
+  // The answer: the native best line's numbers, in words, its dissipation
+  // in the digits of the design tool's table.
   const best = JSON.parse(t.reportTool(['json'], t.reportTool(['best', '--top', '1'], native.report)).toString());
   const card = await t.text(page, '#answer .answer-card');
-  const p = {upper: (12 - best.vo_v) * best.id_ma, lower: best.vo_v * best.id_ma};
+  const table = t.designTable(['--vin', '12', '--vout', '5', '--deviation', '5', '--load', '100k', '--ri-max', '10k',
+    '--ri-min', '100'], rset);
   const expected = ['1. Upper 4.7 kΩ, lower 3.3 kΩ', 'Output under load ' + best.voload_v.toFixed(5) + ' V',
     'an error of −2.883 % against 5 V', 'without the load ' + best.vo_v.toFixed(5) + ' V',
     (best.voload_v * (100 + best.spread_down_pct) / 100).toFixed(5) + ' V to ' +
       (best.voload_v * (100 + best.spread_up_pct) / 100).toFixed(5) + ' V',
-    'Current 1.5 mA', 'Ri 1.93875 kΩ', 'upper ' + p.upper.toPrecision(3) + ' mW', 'lower ' + p.lower.toPrecision(3) +
-      ' mW of 250 mW allowed'];
+    'Current 1.5 mA', 'Ri 1.93875 kΩ (upper ∥ lower: the source resistance the next stage sees)',
+    'upper ' + milliwatts(table[0].Pupper) + ', lower ' + milliwatts(table[0].Plower) + ' of 250 mW allowed'];
   const missing = expected.filter((words) => !card.includes(words));
   t.check(missing.length === 0, 'answer: the best divider in words (missing: ' + JSON.stringify(missing) + ')');
   t.check(!card.includes('Warning'), 'answer: no warning where the 1 % parts stay within the 5 % asked');
@@ -105,6 +122,13 @@ export async function answerChecks(t) {
   t.check(series.some((r) => r.upper.includes('+') || r.lower.includes('+')) &&
     listed.join('\n') === series.map((r) => r.line).join('\n'), 'series pairs: the ranking with series legs, as natively (' + series.length + ' rows)');
   t.check((await t.text(page, '#answer')).includes(' in series'), 'series pairs: named in words');
+  // The program's report has no series pairs: its size is said without them.
+  const withoutSeries = t.runNative(rset, 'n\n12\n5\n2\n100\n10\n0.1\n').report;
+  const sized = /: (\d+) lines?, (\d+) bytes\./.exec(await t.text(page, '#program-estimate'));
+  t.check(sized !== null && Number(sized[1]) === t.configLines(withoutSeries).length &&
+    Math.abs(Number(sized[2]) - withoutSeries.length) <= withoutSeries.length / 10,
+  'series pairs: the program\'s report is sized without them (' + (sized ? sized[0] : 'no size') + '; ' +
+    withoutSeries.length + ' bytes natively)');
 
   // Without the service worker's stream (a browser without one), a report
   // above what the page holds goes to a download held by the browser, the

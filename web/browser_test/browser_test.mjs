@@ -7,7 +7,9 @@ import path from 'node:path';
 import {answerChecks} from './answer_checks.mjs';
 import {catalogueChecks} from './catalogue_checks.mjs';
 import {makeContext} from './context.mjs';
+import {defectChecks} from './defect_checks.mjs';
 import {fieldChecks} from './field_checks.mjs';
+import {firstChecks} from './first_checks.mjs';
 import {phoneChecks} from './phone_checks.mjs';
 import {siteChecks} from './site_checks.mjs';
 import {stateChecks} from './state_checks.mjs';
@@ -20,7 +22,7 @@ if (!shotsDir) {
   process.exit(2);
 }
 const only = process.env.MERANTOK_BROWSER_GROUPS ? process.env.MERANTOK_BROWSER_GROUPS.split(',') : null;
-const groups = {answer: answerChecks, fields: fieldChecks, catalogue: catalogueChecks, views: viewChecks,
+const groups = {first: firstChecks, defects: defectChecks, answer: answerChecks, fields: fieldChecks, catalogue: catalogueChecks, views: viewChecks,
   phone: phoneChecks, state: stateChecks, stream: streamChecks, site: siteChecks};
 
 const t = await makeContext(path.resolve(siteArg), nativeProgram, examplesDir, shotsDir);

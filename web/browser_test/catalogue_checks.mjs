@@ -4,12 +4,14 @@
 // download of rset.in.
 import fs from 'node:fs';
 import path from 'node:path';
-import {runAndWait, runProgramAndWait} from './harness.mjs';
+import {runAndWait, runProgramAndWait, setField} from './harness.mjs';
 
 const ANSWERS = 'n\n12\n5\n5\n100\n10\n0.1\n';
 
 export async function catalogueChecks(t) {
   const page = await t.openPage();
+  await setField(page, 'rload', '100');
+  await page.click('#catalogue-details summary');
   // A remark with Ω: the report carries it in UTF-8, as the native program
   // writes it from the same file.
   const typed = '# parts bin 2200Ω\n1000\n2200\n3300\n4700\nP250\nT1\n';
@@ -29,7 +31,10 @@ export async function catalogueChecks(t) {
   await t.setCatalogue(page, bad.replace(/\r\n/g, '\n'));
   await runAndWait(page);
   const named = await t.text(page, '#message');
-  t.check(named.includes('rset.in:2') && named.includes('4k7'), 'catalogue error: the design tool names line 2 (' + named + ')');
+  t.check(named.includes('Line 2:') && named.includes('4k7') && named.includes('write 4700') &&
+    !/merantok|--/.test(named), 'catalogue error: the design tool names line 2 in the page\'s words (' + named + ')');
+  t.check(await page.$eval('#fix-problem', (b) => !b.hidden) && await page.$eval('#message-fix', (b) => !b.hidden),
+    'catalogue error: 4k7 is offered its fix');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#read-catalogue');
   await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent));
@@ -41,8 +46,8 @@ export async function catalogueChecks(t) {
   await page.click('#check-catalogue');
   await page.waitForFunction(() => !document.getElementById('check-findings').hidden);
   const findings = await t.text(page, '#check-findings');
-  t.check(findings.includes("rset.in:2: '4k7' has a unit or multiplier") && findings.includes('write 4700'),
-    'check: the finding names line 2 and the fix');
+  t.check(findings.includes("Line 2: '4k7' has a unit or multiplier") && findings.includes('write 4700'),
+    'check: the finding names line 2 and the fix (' + findings + ')');
   await t.shots(page, 'check');
   // Findings go when the catalogue changes.
   await t.setCatalogue(page, bad.replace(/\r\n/g, '\n') + '; edited\n');
@@ -73,9 +78,11 @@ export async function catalogueChecks(t) {
   const nativeFixed = t.runNative('1000\r\n2200\r\n3300\r\n4700\r\nP250\r\nT1\r\n', ANSWERS);
   t.check(fixed.equals(nativeFixed.report), 'LF file: after Fix line ends, the run of the CR LF catalogue');
 
-  // Catalogues that would run to no purpose.
+  // Catalogues that would run to no purpose: the native program asks no
+  // question of them either.
   for (const [catalogue, words, advice] of [
     ['1000\n2200\n', 'no P line', 'P250'],
+    ['1000\n2200\nP250\nP0\n', 'The last P line, P0, sets no power limit', 'the last P line counts'],
     ['; nothing here\n', 'no resistor values', 'one value per line'],
     ['', 'no resistor values', 'one value per line'],
   ]) {
@@ -83,7 +90,8 @@ export async function catalogueChecks(t) {
     await runAndWait(page);
     const said = {status: await t.text(page, '#status'), message: await t.text(page, '#message'),
                   advice: await t.text(page, '#advice')};
-    t.check(said.status.startsWith('Not run') && said.message.includes(words) && said.advice.includes(advice),
+    const asked = t.runNative(catalogue.replace(/\n/g, '\r\n'), ANSWERS).console.includes('enter input voltage');
+    t.check(said.status.startsWith('Not run') && said.message.includes(words) && said.advice.includes(advice) && !asked,
       'catalogue ' + JSON.stringify(catalogue) + ': "' + said.message + '" with its advice');
   }
   await page.close();

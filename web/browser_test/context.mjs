@@ -23,6 +23,7 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
   const cdp = await browser.target().createCDPSession();
   const nativeReportTool = path.join(path.dirname(nativeProgram), 'merantok-report');
   const nativeDesignTool = path.join(path.dirname(nativeProgram), 'merantok-design');
+  const nativeCatalogueTool = path.join(path.dirname(nativeProgram), 'merantok-catalogue');
 
   let failures = 0;
   const begun = Date.now();
@@ -34,12 +35,13 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
     },
     failures: () => failures,
 
-    // The native program on a catalogue and answers, in its own folder.
-    runNative(rset, answers) {
+    // The native program on a catalogue and answers, in its own folder, in
+    // the C locale or the one `env` names.
+    runNative(rset, answers, env = {LC_ALL: 'C'}) {
       const dir = fs.mkdtempSync(path.join(work, 'native-'));
       fs.writeFileSync(path.join(dir, 'rset.in'), rset);
       const run = spawnSync(path.resolve(nativeProgram), [], {cwd: dir, input: answers, maxBuffer: 1 << 30,
-        env: {PATH: process.env.PATH, LC_ALL: 'C'}});
+        env: Object.assign({PATH: process.env.PATH}, env)});
       const reportFile = path.join(dir, 'rcon.txt');
       const report = fs.existsSync(reportFile) ? fs.readFileSync(reportFile) : null;
       fs.rmSync(dir, {recursive: true, force: true});
@@ -56,6 +58,32 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
     designTool(args, rset) {
       return spawnSync(path.resolve(nativeDesignTool), args.concat(['--json', '-']), {input: rset, maxBuffer: 1 << 30,
         env: {PATH: process.env.PATH, LC_ALL: 'C'}}).stdout;
+    },
+    // The native catalogue tool's output.
+    catalogueTool(args) {
+      return spawnSync(path.resolve(nativeCatalogueTool), args, {maxBuffer: 1 << 30,
+        env: {PATH: process.env.PATH, LC_ALL: 'C'}}).stdout;
+    },
+    // A locale whose decimal separator is a comma, for the native program
+    // (LOCPATH and LC_ALL), made once into the work folder; null where it
+    // cannot be made.
+    commaLocale() {
+      const folder = path.join(work, 'locales');
+      if (!fs.existsSync(path.join(folder, 'de_DE.UTF-8', 'LC_NUMERIC'))) {
+        fs.mkdirSync(folder, {recursive: true});
+        spawnSync('localedef', ['-i', 'de_DE', '-f', 'UTF-8', path.join(folder, 'de_DE.UTF-8')]);
+      }
+      return fs.existsSync(path.join(folder, 'de_DE.UTF-8', 'LC_NUMERIC'))
+        ? {LOCPATH: folder, LC_ALL: 'de_DE.UTF-8'} : null;
+    },
+    // The native design tool's table (its default output) on a catalogue:
+    // one object a row, named by the headings without their units.
+    designTable(args, rset) {
+      const out = spawnSync(path.resolve(nativeDesignTool), args.concat(['-']), {input: rset,
+        env: {PATH: process.env.PATH, LC_ALL: 'C'}}).stdout.toString();
+      const [head, ...rows] = out.split('\n').filter((line) => /^(rank|\d)/.test(line));
+      const names = head.split(/\s{2,}/).map((name) => name.replace(/\/.*$/, ''));
+      return rows.map((row) => Object.fromEntries(row.trim().split(/\s{2,}/).map((cell, i) => [names[i], cell])));
     },
     // The configuration lines of a report, in order.
     configLines(report) {

@@ -2,7 +2,7 @@
 // beside them; with units, the same run as the plain numbers give natively.
 import fs from 'node:fs';
 import path from 'node:path';
-import {runProgramAndWait} from './harness.mjs';
+import {runProgramAndWait, setField, waitForAnswer} from './harness.mjs';
 
 // [field, text, words of the message]: each must stop the run.
 const BAD = [
@@ -19,6 +19,9 @@ const BAD = [
 
 export async function fieldChecks(t) {
   const page = await t.openPage();
+  await page.click('#sample');
+  await setField(page, 'rload', '100');
+  await waitForAnswer(page);
   for (const [id, value, words] of BAD) {
     await page.$eval('#' + id, (field, v) => { field.value = v; }, value);
     await page.$eval('#status', (status) => { status.textContent = 'untouched'; });

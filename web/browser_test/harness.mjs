@@ -88,14 +88,19 @@ export async function setField(page, id, value) {
   }, value);
 }
 
-// Makes a standard series catalogue with the page's own maker and waits for it.
-export async function makeSeries(page, series, from, to) {
-  await page.click('#maker summary');
+// Waits until the answer shown is the one for the fields as they are.
+export async function waitForAnswer(page, timeout = 60000) {
+  await page.waitForFunction(() => document.body.dataset.answer === 'fresh', {timeout: timeout});
+}
+
+// Makes a standard series catalogue with the page's own maker (the fields
+// set, as typing them would) and waits for it and its answer.
+export async function makeSeries(page, series, from, to, timeout = 60000) {
   await page.select('#series', series);
   await setField(page, 'from', from);
   await setField(page, 'to', to);
-  await page.click('#make');
-  await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.startsWith('Made'));
+  await page.waitForFunction((start) => document.getElementById('catalogue-source').textContent.startsWith(start) &&
+    document.body.dataset.answer === 'fresh', {timeout: timeout}, series + ' from ');
 }
 
 const ENDS = /^Finished|^The run failed|^Not run|^Ranked|^Nothing passes|^Stopped|^The design failed/;
@@ -108,9 +113,10 @@ async function pressAndWait(page, button, timeout) {
     {timeout: timeout}, ENDS.source);
 }
 
-// Presses Run and waits for the answer.
+// Presses Run and waits for the answer to the fields as they are.
 export async function runAndWait(page, timeout = 60000) {
   await pressAndWait(page, '#run', timeout);
+  await waitForAnswer(page, timeout);
 }
 
 // Presses Run, then the program's own run for the report, the console, the

@@ -11,6 +11,7 @@ export async function phoneChecks(t) {
   const catalogue = fs.readFileSync(path.join(t.examplesDir, 'catalogues', 'e12-10-1M.in'), 'latin1');
   await t.setCatalogue(page, catalogue.replace(/\r\n/g, '\n'));
   await page.select('#paralleling', 'y');
+  await setField(page, 'rload', '100');
   await setField(page, 'accuracy', '2');
   await runAndWait(page);
   const native = t.runNative(catalogue, 'y\n12\n5\n2\n100\n10\n0.1\n');

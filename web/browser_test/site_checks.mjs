@@ -3,7 +3,7 @@
 // every text is read by one rule, in the catalogue as in the console.
 import fs from 'node:fs';
 import path from 'node:path';
-import {runAndWait, runProgramAndWait, serve, siteFiles} from './harness.mjs';
+import {runAndWait, runProgramAndWait, serve, setField, siteFiles} from './harness.mjs';
 
 // The names the page's classic scripts shared before they were modules.
 const FORMER_GLOBALS = ['worker', 'busy', 'hasDesignTool', 'catalogueBytes', 'lastDesign', 'designAnswer', 'runState',
@@ -20,6 +20,15 @@ const REMARKS = [
   ['UTF-8 but for one byte', Buffer.concat([Buffer.from('# bin 2200Ω ', 'utf8'), Buffer.from([0xb5])]),
     '# bin 2200Î© µ'],
 ];
+
+// A transcript as a console shows it: each answer on the line after its
+// question, as typed.
+export function echoed(text, answers) {
+  const given = answers.split('\n');
+  let k = 0;
+  return text.replace(/^(ENABLE PARALLELING\? \[y\/n\]|enter [^\r\n]*\])\r\n/gm,
+    (question) => (k < given.length - 1 ? question + given[k++] + '\r\n' : question));
+}
 
 export async function siteChecks(t) {
   // The site holds exactly the files of its list.
@@ -93,16 +102,18 @@ export async function siteChecks(t) {
   await (await page.$('#upload')).uploadFile(path.join(t.work, 'long-rset.in'));
   await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.startsWith('long-rset.in'));
   await page.select('#paralleling', 'y');
+  await setField(page, 'rload', '100');
+  const answers = 'y\n12\n5\n5\n100\n10\n0.1\n';
   await runProgramAndWait(page);
-  const nativeConsole = Buffer.from(t.runNative(long, 'y\n12\n5\n5\n100\n10\n0.1\n').console, 'latin1');
+  const nativeConsole = Buffer.from(t.runNative(long, answers).console, 'latin1');
   const head = 65536, tail = 16384;
-  const expected = nativeConsole.subarray(0, head).toString('utf8') + '\n[… ' +
+  const expected = echoed(nativeConsole.subarray(0, head).toString('utf8'), answers) + '\n[… ' +
     (nativeConsole.length - head - tail) + ' bytes not shown …]\n' +
     nativeConsole.subarray(nativeConsole.length - tail).toString('utf8');
   const shownConsole = await t.text(page, '#console');
   t.check(nativeConsole.length > head + tail && shownConsole === expected,
-    'text: a long transcript shows its first 64 KiB, the count of the bytes between and its last 16 KiB (' +
-    nativeConsole.length + ' bytes)');
+    'text: a long transcript shows its first 64 KiB with the answers echoed, the count of the bytes between and ' +
+    'its last 16 KiB (' + nativeConsole.length + ' bytes)');
   await page.select('#paralleling', 'n');
 
   // Every file the page and its workers asked the host for is in the list.
@@ -120,6 +131,8 @@ export async function siteChecks(t) {
     const bare = await t.openPage(undefined, without.url);
     const offered = await bare.evaluate(() => ({pairs: document.getElementById('series-pairs').disabled,
       note: document.getElementById('series-note').hidden}));
+    await bare.click('#sample');
+    await setField(bare, 'rload', '100');
     await runAndWait(bare);
     const status = await t.text(bare, '#status');
     const report = await t.downloadBytes(bare, 'download-report');

@@ -4,6 +4,7 @@ import {makeSeries, runAndWait, setField} from './harness.mjs';
 
 export async function stateChecks(t) {
   const page = await t.openPage();
+  await page.click('#catalogue-details summary');
   await t.setCatalogue(page, '1000\n2200\n3300\n4700\n6800\nP250\nT1\n');
   await setField(page, 'vout', '4.5');
   await page.select('#paralleling', 'y');

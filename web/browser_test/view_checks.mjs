@@ -12,6 +12,8 @@ export async function viewChecks(t) {
   const catalogue = fs.readFileSync(path.join(t.examplesDir, 'catalogues', 'e24-10-1M.in'), 'latin1');
   await t.setCatalogue(page, catalogue.replace(/\r\n/g, '\n'));
   await page.select('#paralleling', 'y');
+  await page.select('#ranking', 'error');
+  await setField(page, 'rload', '100');
   await setField(page, 'accuracy', '1');
   await setField(page, 'rimax', '100');
   await setField(page, 'rimin', '0.01');
@@ -30,8 +32,9 @@ export async function viewChecks(t) {
     await page.$eval('#make-table', (b) => b.hidden), 'table: before the program\'s run, says where it comes from');
   await page.click('#tab-console');
   const sized = await t.text(page, '#program-estimate');
-  t.check(sized.includes('more than 1,000 lines, at most ' + (await page.evaluate((state) => state.designAnswer.combinations, state)).toLocaleString('en')),
-    'program run: more than the design tool ranks is said so (' + sized + ')');
+  t.check(sized.includes('more than 1,000 lines; how many, and so its size, is not known before the run') &&
+    sized.includes((await page.evaluate((state) => state.designAnswer.combinations, state)).toLocaleString('en') +
+      ' combinations'), 'program run: more than the design tool ranks is said so, its size unknown (' + sized + ')');
   await page.$eval('#status', (status) => { status.textContent = ''; });
   await page.click('#run-program');
   await page.waitForFunction(() => /^Finished/.test(document.getElementById('status').textContent), {timeout: 60000});
