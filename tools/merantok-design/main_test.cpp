@@ -281,7 +281,7 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
   } cases[] = {
       {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
       {{"--top"}, 2, "--top needs a value"},
-      {{"--power", "250"}, 2, "give a unit"},
+      {{"--power", "0.25"}, 2, "probably meant in watts: write --power 250mW or --power 0.25W"},
       {{"bad.in"}, 2, "bad.in:2: "},
       {{"nopower.in"}, 2, "gives no power limit"},
       {{"missing.in"}, 3, "can't read missing.in"},
@@ -295,10 +295,11 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
     EXPECT_NE(got.err.find(c.says), std::string::npos) << c.says << ": " << got.err;
     EXPECT_EQ(got.out, "") << c.says;
   }
-  // Nothing can be passed over at 100 %: too many to try them all.
+  // Nothing can be passed over at voltages below the float's normal range:
+  // too many to try them all.
   const process::Tresult wide =
-      Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "100", "--load", "100k", "--ri-max",
-                   "10k", "--ri-min", "100", "--parallel", "--series", "many.in"});
+      Design(dir, {"--vin", "2e-39", "--vout", "1e-39", "--deviation", "5", "--load", "100k",
+                   "--ri-max", "10k", "--ri-min", "100", "--parallel", "--series", "many.in"});
   EXPECT_EQ(wide.status, 2);
   EXPECT_NE(wide.err.find("leaves every one of 104040000 combinations"), std::string::npos)
       << wide.err;
