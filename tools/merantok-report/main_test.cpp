@@ -554,14 +554,19 @@ TEST(ReportTool, MemoryThatRunsOutEndsWithTheMessageAndStatus5) {
   }
 }
 
+// In the words every tool uses for a file it cannot read.
 TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
   TreportScratchDir dir;
   fs::create_directory(dir.Path() / "folder");
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+  std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"best"}, "merantok-report: can't read rcon.txt: File not found\n"},
       {{"summary", "folder"},
        "merantok-report: can't read folder: it is a directory, not a file\n"},
   };
+  if (process::MakeUnreadable(dir.Write("locked.txt", Report(kLines)))) {  // not as root
+    cases.push_back(
+        {{"csv", "locked.txt"}, "merantok-report: can't read locked.txt: File access denied\n"});
+  }
   for (const auto& [args, message] : cases) {
     const process::Tresult outcome = RunTool(dir, args);
     EXPECT_EQ(outcome.status, 1);
