@@ -64,7 +64,14 @@ TEST(DesignOptions, BadInputSaysWhat) {
       {Question("12", "5", "1", "0", "1k", "1"), "must be above 0"},
       {Question("12", "5", "1", "1k", "1k", "1k"), "not below --ri-max"},
       {Question("12", "5", "1", "1k", "1k", "2k"), "not below --ri-max"},
-      {Args({"--power", "250"}), "give a unit"},
+      {Args({"--power", "0.25"}), "probably meant in watts: write --power 250mW or --power 0.25W"},
+      {Args({"--power", "250 kW"}), "the unit is mW or W"},
+      {Question("12", "5", "100", "1k", "1k", "1"), "must be below 100 %"},
+      {Question("12", "5", "1", "5V", "1k", "1"), "--load '5V': not a resistance"},
+      {Question("12", "5", "1", "1k", "none", "1"), "--ri-max 'none': not a resistance"},
+      {Question("12", "5 A", "1", "1k", "1k", "1"), "--vout '5 A': not a voltage"},
+      {Args({"--eseries", "E25", "--from", "10", "--to", "1M"}), "--eseries 'E25': no such series"},
+      {Args({"--eseries", "E96", "--from", "10", "--to", "1M"}), "whole ohms only from 100"},
       {Args({"--by", "cost"}), "one of error, worst"},
       {Args({"--by", "ri"}), "needs --ri"},
       {Args({"--ri", "1k"}), "--ri goes with --by ri"},
@@ -75,7 +82,11 @@ TEST(DesignOptions, BadInputSaysWhat) {
       {Args({"--eseries", "E24"}), "missing --from"},
       {Args({"--eseries", "E24", "--from", "10", "--to", "1M", "rset.in"}), "not both"},
       {Args({"a.in", "b.in"}), "more than one catalogue"},
-      {Args({"--max-current", "5 A"}), "unknown unit"},
+      {Args({"--max-current", "5 V"}), "--max-current '5 V': not a current"},
+      {Args({"--max-spread", "1k"}), "--max-spread '1k': not a percentage"},
+      // Forty digits at a float's smallest values: more than an exact decimal holds.
+      {Question("12", "1.234567890123456789012345678901234567890e-38", "1", "1k", "1k", "1"),
+       "--vout '1.234567890123456789012345678901234567890e-38': more digits than an exact"},
       {Args({"--parallel=yes"}), "takes no value"},
   };
   for (const auto& c : cases) {
