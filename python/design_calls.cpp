@@ -48,7 +48,8 @@ py::object Significant(double value) {
 py::tuple CatalogueTuple(const design::TdesignCatalogue& catalogue) {
   py::list values;
   for (std::int32_t k = 0; k < catalogue.singles->count; ++k) {
-    values.append(catalogue.singles->cells[k].value);
+    // The name is the value's digits; the float may round a large one.
+    values.append(py::int_(py::str(std::string(catalogue.singles->cells[k].name))));
   }
   py::list remarks;
   for (const std::string& remark : catalogue.remarks) remarks.append(Text(remark));

@@ -1,6 +1,7 @@
 // merantok._merantok: the extension the package merantok is written over.
 // It calls the libraries and the tools' own option parsers, so that every
 // number, message and byte is the command line's.
+#include <malloc.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -20,6 +21,10 @@
 namespace merantok::python {
 
 namespace {
+
+// Below glibc's largest dynamic threshold (32 MiB) and well above what
+// Python's own objects take.
+constexpr int kFreshPagesFrom = 4 << 20;
 
 // The program's console and report bytes and its exit status, run in memory
 // with the fast engine, as the program file "merantok" (which fatal messages
@@ -79,6 +84,11 @@ PYBIND11_MODULE(_merantok, module) {
   if (printed == nullptr) throw py::error_already_set();
   module.add_object("PrintedFloat", py::reinterpret_steal<py::object>(printed));
   TsignalWatch::FindMainThread();
+  // Every design takes element tables of many megabytes with calloc. Once
+  // the first is freed, glibc raises its mmap threshold above them and
+  // clears each later one by hand, a quarter of a millisecond a table; a
+  // fixed threshold keeps them in fresh pages, which come zeroed.
+  mallopt(M_MMAP_THRESHOLD, kFreshPagesFrom);
   module.attr("version") = std::string(merantok::kVersion);
   module.def("set_classes", &SetClasses, py::arg("design"), py::arg("configuration"),
              py::arg("catalogue_error"), "The package's record and error classes.");

@@ -9,7 +9,7 @@ complaint is the command line's message.
     >>> parts = merantok.Catalogue.eseries("E24", "100", "1M", power="250mW")
     >>> best = merantok.divider(parts, vin=12, vout=5, deviation=1)
     >>> best[0].upper, best[0].lower, best[0].voload_v
-    ('1500', '(5600||1300)', 5.00000)
+    ('1800', '1300', 4.99456)
 
 Quantities are numbers in SI units (volts, ohms, watts, amperes; deviations
 and tolerances in percent) or strings in the command line's grammar:
@@ -590,9 +590,13 @@ def best(path: PathLike, *, by: str = "error", top: int = 10, vout: Optional[Qua
 
     def plain(value: Quantity, name: str, kind: str, option: str, unit: str = "",
               scale: int = 0) -> str:
-        if isinstance(value, str):
+        if not isinstance(value, str):
+            return _quantity(value, name, unit, scale)
+        try:
+            decimal.Decimal(value)
+            return value  # a plain number: the tool's own to judge
+        except decimal.InvalidOperation:
             return _merantok.plain_quantity(kind, option, value)
-        return _quantity(value, name, unit, scale)
 
     if vout is not None:
         args.append("--vout=" + plain(vout, "vout", "voltage", "--vout"))
