@@ -374,10 +374,10 @@ class Diagnosis:
     accepted: int
     rejected: "dict[str, int]"
     near_misses: Tuple[NearMiss, ...]
-    _text: str = dataclasses.field(repr=False, compare=False)
+    _answer: Any = dataclasses.field(repr=False, compare=False)
 
     def __str__(self) -> str:
-        text = self._text
+        text = self._answer.form("diagnosis")
         if self.near_misses:
             text += "what would let each pass:\n" + "".join(
                 f"  UpperR{miss.upper} LowerR{miss.lower}: {miss.passes_with()}\n"
@@ -399,15 +399,18 @@ class Designs(list):
         self.elements: int = answer.elements
         self.combinations: int = answer.combinations
         self.evaluated: int = answer.evaluated
-        self.question = Question(*answer.question())
         self.diagnosis: Optional[Diagnosis] = None
         found = answer.diagnosis()
         if found is not None:
             accepted, rejected, near = found
             vout = float(self.question.vout_v)
             misses = tuple(NearMiss(*miss, *_pass(miss[2], miss[3], vout)) for miss in near)
-            self.diagnosis = Diagnosis(self.combinations, accepted, dict(rejected), misses,
-                                       answer.form("diagnosis"))
+            self.diagnosis = Diagnosis(self.combinations, accepted, dict(rejected), misses, answer)
+
+    @property
+    def question(self) -> Question:
+        """The question and limits the search used, as ``--json``'s ``design``."""
+        return Question(*self._answer.question())
 
     def form(self, form: str = "table") -> str:
         """The answer as ``merantok-design`` prints it: ``table``, ``lines``,
