@@ -114,16 +114,20 @@ int RunSequence(Console& console, char decimal_separator, SearchEngine search_en
 
 int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine,
                 TrunTables& tables) {
-  Trun run(tables);
   std::unique_ptr<OutStream> report = CreateReport();
-  std::unique_ptr<InStream> rset = OpenResistorSet();
+  return RunSequence(console, OpenResistorSet(), *report, decimal_separator, search_engine, tables);
+}
+
+int RunSequence(Console& console, std::unique_ptr<InStream> rset, OutStream& report,
+                char decimal_separator, SearchEngine search_engine, TrunTables& tables) {
+  Trun run(tables);
   run.MainTable = &Fresh(tables.MainTable);
 
   console.Line(">");
   console.Line("--- MERANTOK RESOLVER ---");
   console.Line("READING:");
   ReadResistorSet(*rset, *run.MainTable, run.limits, decimal_separator, console,
-                  [&report](std::string_view remark) { WriteRemarkLine(*report, remark); });
+                  [&report](std::string_view remark) { WriteRemarkLine(report, remark); });
   rset.reset();
   ShowCount(console, "NUMBER OF DEVICES:", run.MainTable->count);
 
@@ -134,13 +138,13 @@ int RunSequence(Console& console, char decimal_separator, SearchEngine search_en
     ShowCount(console, "NUMBER OF PARALLELs AND SINGLEs:", run.MainTable->count);
     console.Line("TYPE \"0\" value whenever you want to QUIT");
     if (AskDesignValues(console, run.design)) {
-      WriteReportHeader(*report, run.design);
-      run.Found = search_engine(*run.MainTable, Tsearch{run.design, run.limits}, console, *report);
+      WriteReportHeader(report, run.design);
+      run.Found = search_engine(*run.MainTable, Tsearch{run.design, run.limits}, console, report);
     }
   }
 
-  Summarize(console, *report, run);
-  report->Close();
+  Summarize(console, report, run);
+  report.Close();
   console.Line("merantok: done, results in rcon.txt");
   return 0;
 }

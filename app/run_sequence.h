@@ -6,6 +6,7 @@
 
 #include "catalogue/element_table.h"
 #include "host/console.h"
+#include "host/in_stream.h"
 #include "host/out_stream.h"
 #include "resolver/divider.h"
 
@@ -29,5 +30,12 @@ struct TrunTables {
 };
 int RunSequence(Console& console, char decimal_separator, SearchEngine search_engine,
                 TrunTables& tables);
+
+// The same run on streams of the caller's in place of the working
+// directory's files: `rset` is read as rset.in, and released once read;
+// `report` is written as rcon.txt. The Python package runs the program so, in
+// memory.
+int RunSequence(Console& console, std::unique_ptr<InStream> rset, OutStream& report,
+                char decimal_separator, SearchEngine search_engine, TrunTables& tables);
 
 }  // namespace merantok

@@ -84,8 +84,8 @@ TrankedRow RowOf(const TdesignJob& job, const Tfound& found, int rank) {
   return row;
 }
 
-TdiagnosisRows DiagnosisOf(const TdesignJob& job) {
-  const Tdiagnosis diagnosis = Diagnose(job.legs, job.search);
+TdiagnosisRows DiagnosisOf(const TdesignJob& job, Tstop* stop) {
+  const Tdiagnosis diagnosis = Diagnose(job.legs, job.search, stop);
   TdiagnosisRows rows;
   std::copy(std::begin(diagnosis.rejected), std::end(diagnosis.rejected), rows.rejected);
   rows.accepted = diagnosis.accepted;
@@ -121,18 +121,18 @@ TdesignJob PrepareDesign(const TdesignRequest& request) {
   return {std::move(catalogue), std::move(legs), search, request.criteria, request.top};
 }
 
-TdesignAnswer AnswerDesign(const TdesignJob& job) {
+TdesignAnswer AnswerDesign(const TdesignJob& job, Tstop* stop) {
   TdesignAnswer answer;
   answer.key = job.criteria.key;
   answer.top = job.top;
   answer.elements = job.legs.Count();
   answer.combinations = answer.elements * answer.elements;
   const std::vector<Tfound> best =
-      SearchBest(job.legs, job.search, job.criteria, job.top, &answer.searched);
+      SearchBest(job.legs, job.search, job.criteria, job.top, &answer.searched, stop);
   answer.question = QuestionOf(job.search);
   int rank = 0;
   for (const Tfound& found : best) answer.ranked.push_back(RowOf(job, found, ++rank));
-  if (best.empty()) answer.diagnosis = DiagnosisOf(job);
+  if (best.empty()) answer.diagnosis = DiagnosisOf(job, stop);
   return answer;
 }
 

@@ -15,6 +15,7 @@
 #include "design/catalogue_text.h"
 #include "design/legs.h"
 #include "design/ranked_search.h"
+#include "design/stop.h"
 #include "ranking/ranking.h"
 #include "resolver/divider.h"
 
@@ -109,8 +110,8 @@ struct TdesignAnswer {
 
 // The ranked search over the job and its records. EDesignInput for a design
 // that leaves every combination to be tried on too many elements; EFatal
-// where the program's arithmetic faults.
-TdesignAnswer AnswerDesign(const TdesignJob& job);
+// where the program's arithmetic faults; EDesignStopped when `stop` says so.
+TdesignAnswer AnswerDesign(const TdesignJob& job, Tstop* stop = nullptr);
 
 // Both steps at once, for a caller that writes no full report.
 TdesignAnswer AnswerDesign(const TdesignRequest& request);

@@ -129,9 +129,9 @@ std::string_view LimitName(Tlimit limit) { return TextOf(limit).name; }
 std::string_view LimitWords(Tlimit limit) { return TextOf(limit).words; }
 std::string_view LimitUnit(Tlimit limit) { return TextOf(limit).unit; }
 
-Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search) {
+Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop) {
   fast::Tscreen screen = fast::PlanScreen(legs.table, search);
-  if (!screen.active) return DiagnosePlain(legs, search);
+  if (!screen.active) return DiagnosePlain(legs, search, stop);
   // Only the voltage tests may decide a count unseen: they come first.
   screen.RiHigh = std::numeric_limits<Ext>::infinity();
   screen.RiLow = -std::numeric_limits<Ext>::infinity();
@@ -169,15 +169,17 @@ Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search) {
       const Tmeasured m = collector.Take(i, screen.sorted_index[p], false);
       if (!collector.MayBeNear((m.Vo - high) / high)) break;
     }
+    Step(stop, 1 + static_cast<std::uint64_t>(window.last - below));
   }
   return collector.Done();
 }
 
-Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search) {
+Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search, Tstop* stop) {
   Tcollector collector(legs, search);
   const std::int32_t n = legs.Count();
   for (std::int32_t i = 0; i < n; ++i) {
     for (std::int32_t j = 0; j < n; ++j) collector.Take(i, j, true);
+    Step(stop, static_cast<std::uint64_t>(n));
   }
   return collector.Done();
 }

@@ -10,6 +10,7 @@
 
 #include "catalogue/design.h"
 #include "design/legs.h"
+#include "design/stop.h"
 #include "resolver/divider.h"
 
 namespace merantok::design {
@@ -39,11 +40,12 @@ inline constexpr std::size_t kNearMisses = 5;
 // Counts every ordered combination once. The screening's window gives the
 // elements certainly rejected by a voltage test without evaluating them;
 // the rest, and a few just outside for the near misses, are measured with
-// the program's formulas.
-Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search);
+// the program's formulas. `stop`, when given, is asked now and then whether
+// to give the count up.
+Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop = nullptr);
 
 // The same from every combination measured, for tests.
-Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search);
+Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search, Tstop* stop = nullptr);
 
 // The unit of the quantity a limit tests: "V", "W" or "ohm".
 std::string_view LimitUnit(Tlimit limit);

@@ -563,7 +563,7 @@ std::string ConfigLine(const Tcell& upper, const Tcell& lower, const Tdivider& d
 
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
                                const report::Tcriteria& criteria, std::size_t top,
-                               TsearchCounts* counts) {
+                               TsearchCounts* counts, Tstop* stop) {
   TsearchCounts local;
   TsearchCounts& tally = counts ? *counts : local;
   const fast::Tscreen screen = fast::PlanScreen(legs.table, search);
@@ -579,12 +579,17 @@ std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
     // Nothing can be skipped safely: every combination, as the plain search.
     for (std::int32_t i = 0; i < n; ++i) {
       for (std::int32_t j = 0; j < n; ++j) list.Try(i, j);
+      Step(stop, static_cast<std::uint64_t>(n));
     }
     return list.Sorted();
   }
   const std::vector<TgroupOrder> orders = GroupOrders(legs, screen);
   Tsearcher searcher(legs, search, screen, criteria, list);
-  for (std::int32_t i = 0; i < n && !list.Settled(i); ++i) searcher.Upper(i, orders);
+  for (std::int32_t i = 0; i < n && !list.Settled(i); ++i) {
+    const std::uint64_t before = tally.evaluated;
+    searcher.Upper(i, orders);
+    Step(stop, 1 + tally.evaluated - before);
+  }
   return list.Sorted();
 }
 

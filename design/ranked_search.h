@@ -10,6 +10,7 @@
 
 #include "catalogue/design.h"
 #include "design/legs.h"
+#include "design/stop.h"
 #include "ranking/ranking.h"
 #include "report_line/report_reader.h"
 
@@ -40,9 +41,10 @@ struct TsearchCounts {
 
 // The `top` best accepted configurations that pass the filters, best first,
 // exactly as the report's ranking of the program's report orders them.
+// `stop`, when given, is asked now and then whether to give the search up.
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
                                const report::Tcriteria& criteria, std::size_t top,
-                               TsearchCounts* counts = nullptr);
+                               TsearchCounts* counts = nullptr, Tstop* stop = nullptr);
 
 // The same from every combination in report order, nothing skipped.
 std::vector<Tfound> SearchBestPlain(const Tlegs& legs, const Tsearch& search,

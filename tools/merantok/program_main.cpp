@@ -1,6 +1,8 @@
 #include "tools/merantok/program_main.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -29,6 +31,21 @@ int ShowText(const std::string& text) {
   return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
 
+// Runs the sequence; a fatal end leaves its text, line end included, in
+// `fatal` and gives status 1.
+int Guarded(const std::function<int()>& run, std::string_view module, std::string& fatal) {
+  try {
+    return run();
+  } catch (const EHalt& halt) {
+    fatal = halt.Line() + "\r\n";
+  } catch (const EFatal& error) {
+    fatal = FatalText(error, module);
+  } catch (const std::bad_alloc&) {
+    fatal = FatalText(EOutOfMemory("Out of memory", 0), module);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int ProgramMain(int argc, char** argv, SearchEngine search_engine) {
@@ -44,18 +61,36 @@ int ProgramMain(int argc, char** argv, SearchEngine search_engine) {
   OutStream out(os::StdOut(), false);
   InStream in(os::StdIn(), false, [&out] { out.Flush(); });
   Console console(in, out);
-  try {
-    const int status = RunSequence(console, os::DecimalSeparator(), search_engine);
-    out.Flush();
-    return status;
-  } catch (const EHalt& halt) {
-    ShowFatal(out, halt.Line() + "\r\n");
-  } catch (const EFatal& error) {
-    ShowFatal(out, FatalText(error, os::ModuleName(argv0)));
-  } catch (const std::bad_alloc&) {
-    ShowFatal(out, FatalText(EOutOfMemory("Out of memory", 0), os::ModuleName(argv0)));
-  }
-  return 1;
+  std::string fatal;
+  const int status = Guarded(
+      [&] {
+        const int ended = RunSequence(console, os::DecimalSeparator(), search_engine);
+        out.Flush();
+        return ended;
+      },
+      os::ModuleName(argv0), fatal);
+  if (!fatal.empty()) ShowFatal(out, fatal);
+  return status;
+}
+
+TprogramRun RunInMemory(std::string_view rset, std::string_view answers, char decimal_separator,
+                        SearchEngine search_engine, std::string_view module) {
+  OutStream screen;
+  OutStream report;
+  InStream keyboard(answers);
+  Console console(keyboard, screen);
+  TrunTables tables;
+  std::string fatal;
+  TprogramRun run;
+  run.status = Guarded(
+      [&] {
+        return RunSequence(console, std::make_unique<InStream>(rset), report, decimal_separator,
+                           search_engine, tables);
+      },
+      module, fatal);
+  run.console = std::string(screen.Collected()) + fatal;
+  run.report = std::string(report.Collected());
+  return run;
 }
 
 }  // namespace merantok
