@@ -302,18 +302,18 @@ class TfeedbackJob {
     double least = -kInfinity;
     if (q_.key == TfeedbackKey::kCurrent) return o.current;
     if (q_.key != TfeedbackKey::kWorst) {
-      if (o.sense != 0) least = side * o.sense * nominal - kJobMargin * Scale(v, o);
+      if (o.sense != 0) least = side * o.sense * nominal - kKeyMargin * Scale(v, o);
       return least;
     }
     // worst_high - wanted and wanted - worst_low are each at most the key;
     // so is the nominal distance, the nominal lying between them.
-    if (o.high_sense == side) least = High(v, o) - wanted - kJobMargin * HighScale(v, o);
+    if (o.high_sense == side) least = High(v, o) - wanted - kKeyMargin * HighScale(v, o);
     if (o.low_sense == -side) {
-      least = std::max(least, wanted - Low(v, o) - kJobMargin * LowScale(v, o));
+      least = std::max(least, wanted - Low(v, o) - kKeyMargin * LowScale(v, o));
     }
     if (o.sense != 0) {
       const double all = Scale(v, o) + HighScale(v, o) + LowScale(v, o);
-      least = std::max(least, side * o.sense * nominal - kJobMargin * all);
+      least = std::max(least, side * o.sense * nominal - kKeyMargin * all);
     }
     return least;
   }

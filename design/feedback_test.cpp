@@ -232,10 +232,15 @@ TEST(Feedback, PrunedEqualsPlain) {
 }
 
 TEST(Feedback, PassesOverMostDesigns) {
+  const Tlegs legs = AllLegs(job_test::SpreadValues(36));
   TfeedbackRequest q = Question();
   q.deviation = 0.01f;
   q.Ipin_max = 50e-9f;
-  job_test::ExpectPassesOverMost(AllLegs(job_test::SpreadValues(36)), q, kKeys, kEntries, Stored);
+  job_test::ExpectPassesOverMost(legs, q, kKeys, kEntries, Stored);
+  // A worst-case window narrower than the 1 % parts spread the output, so
+  // that only designs off the middle miss it on one side alone.
+  q.worst_within = 0.008f;
+  job_test::ExpectLargerDiagnosisEqualsPlain(legs, q, kEntries);
 }
 
 // An adjustable regulator: 1.25 V between the output and the adjust pin

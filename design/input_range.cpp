@@ -150,9 +150,9 @@ class TinputRangeJob {
   double OuterLeast(const TinputRangeOuter& o) const {
     switch (q_.key) {
       case TinputRangeKey::kCurrent:
-        return Current(most_, o) * (1 - kJobMargin);
+        return Current(most_, o) * (1 - kKeyMargin);
       case TinputRangeKey::kRi:
-        return Ri(least_, o) * (1 - kJobMargin);
+        return Ri(least_, o) * (1 - kKeyMargin);
       default:
         return -kInfinity;
     }
@@ -218,11 +218,11 @@ class TinputRangeJob {
     switch (q_.key) {
       case TinputRangeKey::kError:
       case TinputRangeKey::kParts:
-        return Nominal(v, o) * (1 - kJobMargin) - full_;
+        return Nominal(v, o) * (1 - kKeyMargin) - full_;
       case TinputRangeKey::kWorst:
-        return High(v, o) * (1 - kJobMargin) - full_;
+        return High(v, o) * (1 - kKeyMargin) - full_;
       case TinputRangeKey::kRi:
-        return Ri(v, o) * (1 - kJobMargin);
+        return Ri(v, o) * (1 - kKeyMargin);
       case TinputRangeKey::kCurrent:
         break;
     }
@@ -232,11 +232,11 @@ class TinputRangeJob {
     switch (q_.key) {
       case TinputRangeKey::kError:
       case TinputRangeKey::kParts:
-        return full_ - Nominal(v, o) * (1 + kJobMargin);
+        return full_ - Nominal(v, o) * (1 + kKeyMargin);
       case TinputRangeKey::kWorst:
-        return full_ - Low(v, o) * (1 + kJobMargin);
+        return full_ - Low(v, o) * (1 + kKeyMargin);
       case TinputRangeKey::kCurrent:
-        return Current(v, o) * (1 - kJobMargin);
+        return Current(v, o) * (1 - kKeyMargin);
       case TinputRangeKey::kRi:
         break;
     }

@@ -204,10 +204,14 @@ TEST(InputRange, PrunedEqualsPlain) {
 }
 
 TEST(InputRange, PassesOverMostDesigns) {
+  const Tlegs legs = AllLegs(job_test::SpreadValues(36));
   TinputRangeRequest q = Question();
   q.deviation = 0.02f;
   q.Rload = 1e6f;
-  job_test::ExpectPassesOverMost(AllLegs(job_test::SpreadValues(36)), q, kKeys, kEntries, Stored);
+  job_test::ExpectPassesOverMost(legs, q, kKeys, kEntries, Stored);
+  // Less room below full scale than the worst case takes.
+  q.deviation = 0.005f;
+  job_test::ExpectLargerDiagnosisEqualsPlain(legs, q, kEntries);
 }
 
 // 27 k over 10 k into an ADC of 100 k: the load takes the lower element's

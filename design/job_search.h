@@ -47,9 +47,15 @@
 
 namespace merantok::design {
 
-// The share of its scale by which an estimate must clear an edge or a bound
-// to be trusted: 2^5 times the largest error a stored quantity carries.
-inline constexpr double kJobMargin = 0x1p-16;
+// The share of its scale by which an estimate must clear an edge to be
+// trusted: four times the largest error a stored quantity carries. Looser,
+// a quantity that barely moves with the inner element (an output held by a
+// heavy load) leaves thousands of elements to measure at each edge.
+inline constexpr double kJobMargin = 0x1p-19;
+// The share of its scale by which a key's lower bound is taken below its
+// estimate: twice the largest error a stored quantity carries, near the
+// divider job's walk's.
+inline constexpr double kKeyMargin = 0x1p-20;
 // The least share of its terms' scale a slope must have for its sign to be
 // taken as known: far above the estimate's roundings, and steep enough that
 // the quantity outgrows the stored error's growth along the elements.
@@ -57,6 +63,9 @@ inline constexpr double kSlopeShare = 0x1p-12;
 // The most elements beyond a certain edge measured for near misses while
 // fewer than kNearMisses are known.
 inline constexpr std::int32_t kJobNeighbours = 64;
+// The stretches whose near misses are looked for nearest first; should the
+// nearest misses lie beyond them, every stretch is walked.
+inline constexpr std::size_t kJobWalks = 4096;
 
 // The legs in value order: every cell together (the outer elements' order)
 // and each group apart (the inner elements' windows). Equal values keep
@@ -209,8 +218,13 @@ class TnearList {
   bool Full() const { return misses_.size() == kNearMisses; }
   // Whether a miss by this much may still be among the nearest.
   bool MayBeNear(double excess) const { return !Full() || excess <= misses_.back().excess; }
+  // A design offered again (the diagnosis may walk a stretch twice) is
+  // kept once.
   void Offer(const Tmiss& miss) {
     if (Full() && !Nearer(miss, misses_.back())) return;
+    for (const Tmiss& kept : misses_) {
+      if (kept.design.upper == miss.design.upper && kept.design.lower == miss.design.lower) return;
+    }
     misses_.insert(std::upper_bound(misses_.begin(), misses_.end(), miss, Nearer), miss);
     if (misses_.size() > kNearMisses) misses_.pop_back();
   }
@@ -337,11 +351,20 @@ class Tscan {
         continue;
       }
       for (int g = 0; g < kGroups; ++g) {
-        if (Size(g) > 0) Count(outer, g, result, near);
+        if (Size(g) > 0) Count(outer, cell, g, &result, near);
       }
     }
-    // Nearest first: each is a miss only with an inner element that passes
-    // everything else, so only its window is measured.
+    // The stretches counted at once, nearest first.
+    std::sort(walks_.begin(), walks_.end(), Nearer);
+    for (const Twalk& walk : walks_) {
+      if (!near.MayBeNear(walk.least)) break;
+      const Touter outer = job_.Outer(walk.cell);
+      job_.Monotone(outer, monotone_);
+      Neighbours(outer, walk.group, monotone_[walk.monotone], walk.begin, walk.end, near);
+    }
+    // Each outer element that misses by its own limit is a miss only with
+    // an inner element that passes everything else: only its window is
+    // measured, nearest first.
     std::sort(outer_misses.begin(), outer_misses.end());
     for (const auto& [excess, cell] : outer_misses) {
       if (!near.MayBeNear(excess)) break;
@@ -350,6 +373,18 @@ class Tscan {
       for (int g = 0; g < kGroups; ++g) {
         const auto [first, last] = Window(outer, g, count);
         for (std::int32_t p = first; p < last; ++p) Take(outer, g, p, false, result, near);
+      }
+    }
+    // The stretches passed over may still hold nearer misses: every one is
+    // walked, found again as the count found it.
+    if (near.MayBeNear(passed_over_)) {
+      hints_ = {};
+      for (std::int32_t cell : order_.all) {
+        const Touter outer = job_.Outer(cell);
+        if (job_.OuterFailed(outer) != 0) continue;
+        for (int g = 0; g < kGroups; ++g) {
+          if (Size(g) > 0) Count(outer, cell, g, nullptr, near);
+        }
       }
     }
     result.near_misses = near.Done();
@@ -454,9 +489,11 @@ class Tscan {
 
   // Counts every design of one outer element and one group: the stretches
   // that a monotone limit certainly rejects first at once, the rest one by
-  // one; and looks for near misses at the edges of the stretches counted at
-  // once.
-  void Count(const Touter& outer, int g, Tdiagnosed& result, TnearList<Tmiss>& near) {
+  // one; and keeps the stretches counted at once that may hold near misses,
+  // for walking them nearest first. Without a result, only walks every such
+  // stretch.
+  void Count(const Touter& outer, std::int32_t cell, int g, Tdiagnosed* result,
+             TnearList<Tmiss>& near) {
     const std::int32_t size = Size(g);
     const int count = job_.Monotone(outer, monotone_);
     std::array<Tzones, kJobSlots> zones;
@@ -490,28 +527,71 @@ class Tscan {
         }
       }
       if (zone != Tzone::kFail) {
-        for (std::int32_t p = begin; p < end; ++p) Take(outer, g, p, true, result, near);
+        if (!result) continue;
+        for (std::int32_t p = begin; p < end; ++p) Take(outer, g, p, true, *result, near);
         continue;
       }
-      result.rejected[zones[decisive].limit] += static_cast<std::uint64_t>(end - begin);
-      if (failing == 1) Neighbours(outer, g, monotone_[decisive], begin, end, result, near);
+      if (result)
+        result->rejected[zones[decisive].limit] += static_cast<std::uint64_t>(end - begin);
+      if (failing != 1) continue;
+      if (!result) {
+        Neighbours(outer, g, monotone_[decisive], begin, end, near);
+        continue;
+      }
+      const TjobMonotone& m = monotone_[decisive];
+      const std::int32_t from = m.sense > 0 ? begin : end - 1;
+      Keep({LeastExcess(outer, g, m, from), cell, g, decisive, begin, end});
     }
+  }
+
+  // A stretch that one monotone limit certainly rejects and no other, and
+  // the least excess at its edge.
+  struct Twalk {
+    double least;
+    std::int32_t cell;
+    int group, monotone;
+    std::int32_t begin, end;
+  };
+  static bool Nearer(const Twalk& a, const Twalk& b) { return a.least < b.least; }
+
+  // Keeps the kJobWalks nearest stretches, and how near the nearest passed
+  // over lies.
+  void Keep(const Twalk& walk) {
+    if (walks_.size() < kJobWalks) {
+      walks_.push_back(walk);
+      std::push_heap(walks_.begin(), walks_.end(), Nearer);
+      return;
+    }
+    if (!(walk.least < walks_.front().least)) {
+      passed_over_ = std::min(passed_over_, walk.least);
+      return;
+    }
+    passed_over_ = std::min(passed_over_, walks_.front().least);
+    std::pop_heap(walks_.begin(), walks_.end(), Nearer);
+    walks_.back() = walk;
+    std::push_heap(walks_.begin(), walks_.end(), Nearer);
+  }
+
+  // How far beyond the limit the element at p lies at the least.
+  double LeastExcess(const Touter& outer, int g, const TjobMonotone& m, std::int32_t p) const {
+    const TjobGap gap = job_.Gap(outer, g, m.slot, order_.values[g][p]);
+    const double beyond = gap.least - kJobMargin * gap.scale;
+    return m.threshold != 0 ? beyond / std::fabs(m.threshold) : beyond;
   }
 
   // The near misses of a stretch that one monotone limit certainly rejects
   // and no other: from its edge outward, while a miss may still be near.
   void Neighbours(const Touter& outer, int g, const TjobMonotone& m, std::int32_t begin,
-                  std::int32_t end, Tdiagnosed& result, TnearList<Tmiss>& near) {
-    const float* values = order_.values[g].data();
+                  std::int32_t end, TnearList<Tmiss>& near) {
     const std::int32_t step = m.sense > 0 ? 1 : -1;
     const std::int32_t from = m.sense > 0 ? begin : end - 1;
     for (std::int32_t p = from, taken = 0; p >= begin && p < end; p += step, ++taken) {
       if (!near.Full() && taken >= kJobNeighbours) break;
-      const TjobGap gap = job_.Gap(outer, g, m.slot, values[p]);
-      const double beyond = gap.least - kJobMargin * gap.scale;
-      const double least = m.threshold != 0 ? beyond / std::fabs(m.threshold) : beyond;
-      if (!near.MayBeNear(least)) break;
-      Take(outer, g, p, false, result, near);
+      if (!near.MayBeNear(LeastExcess(outer, g, m, p))) break;
+      unsigned failed = 0;
+      const Trecord design = job_.Measure(outer, order_.cells[g][p], failed);
+      if (std::has_single_bit(failed))
+        near.Offer(job_.Near(outer, design, std::countr_zero(failed)));
     }
   }
 
@@ -522,6 +602,8 @@ class Tscan {
   // Where each group's zone edges lay for the outer element before: the
   // outer elements come in value order, so the edges move little.
   std::array<std::array<std::array<std::int32_t, 2>, kJobSlots>, kGroups> hints_{};
+  std::vector<Twalk> walks_;  // a heap, the farthest on top
+  double passed_over_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace job

@@ -310,6 +310,18 @@ void ExpectPassesOverMost(const Tlegs& legs, Tquestion q, const std::vector<Tkey
   }
 }
 
+// On a catalogue of some size, where more stretches may hold near misses
+// than the diagnosis walks nearest first, it still counts and finds what
+// measuring every design finds.
+template <class Tquestion, class Tresult, class Tdiagnosed>
+void ExpectLargerDiagnosisEqualsPlain(const Tlegs& legs, const Tquestion& q,
+                                      const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries) {
+  const Tdiagnosed plain = entries.diagnose_plain(legs, q);
+  ASSERT_EQ(plain.accepted, 0u);
+  ASSERT_EQ(plain.near_misses.size(), kNearMisses);
+  ExpectSameDiagnosis(entries.diagnose(legs, q), plain);
+}
+
 // A question nothing passes, made by `ask` from a job's usual one, and the
 // limits its nearest miss may fail.
 template <class Tquestion, class Tlimit>
