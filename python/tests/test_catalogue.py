@@ -82,7 +82,8 @@ def test_a_series_that_cannot_be_made_raises_the_command_lines_message(programs,
                              "--load", "100k", "--ri-min", "100", "--ri-max", "10k")
     with pytest.raises(ValueError) as raised:
         merantok.Catalogue.eseries(series, low, high)
-    assert "merantok-design: " + str(raised.value) == err.decode().strip()
+    # The command line's complaint, without the "Try" line that follows it.
+    assert "merantok-design: " + str(raised.value) == err.decode().splitlines()[0]
 
 
 def test_a_missing_file_raises_file_not_found(tmp_path):

@@ -164,7 +164,7 @@ BAD = [
     ({"ri_wanted": "1k"}, ["--ri", "1k"]),
     ({"top": 0}, ["--top", "0"]),
     ({"top": 1001}, ["--top", "1001"]),
-    ({"max_current": "5 A"}, ["--max-current", "5 A"]),
+    ({"max_current": "5 V"}, ["--max-current", "5 V"]),
     ({"max_spread": "1 V"}, ["--max-spread", "1 V"]),
 ]
 

@@ -43,8 +43,8 @@ def test_power_in_watts_or_with_its_unit(power):
 
 
 @pytest.mark.parametrize("kwargs,message", [
-    ({"load": "4k7 volts"}, "--load '4k7 volts': not a resistance; write it as 4700, 4k7, 4.7k, 1M or 220R"),
-    ({"vin": "12 A"}, "--vin '12 A': volts: a number, or a number and V"),
+    ({"load": "4k7 volts"}, "--load '4k7 volts': not a resistance; write it as 4700, 4k7, 4.7k, 1M, 220R or 2.2kΩ"),
+    ({"vin": "12 A"}, "--vin '12 A': not a voltage; write volts: 12, 3.3V or 250mV"),
     ({"vin": float("nan")}, "vin nan: not a number"),
     ({"load": float("inf")}, "load inf: not a number"),
     ({"vin": -12}, "--vin '-12': must be above 0"),
@@ -55,9 +55,11 @@ def test_a_quantity_that_is_none_raises_value_error(kwargs, message):
     assert str(raised.value) == message
 
 
-def test_a_power_without_its_unit_is_refused_as_text_and_taken_in_watts_as_a_number():
-    with pytest.raises(ValueError, match="give a unit: 250mW or 0.25W"):
-        merantok.Catalogue.from_text("1000\r\n", power="250")
+def test_a_bare_power_is_milliwatts_as_text_and_watts_as_a_number():
+    # Text follows the command line: bare milliwatts, and below 1 probably watts.
+    assert merantok.Catalogue.from_text("1000\r\n", power="250").power_w == 0.25
+    with pytest.raises(ValueError, match="probably meant in watts: write --power 250mW"):
+        merantok.Catalogue.from_text("1000\r\n", power="0.25")
     assert merantok.Catalogue.from_text("1000\r\n", power=250).power_w == 250
 
 
