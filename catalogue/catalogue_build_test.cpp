@@ -154,7 +154,7 @@ TEST(RenderCatalogue, ReadsBackThroughTheProgramsReader) {
       {"--series", "E12", "--from", "10", "--to", "1M", "--tolerance", "5"},
       {"--series", "E24", "--decades", "1-8", "--power", "125", "--tolerance", "0.25"},
       {"--series", "E48", "--decades", "2-8", "--power", "62.5"},
-      {"--series", "E96", "--from", "100", "--to", "2147483647", "--power", "0.125"},
+      {"--series", "E96", "--from", "100", "--to", "2147483647", "--power", "0.125mW"},
       {"--series", "E192", "--decades", "2-8", "--power", "3000", "--tolerance", "0.05"},
       {"--log", "490697", "--from", "1", "--to", "2147483647", "--tolerance", "12.5"},
   };

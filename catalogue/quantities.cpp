@@ -2,22 +2,23 @@
 
 #include <algorithm>
 
+#include "quantity/quantity.h"
+
 namespace merantok::maker {
 
 namespace {
 
-// Integer digits beyond this can only overflow the result.
-constexpr std::size_t kMaxIntegerDigits = 12;
+using quantity::Tscanned;
+
 // The largest float is below 10^39: more zeros than that say nothing more.
 constexpr std::int64_t kMaxWrittenZeros = 45;
+// Thousandths below 10^12: a limit of at most nine whole digits.
+constexpr std::size_t kMaxThousandthsDigits = 12;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos;
-  return text.substr(start, pos - start);
-}
+// The catalogue tool's words for the resistances it takes.
+constexpr quantity::Tkind kWholeOhms = {
+    quantity::Tunit::kOhm, "a resistance",
+    "write whole ohms with an optional k, M or G (470, 4.7k, 4k7, 1M)", "kMG", true};
 
 std::int64_t DigitsValue(std::string_view digits) {
   std::int64_t value = 0;
@@ -25,33 +26,26 @@ std::int64_t DigitsValue(std::string_view digits) {
   return value;
 }
 
-std::string_view WithoutTrailingZeros(std::string_view digits) {
-  while (!digits.empty() && digits.back() == '0') digits.remove_suffix(1);
-  return digits;
-}
-
-std::int64_t Multiplier(char suffix) {
-  switch (suffix) {
-    case 'k':
-    case 'K':
-      return 1000;
-    case 'M':
-      return 1000000;
-    case 'G':
-      return 1000000000;
-    default:
-      return 0;
+// digits x 10^exponent as a whole number; false where it is not whole.
+// `exponent` is at least -digits.size() and the result fits `max_digits`.
+bool Whole(std::string digits, int exponent, std::size_t max_digits, std::int64_t& value,
+           bool& too_large) {
+  too_large = false;
+  if (digits == "0") {
+    value = 0;
+    return true;
   }
-}
-
-std::string Quoted(std::string_view option, std::string_view text) {
-  return std::string(option) + " '" + std::string(text) + "'";
-}
-
-[[noreturn]] void NotOhms(std::string_view option, std::string_view text) {
-  throw EUsage(Quoted(option, text) +
-               ": not a resistance; write whole ohms with an optional k, M or G "
-               "(470, 4.7k, 4k7, 1M)");
+  for (; exponent < 0; ++exponent) {
+    if (digits.back() != '0') return false;
+    digits.pop_back();
+  }
+  if (digits.size() + static_cast<std::size_t>(exponent) > max_digits) {
+    too_large = true;
+    return true;
+  }
+  value = DigitsValue(digits);
+  for (int k = 0; k < exponent; ++k) value *= 10;
+  return true;
 }
 
 // value / unit exactly, unit a power of ten, without trailing zeros.
@@ -67,80 +61,55 @@ std::string Scaled(std::int64_t value, std::int64_t unit) {
   return text;
 }
 
+// The quantity counted in units of 10^exponent, in thousandths.
+std::int64_t Thousandths(const Tscanned& q, int exponent) {
+  if (q.Zero()) return 0;
+  if (static_cast<long>(q.digits.size()) + exponent + 3 >
+      static_cast<long>(kMaxThousandthsDigits)) {
+    quantity::Refuse(q, "too large");
+  }
+  if (static_cast<long>(q.digits.size()) + exponent + 3 <= 0) {
+    quantity::Refuse(q, "more than three decimals");
+  }
+  std::int64_t value = 0;
+  bool too_large = false;
+  if (!Whole(q.digits, exponent + 3, kMaxThousandthsDigits, value, too_large)) {
+    quantity::Refuse(q, "more than three decimals");
+  }
+  if (too_large) quantity::Refuse(q, "too large");
+  return value;
+}
+
 }  // namespace
 
 std::int64_t ParseOhms(std::string_view option, std::string_view text) {
-  std::size_t pos = 0;
-  const std::string_view integer = TakeDigits(text, pos);
-  std::string_view fraction;
-  std::int64_t multiplier = 1;
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    fraction = TakeDigits(text, pos);
-    if (integer.empty() && fraction.empty()) NotOhms(option, text);
-    if (pos < text.size()) multiplier = Multiplier(text[pos++]);
-  } else if (integer.empty()) {
-    NotOhms(option, text);
-  } else if (pos < text.size()) {
-    // "4k7": the suffix stands where the decimal point would.
-    multiplier = Multiplier(text[pos++]);
-    fraction = TakeDigits(text, pos);
+  const Tscanned q = quantity::Read(option, text, kWholeOhms, quantity::Tsign::kAny);
+  if (q.negative) quantity::Refuse(q, "not a resistance; " + std::string(kWholeOhms.how));
+  const int exponent = quantity::ExponentIn(q, 0, 0);
+  if (q.Zero() || static_cast<long>(q.digits.size()) + exponent <= 0) {
+    quantity::Refuse(q, "below 1 ohm; a catalogue holds whole ohms only, so values start at 1");
   }
-  if (multiplier == 0 || pos != text.size()) NotOhms(option, text);
-
-  const std::string_view whole =
-      integer.substr(std::min(integer.find_first_not_of('0'), integer.size()));
-  fraction = WithoutTrailingZeros(fraction);
-  const std::string too_large = Quoted(option, text) + ": above " + std::to_string(kMaxOhms) +
-                                " ohms, the largest value a catalogue holds";
-  if (whole.size() > kMaxIntegerDigits) throw EUsage(too_large);
-
-  // The fraction scaled by the multiplier must come out whole.
-  std::int64_t scale = 1;
-  for (std::size_t i = 0; i < fraction.size() && scale <= multiplier; ++i) scale *= 10;
-  const bool below_one_ohm = whole.empty() && (fraction.empty() || scale > multiplier ||
-                                               DigitsValue(fraction) * (multiplier / scale) < 1);
-  if (below_one_ohm) {
-    throw EUsage(Quoted(option, text) +
-                 ": below 1 ohm; a catalogue holds whole ohms only, so values start at 1");
+  const std::string too_large =
+      "above " + std::to_string(kMaxOhms) + " ohms, the largest value a catalogue holds";
+  if (static_cast<long>(q.digits.size()) + exponent > 12) quantity::Refuse(q, too_large);
+  std::int64_t ohms = 0;
+  bool beyond = false;
+  if (!Whole(q.digits, exponent, 12, ohms, beyond)) {
+    quantity::Refuse(q, "not a whole number of ohms");
   }
-  if (scale > multiplier) {
-    throw EUsage(Quoted(option, text) + ": not a whole number of ohms");
-  }
-  const std::int64_t units = DigitsValue(whole);
-  if (units > kMaxOhms / multiplier) throw EUsage(too_large);
-  const std::int64_t ohms = units * multiplier + DigitsValue(fraction) * (multiplier / scale);
-  if (ohms > kMaxOhms) throw EUsage(too_large);
+  if (beyond || ohms > kMaxOhms) quantity::Refuse(q, too_large);
   return ohms;
 }
 
-std::int64_t ParseMilli(std::string_view option, std::string_view text) {
-  std::size_t pos = 0;
-  const std::string_view integer = TakeDigits(text, pos);
-  std::string_view fraction;
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    fraction = TakeDigits(text, pos);
-  }
-  if ((integer.empty() && fraction.empty()) || pos != text.size()) {
-    throw EUsage(Quoted(option, text) +
-                 ": not a number; write digits with an optional "
-                 "decimal point (250, 62.5)");
-  }
-  const std::string_view whole =
-      integer.substr(std::min(integer.find_first_not_of('0'), integer.size()));
-  fraction = WithoutTrailingZeros(fraction);
-  if (fraction.size() > 3) {
-    throw EUsage(Quoted(option, text) + ": more than three decimals");
-  }
-  if (whole.size() > 9) throw EUsage(Quoted(option, text) + ": too large");
-  std::int64_t milli = DigitsValue(whole) * 1000;
-  std::int64_t unit = 100;
-  for (char c : fraction) {
-    milli += (c - '0') * unit;
-    unit /= 10;
-  }
-  return milli;
+std::int64_t ParsePowerMilli(std::string_view option, std::string_view text) {
+  const Tscanned q = quantity::Read(option, text, quantity::kPower, quantity::Tsign::kNotNegative);
+  return Thousandths(q, quantity::MilliwattExponent(q));
+}
+
+std::int64_t ParsePercentMilli(std::string_view option, std::string_view text) {
+  const Tscanned q =
+      quantity::Read(option, text, quantity::kPercentage, quantity::Tsign::kNotNegative);
+  return Thousandths(q, q.exponent);
 }
 
 std::string FormatOhms(std::int64_t ohms) {

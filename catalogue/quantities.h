@@ -1,5 +1,6 @@
-// The quantities on the command line: resistances in whole ohms with k, M or
-// G suffixes, and milliwatts or percent with up to three decimals.
+// The catalogue tool's quantities, read in the one quantity grammar
+// (quantity/quantity.h): resistances in whole ohms, and milliwatts or percent
+// with up to three decimals.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,17 @@ using EUsage = cli::EUsage;
 // The program stores each value as a 32-bit signed integer.
 inline constexpr std::int64_t kMaxOhms = 2147483647;
 
-// "470", "4.7k", "4k7", "1M", "2G2": a whole number of ohms from 1 to kMaxOhms.
-// `option` names the flag in the error message.
+// "470", "4.7k", "4k7", "1M", "2G2", "220R", "10 kohm", "1e3": a whole number
+// of ohms from 1 to kMaxOhms. `option` names the flag in the error message.
 std::int64_t ParseOhms(std::string_view option, std::string_view text);
 
-// "250", "62.5", "0.125": in thousandths, at most three decimals.
-std::int64_t ParseMilli(std::string_view option, std::string_view text);
+// "250", "62.5mW", "0.25W": thousandths of a milliwatt, at most three
+// decimals of a milliwatt. A bare number is milliwatts, as on the P line;
+// below 1 it is refused as probably meant in watts.
+std::int64_t ParsePowerMilli(std::string_view option, std::string_view text);
+
+// "5", "0.5%": thousandths of a percent, at most three decimals.
+std::int64_t ParsePercentMilli(std::string_view option, std::string_view text);
 
 // 4700 as "4.7k", 1000000 as "1M", 470 as "470".
 std::string FormatOhms(std::int64_t ohms);

@@ -48,6 +48,12 @@ TEST(ParseOhms, AcceptedForms) {
       {"10.0", 10},
       {"10.", 10},
       {".5k", 500},
+      {"1 k", 1000},
+      {"1e3", 1000},
+      {"4.7e3", 4700},
+      {"220R", 220},
+      {"10 kohm", 10000},
+      {"2.2k\xCE\xA9", 2200},
   };
   for (const auto& [text, ohms] : cases) {
     EXPECT_EQ(ParseOhms("--from", text), ohms) << text;
@@ -63,12 +69,13 @@ TEST(ParseOhms, RejectedFormsSayWhy) {
       {".", "not a resistance"},
       {".k", "not a resistance"},
       {"1m", "not a resistance"},
-      {"1 k", "not a resistance"},
       {"1kk", "not a resistance"},
       {"4k7k", "not a resistance"},
       {"-10", "not a resistance"},
-      {"1e3", "not a resistance"},
+      {"5V", "not a resistance"},
+      {"none", "not a resistance"},
       {"0", "below 1 ohm"},
+      {"1e-3", "below 1 ohm"},
       {"0.5", "below 1 ohm"},
       {"0.0005k", "below 1 ohm"},
       {"0k", "below 1 ohm"},
@@ -77,6 +84,8 @@ TEST(ParseOhms, RejectedFormsSayWhy) {
       {"2.2G", "above 2147483647 ohms"},
       {"99999999999999999999", "above 2147483647 ohms"},
       {"9999999999G", "above 2147483647 ohms"},
+      {"1e400", "above 2147483647 ohms"},
+      {"4.7000001k", "not a whole number of ohms"},
   };
   for (const auto& [text, why] : cases) {
     const std::string error = ErrorOf([](std::string_view t) { ParseOhms("--to", t); }, text);
@@ -85,14 +94,50 @@ TEST(ParseOhms, RejectedFormsSayWhy) {
   }
 }
 
-TEST(ParseMilli, DecimalsUpToThree) {
-  const std::vector<std::pair<std::string_view, std::int64_t>> cases = {
-      {"250", 250000}, {"0", 0},     {"62.5", 62500},  {"0.125", 125},
-      {".5", 500},     {"5.", 5000}, {"1.2500", 1250}, {"999999999", 999999999000},
+TEST(ParsePowerAndPercent, ThousandthsUpToThreeDecimals) {
+  const std::vector<std::pair<std::string_view, std::int64_t>> powers = {
+      {"250", 250000},
+      {"0", 0},
+      {"62.5", 62500},
+      {"1", 1000},
+      {"5.", 5000},
+      {"1.2500", 1250},
+      {"999999999", 999999999000},
+      {"250mW", 250000},
+      {"0.25W", 250000},
+      {"0.125mW", 125},
+      {"500uW", 500},
+      {"1e3", 1000000},
+      {"+1", 1000},
   };
-  for (const auto& [text, milli] : cases) EXPECT_EQ(ParseMilli("--power", text), milli) << text;
-  for (std::string_view bad : {"", ".", "1,5", "-1", "+1", "1e3", "5%", "0.0625", "1000000000"}) {
-    EXPECT_NE(ErrorOf([](std::string_view t) { ParseMilli("--power", t); }, bad), "") << bad;
+  for (const auto& [text, milli] : powers) {
+    EXPECT_EQ(ParsePowerMilli("--power", text), milli) << text;
+  }
+  const std::vector<std::pair<std::string_view, std::int64_t>> percents = {
+      {"5", 5000}, {"5%", 5000}, {"0.5 %", 500}, {"0.125", 125}, {"40", 40000}, {"0", 0},
+  };
+  for (const auto& [text, milli] : percents) {
+    EXPECT_EQ(ParsePercentMilli("--tolerance", text), milli) << text;
+  }
+  const std::vector<std::pair<std::string_view, std::string_view>> bad_powers = {
+      {"", "not a number of milliwatts"},
+      {".", "not a number of milliwatts"},
+      {"1,5", "not a number of milliwatts"},
+      {"-1", "can't be negative"},
+      {"5%", "the unit is mW or W"},
+      {"1kW", "the unit is mW or W"},
+      {"0.0625mW", "more than three decimals"},
+      {"1000000000", "too large"},
+      {"0.25", "probably meant in watts: write --power 250mW or --power 0.25W"},
+  };
+  for (const auto& [text, why] : bad_powers) {
+    const std::string error =
+        ErrorOf([](std::string_view t) { ParsePowerMilli("--power", t); }, text);
+    EXPECT_NE(error.find(why), std::string::npos) << text << ": " << error;
+  }
+  for (std::string_view bad : {"5 mW", "0.0005", "-1", "1e12", "5V"}) {
+    EXPECT_NE(ErrorOf([](std::string_view t) { ParsePercentMilli("--tolerance", t); }, bad), "")
+        << bad;
   }
 }
 

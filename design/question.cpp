@@ -5,170 +5,122 @@
 #include "host/decimal_text.h"
 #include "host/errors.h"
 #include "host/float_ops.h"
+#include "quantity/quantity.h"
 
 namespace merantok::design {
 
 namespace {
 
-// A console number holds at most 64 characters; the digits and the exponent
-// written for it stay well within that.
-constexpr std::size_t kMaxDigits = 40;
+using quantity::Tscanned;
+using quantity::Tsign;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Beyond these the value is past every float or rounds to 0 whatever its
+// digits; the console text stays short.
+constexpr int kAboveEveryFloat = 45;
+constexpr int kBelowEveryFloat = -60;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+[[noreturn]] void RefuseDesign(const Tscanned& q, std::string_view why) {
+  throw EDesignInput(q.option + " '" + q.text + "': " + std::string(why));
 }
 
-[[noreturn]] void Refuse(std::string_view option, std::string_view text, std::string_view why) {
-  throw EDesignInput(std::string(option) + " '" + std::string(text) + "': " + std::string(why));
-}
-
-// Appends the digits at pos to q, counting those after a point.
-std::size_t TakeDigits(std::string_view text, std::size_t pos, Tquantity& q, bool fraction) {
-  for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-    q.digits += text[pos];
-    if (fraction) --q.exponent;
+// The scanner's refusals in the design's own exception.
+template <typename Read>
+auto Designed(Read read) {
+  try {
+    return read();
+  } catch (const quantity::EQuantity& error) {
+    throw EDesignInput(error.what());
   }
-  return pos;
 }
 
-void Normalise(std::string_view option, std::string_view text, Tquantity& q) {
-  const std::size_t nonzero = q.digits.find_first_not_of('0');
-  q.digits = nonzero == std::string::npos ? "0" : q.digits.substr(nonzero);
-  if (q.digits.size() > kMaxDigits) Refuse(option, text, "too many digits");
+Tscanned Scanned(std::string_view option, std::string_view text, const quantity::Tkind& kind,
+                 Tsign sign, bool infinite = false) {
+  return Designed([&] { return quantity::Read(option, text, kind, sign, infinite); });
 }
 
-// The extended value nearest to the quantity, as the console and the
+// The extended value nearest to digits x 10^exponent, as the console and the
 // catalogue reader convert decimal text.
-Ext Nearest(const Tquantity& q) {
+Ext Nearest(const std::string& digits, int exponent) {
+  const int lead = static_cast<int>(digits.size()) + exponent;
+  if (lead > kAboveEveryFloat) exponent = kAboveEveryFloat - static_cast<int>(digits.size());
+  if (lead < kBelowEveryFloat) return 0;
   Ext value = 0;
-  ParseConsoleNumber(q.digits + "e" + std::to_string(q.exponent), value);
+  ParseConsoleNumber(digits + "e" + std::to_string(exponent), value);
   return value;
 }
 
 // A store that would be the program's fatal overflow is a value too large.
-float StoreChecked(std::string_view option, std::string_view text, Ext value) {
+float StoreChecked(const Tscanned& q, Ext value) {
   try {
     return Store(value);
   } catch (const EFatal&) {
-    Refuse(option, text, "too large");
+    RefuseDesign(q, "too large");
   }
 }
 
-float Positive(std::string_view option, std::string_view text, float value) {
-  if (!(value > 0)) Refuse(option, text, "must be above 0 (after rounding to a float)");
+float Positive(const Tscanned& q, float value) {
+  if (!(value > 0)) RefuseDesign(q, "must be above 0 (after rounding to a float)");
   return value;
 }
 
-bool UnitIs(std::string_view unit, std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names) {
-    if (unit == name) return true;
-  }
-  return false;
-}
-
-// The power of ten a resistance multiplier letter stands for, or -1.
-int Multiplier(char c) {
-  switch (c) {
-    case 'R':
-    case 'r':
-      return 0;
-    case 'k':
-    case 'K':
-      return 3;
-    case 'M':
-      return 6;
-    case 'G':
-      return 9;
-    default:
-      return -1;
-  }
-}
-
-// The sign and the whole digits every answer starts with; returns where they end.
-std::size_t TakeWhole(std::string_view option, std::string_view text, std::string_view t,
-                      Tquantity& q) {
-  std::size_t pos = 0;
-  if (pos < t.size() && t[pos] == '+') ++pos;
-  if (pos < t.size() && t[pos] == '-') Refuse(option, text, "must be above 0");
-  return TakeDigits(t, pos, q, false);
+float Ohms(const Tscanned& q, std::string& plain) {
+  const int exponent = quantity::ExponentIn(q, 0, 0);
+  plain = quantity::PlainDecimal(q.digits, exponent);
+  // The dialogue asks in kilo-ohms: the same number scaled by 10^-3 is what
+  // would be typed, and the stored answer is then multiplied by 1000.
+  const float typed = StoreChecked(q, Nearest(q.digits, exponent - 3));
+  return Positive(q, StoreChecked(q, Quot(X(typed) * 1000, 1)));
 }
 
 }  // namespace
 
 std::string PlainDecimal(const Tquantity& q) {
-  if (q.exponent >= 0) return q.digits == "0" ? "0" : q.digits + std::string(q.exponent, '0');
-  const std::size_t decimals = static_cast<std::size_t>(-q.exponent);
-  std::string digits = q.digits;
-  if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
-  digits.insert(digits.size() - decimals, ".");
-  return digits;
+  return quantity::PlainDecimal(q.digits, q.exponent);
 }
 
 Tquantity SplitQuantity(std::string_view option, std::string_view text, std::string& unit) {
-  const std::string_view t = Trim(text);
-  Tquantity q;
-  std::size_t pos = TakeWhole(option, text, t, q);
-  if (pos < t.size() && t[pos] == '.') pos = TakeDigits(t, pos + 1, q, true);
-  if (q.digits.empty()) Refuse(option, text, "not a number");
-  Normalise(option, text, q);
-  unit = std::string(Trim(t.substr(pos)));
+  std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) start = text.size();
+  const std::string_view t = text.substr(start);
+  Tscanned number;
+  number.option = option;
+  number.text = text;
+  std::size_t end = 0;
+  if (!quantity::ScanNumber(t, number, end)) RefuseDesign(number, "not a number");
+  if (number.negative) RefuseDesign(number, "must be above 0");
+  Tquantity q{number.digits, number.exponent};
+  const std::size_t nonzero = q.digits.find_first_not_of('0');
+  q.digits = nonzero == std::string::npos ? "0" : q.digits.substr(nonzero);
+  if (q.digits == "0") q.exponent = 0;
+  if (q.digits.size() > quantity::kMaxDigits) RefuseDesign(number, "too many digits");
+  std::string_view rest = t.substr(end);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+  unit = std::string(rest);
   return q;
 }
 
 float Voltage(std::string_view option, std::string_view text, std::string& plain) {
-  std::string unit;
-  const Tquantity q = SplitQuantity(option, text, unit);
-  if (!UnitIs(unit, {"", "V", "v"})) Refuse(option, text, "volts: a number, or a number and V");
-  plain = PlainDecimal(q);
-  return Positive(option, text, StoreChecked(option, text, Nearest(q)));
+  const Tscanned q = Scanned(option, text, quantity::kVoltage, Tsign::kAbove0);
+  const int exponent = quantity::ExponentIn(q, 0, 0);
+  plain = quantity::PlainDecimal(q.digits, exponent);
+  return Positive(q, StoreChecked(q, Nearest(q.digits, exponent)));
 }
 
 float Deviation(std::string_view option, std::string_view text) {
-  std::string unit;
-  const Tquantity q = SplitQuantity(option, text, unit);
-  if (!UnitIs(unit, {"", "%"})) Refuse(option, text, "a percentage: a number, or a number and %");
-  const float typed = StoreChecked(option, text, Nearest(q));
-  return Positive(option, text, Store(Quot(X(typed), 100)));
+  const Tscanned q = Scanned(option, text, quantity::kPercentage, Tsign::kAbove0);
+  const float typed = StoreChecked(q, Nearest(q.digits, q.exponent));
+  const float accuracy = Positive(q, Store(Quot(X(typed), 100)));
+  // The loaded output may lie below --vout by the deviation: at 100 % it
+  // may be 0 V, and every combination passes that test.
+  if (!(accuracy < 1)) {
+    RefuseDesign(q, "must be below 100 %: at 100 % or more every loaded output from 0 V up passes");
+  }
+  return accuracy;
 }
 
 float Resistance(std::string_view option, std::string_view text, std::string& plain) {
-  const std::string_view t = Trim(text);
-  Tquantity q;
-  std::size_t pos = TakeWhole(option, text, t, q);
-  int power = 0;
-  bool multiplied = false;
-  if (pos < t.size() && t[pos] == '.') {
-    pos = TakeDigits(t, pos + 1, q, true);
-  } else if (!q.digits.empty() && pos < t.size() && Multiplier(t[pos]) >= 0 && pos + 1 < t.size() &&
-             IsDigit(t[pos + 1])) {
-    // "4k7": the letter stands for the point.
-    power = Multiplier(t[pos]);
-    multiplied = true;
-    pos = TakeDigits(t, pos + 1, q, true);
-  }
-  if (q.digits.empty()) Refuse(option, text, "not a resistance; write it as 4700, 4k7 or 4.7k");
-  Normalise(option, text, q);
-  std::string_view unit = Trim(t.substr(pos));
-  if (!multiplied && !unit.empty() && Multiplier(unit.front()) >= 0) {
-    power = Multiplier(unit.front());
-    unit = Trim(unit.substr(1));
-    multiplied = true;
-  }
-  if (!UnitIs(unit, {"", "ohm", "ohms", "Ohm", "Ohms", "\xCE\xA9"})) {
-    Refuse(option, text, "not a resistance; write it as 4700, 4k7, 4.7k, 1M or 220R");
-  }
-  q.exponent += power;
-  plain = PlainDecimal(q);
-  // The dialogue asks in kilo-ohms: the same number scaled by 10^-3 is what
-  // would be typed, and the stored answer is then multiplied by 1000.
-  Tquantity kilo = q;
-  kilo.exponent -= 3;
-  const float typed = StoreChecked(option, text, Nearest(kilo));
-  return Positive(option, text, StoreChecked(option, text, Quot(X(typed) * 1000, 1)));
+  return Ohms(Scanned(option, text, quantity::kResistance, Tsign::kAbove0), plain);
 }
 
 float Resistance(std::string_view option, std::string_view text) {
@@ -176,23 +128,23 @@ float Resistance(std::string_view option, std::string_view text) {
   return Resistance(option, text, plain);
 }
 
+float Load(std::string_view option, std::string_view text) {
+  const Tscanned q = Scanned(option, text, quantity::kResistance, Tsign::kAbove0, true);
+  if (q.infinite) return kNoLoad;
+  std::string plain;
+  return Ohms(q, plain);
+}
+
 float Power(std::string_view option, std::string_view text) {
-  std::string unit;
-  Tquantity q = SplitQuantity(option, text, unit);
-  if (unit == "W") {
-    q.exponent += 3;
-  } else if (unit != "mW") {
-    Refuse(option, text, unit.empty() ? "give a unit: 250mW or 0.25W" : "the unit is mW or W");
-  }
+  const Tscanned q = Scanned(option, text, quantity::kPower, Tsign::kAbove0);
+  const int milliwatts = Designed([&] { return quantity::MilliwattExponent(q); });
   // The catalogue's "P" line is read in milliwatts and divided by 1000.
-  return Positive(option, text, StoreChecked(option, text, Quot(Nearest(q), 1000)));
+  return Positive(q, StoreChecked(q, Quot(Nearest(q.digits, milliwatts), 1000)));
 }
 
 float Tolerance(std::string_view option, std::string_view text) {
-  std::string unit;
-  const Tquantity q = SplitQuantity(option, text, unit);
-  if (!UnitIs(unit, {"", "%"})) Refuse(option, text, "a percentage: a number, or a number and %");
-  return StoreChecked(option, text, Nearest(q));
+  const Tscanned q = Scanned(option, text, quantity::kPercentage, Tsign::kNotNegative);
+  return StoreChecked(q, Nearest(q.digits, q.exponent));
 }
 
 }  // namespace merantok::design

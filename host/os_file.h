@@ -63,6 +63,9 @@ Treplacement ReplaceFile(const std::string& target, const std::function<bool(Han
 // device and inode, or volume and file index).
 bool IsSameFile(Handle handle, const char* name);
 
+// Whether `name` names a directory (through a symbolic link too).
+bool IsDirectory(const char* name);
+
 // The program file's name without its directory.
 std::string ModuleName(const char* argv0);
 

@@ -192,6 +192,11 @@ bool IsSameFile(Handle handle, const char* name) {
   return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
+bool IsDirectory(const char* name) {
+  struct stat info;
+  return ::stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
   for (;;) {
     const ssize_t n = ::read(static_cast<int>(handle), buffer, capacity);

@@ -94,6 +94,11 @@ bool IsSameFile(Handle handle, const char* name) {
          a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
+bool IsDirectory(const char* name) {
+  const DWORD attributes = ::GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 int Read(Handle handle, char* buffer, std::size_t capacity, std::size_t& got) {
   DWORD n = 0;
   const DWORD wanted = static_cast<DWORD>(std::min(capacity, kChunk));

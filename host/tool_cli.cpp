@@ -74,8 +74,9 @@ Targuments Parse(std::span<const Toption> table, std::span<const std::string_vie
     }
     const Toption* option = Find(table, name);
     if (!option) throw EUsage("unknown option " + Quoted(name));
+    const std::string_view spelled = name;
     name = option->name;
-    if (parsed.Has(name)) throw EUsage(std::string(name) + " given twice");
+    if (parsed.Has(name)) throw EUsage(std::string(spelled) + " given twice");
     if (option->value.empty()) {
       if (value) throw EUsage(std::string(name) + " takes no value");
       value = std::string_view();
@@ -91,7 +92,7 @@ Targuments Parse(std::span<const Toption> table, std::span<const std::string_vie
       }
       value = args[++i];
     }
-    parsed.options.push_back({option, *value});
+    parsed.options.push_back({option, *value, spelled});
   }
   return parsed;
 }
@@ -106,12 +107,18 @@ std::string OptionLines(std::span<const Toption> table) {
   const std::size_t column = 2 + width + 2;
   std::string lines;
   for (const Toption& option : table) {
+    // A short form goes before the name, another long name after it.
+    const bool short_alias = !option.alias.empty() && !option.alias.starts_with("--");
     std::string head = "  ";
-    if (!option.alias.empty()) {
+    if (short_alias) {
       head += option.alias;
       head += ", ";
     }
     head += option.name;
+    if (!option.alias.empty() && !short_alias) {
+      head += ", ";
+      head += option.alias;
+    }
     if (!option.value.empty()) {
       head += ' ';
       head += option.value;
@@ -137,6 +144,16 @@ std::string StatusLines(std::span<const Tstatus> statuses) {
     lines += head + Indented(status.meaning, head.size());
   }
   return lines;
+}
+
+std::string CantRead(std::string_view name, int code) {
+  std::string message = "can't read ";
+  message += name;
+  message += ": ";
+  message += os::IsDirectory(std::string(name).c_str())
+                 ? std::string("it is a directory, not a file")
+                 : InOutMessage(code);
+  return message;
 }
 
 void Ttool::Complain(std::string_view message) const {

@@ -22,7 +22,8 @@ inline constexpr int kWriteFailed = 1;
 
 // One option: its name ("--top"), the placeholder of its value ("N", empty
 // for a switch), what it does (lines separated by '\n'), its default as
-// help shows it (empty: none) and a short form ("-o", empty: none).
+// help shows it (empty: none) and another name for it: a short form ("-o")
+// or an older long name ("--series"), empty for none.
 struct Toption {
   std::string_view name;
   std::string_view value;
@@ -45,7 +46,8 @@ class EUsage : public std::runtime_error {
 
 struct Tgiven {
   const Toption* option;
-  std::string_view value;  // empty for a switch
+  std::string_view value;    // empty for a switch
+  std::string_view spelled;  // the name as given: the option's, or its alias
 };
 
 struct Targuments {
@@ -69,6 +71,11 @@ Targuments Parse(std::span<const Toption> table, std::span<const std::string_vie
 std::string OptionLines(std::span<const Toption> table);
 // "Exit status:" and one entry per status.
 std::string StatusLines(std::span<const Tstatus> statuses);
+
+// "can't read NAME: why" for a file a tool cannot read, in every tool's
+// words alike: a directory said to be one, anything else by the I/O result
+// code of the failure.
+std::string CantRead(std::string_view name, int code);
 
 // One tool's voice: its name in front of every message.
 class Ttool {

@@ -83,8 +83,9 @@ bool Passes(const Tfilters& filters, const TconfigFields& fields) {
   if (filters.max_current && *filters.max_current < Tdecimal::Of(fields.Id)) return false;
   if (filters.ri_min || filters.ri_max) {
     const Tdecimal Ri = Tdecimal::Of(fields.Ri);
-    if (filters.ri_min && Ri < *filters.ri_min) return false;
-    if (filters.ri_max && *filters.ri_max < Ri) return false;
+    // Both ends excluded, as merantok's own window excludes them.
+    if (filters.ri_min && !(*filters.ri_min < Ri)) return false;
+    if (filters.ri_max && !(Ri < *filters.ri_max)) return false;
   }
   return true;
 }

@@ -26,7 +26,8 @@ enum class Tkey {
 // Whether the key measures a distance from Vout: kError, kWorst and kParts.
 bool RanksAgainstVout(Tkey key);
 
-// Every limit is inclusive: a line exactly at a limit passes.
+// The spread and current limits are inclusive: a line exactly at one
+// passes. The Ri window excludes its ends, as merantok's own window does.
 struct Tfilters {
   bool singles = false;                 // no parallel pair on either side
   std::optional<Tdecimal> max_spread;   // the larger magnitude of the two spreads, percent

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <utility>
 
+#include "report_line/report_number.h"
+
 namespace merantok::report {
 
 namespace {
@@ -12,7 +14,21 @@ constexpr std::pair<std::string_view, Tkey> kKeys[] = {
     {"ri", Tkey::kRi},       {"parts", Tkey::kParts},
 };
 
+// A filter's limit, 0 or above, in the filter's unit.
+Tdecimal Limit(std::string_view name, std::string_view value, const TrankingOptionName& option) {
+  return QuantityDecimal(quantity::Read(name, value, *option.kind, quantity::Tsign::kNotNegative),
+                         option.power);
+}
+
 }  // namespace
+
+Tdecimal QuantityDecimal(const quantity::Tscanned& q, int power) {
+  const int exponent = quantity::ExponentIn(q, power, power);
+  if (quantity::PlainLength(q.digits, exponent) > kMaxNumberText) {
+    quantity::Refuse(q, "more digits than an exact decimal of the report holds");
+  }
+  return Tdecimal::Of(quantity::PlainDecimal(q.digits, exponent, q.negative));
+}
 
 std::optional<Tkey> KeyNamed(std::string_view name) {
   for (const auto& [each, key] : kKeys) {
@@ -49,7 +65,7 @@ bool TakeRankingOption(std::string_view name, std::string_view value,
   }
   if (found < 0) return false;
   const auto option = static_cast<TrankingOption>(found);
-  const std::string_view unit = kRankingOptions[found].unit;
+  const TrankingOptionName& named = kRankingOptions[found];
   Tfilters& filters = criteria.filters;
   switch (option) {
     case TrankingOption::kBy: {
@@ -68,24 +84,25 @@ bool TakeRankingOption(std::string_view name, std::string_view value,
       filters.singles = true;
       return true;
     case TrankingOption::kMaxSpread:
-      filters.max_spread = dialect.limit(name, value, unit);
+      filters.max_spread = Limit(name, value, named);
       return true;
     case TrankingOption::kMaxCurrent:
-      filters.max_current = dialect.limit(name, value, unit);
+      filters.max_current = Limit(name, value, named);
       return true;
     case TrankingOption::kRiMin:
     case TrankingOption::kRiMax:
       if (!dialect.ri_filters) return false;
       (option == TrankingOption::kRiMin ? filters.ri_min : filters.ri_max) =
-          dialect.limit(name, value, unit);
+          Limit(name, value, named);
       return true;
   }
   return false;
 }
 
 void CheckRiFilters(const Tfilters& filters) {
-  if (filters.ri_min && filters.ri_max && *filters.ri_max < *filters.ri_min) {
-    throw cli::EUsage("--ri-min is above --ri-max: no configuration could pass");
+  // Both ends are excluded: equal ends leave nothing between them.
+  if (filters.ri_min && filters.ri_max && !(*filters.ri_min < *filters.ri_max)) {
+    throw cli::EUsage("--ri-min is not below --ri-max: no configuration could pass");
   }
 }
 

@@ -38,23 +38,13 @@ TEST(RankingOptions, TopCountsFromOneToTheMost) {
   for (const auto& [text, count] : cases) EXPECT_EQ(TopCount(text), count) << text;
 }
 
-// What a tool would read: the limits as plain decimals, and each unit the
-// piece asked them in.
-std::vector<std::string> units_asked;
-
-Tdecimal TestLimit(std::string_view option, std::string_view text, std::string_view unit) {
-  units_asked.push_back(std::string(option) + " in " + std::string(unit));
-  if (text == "bad") throw cli::EUsage(std::string(option) + ": the tool's words");
-  return Tdecimal::Of(text);
-}
 std::string TestNotAKey(std::string_view name) { return "no key " + std::string(name); }
 std::string TestNotACount(std::string_view text) { return "no count " + std::string(text); }
 
-constexpr TrankingDialect kWithRi = {TestLimit, TestNotAKey, TestNotACount, true};
-constexpr TrankingDialect kWithoutRi = {TestLimit, TestNotAKey, TestNotACount, false};
+constexpr TrankingDialect kWithRi = {TestNotAKey, TestNotACount, true};
+constexpr TrankingDialect kWithoutRi = {TestNotAKey, TestNotACount, false};
 
 TEST(RankingOptions, EachOptionSetsItsPartOfTheCriteria) {
-  units_asked.clear();
   Tcriteria criteria;
   std::size_t top = kDefaultTop;
   for (const auto& [name, value] :
@@ -76,8 +66,6 @@ TEST(RankingOptions, EachOptionSetsItsPartOfTheCriteria) {
   EXPECT_EQ(f.max_current->Text(1), "0.5");
   EXPECT_EQ(f.ri_min->Text(0), "100");
   EXPECT_EQ(f.ri_max->Text(0), "2000");
-  EXPECT_EQ(units_asked, (std::vector<std::string>{"--max-spread in %", "--max-current in mA",
-                                                   "--ri-min in ohm", "--ri-max in ohm"}));
 
   // The tool's own options, and Ri's where they are not the filters, are
   // left to the tool untouched.
@@ -90,6 +78,37 @@ TEST(RankingOptions, EachOptionSetsItsPartOfTheCriteria) {
   EXPECT_EQ(kept, kDefaultTop);
 }
 
+// Each filter's limit in its unit: a bare number is in the unit the report
+// prints (percent, milliamperes, ohms), and a written unit is converted.
+TEST(RankingOptions, FilterLimitsTakeTheirUnits) {
+  const struct {
+    const char* name;
+    const char* value;
+    std::optional<Tdecimal> Tfilters::*limit;
+    const char* exactly;
+  } cases[] = {
+      {"--max-spread", "1.5%", &Tfilters::max_spread, "1.5"},
+      {"--max-spread", "1.5", &Tfilters::max_spread, "1.5"},
+      {"--max-current", "1mA", &Tfilters::max_current, "1"},
+      {"--max-current", "500uA", &Tfilters::max_current, "0.5"},
+      {"--max-current", "0.002A", &Tfilters::max_current, "2"},
+      {"--max-current", "2.5", &Tfilters::max_current, "2.5"},
+      {"--max-current", "1e-1", &Tfilters::max_current, "0.1"},
+      {"--ri-min", "1k", &Tfilters::ri_min, "1000"},
+      {"--ri-min", "4k7", &Tfilters::ri_min, "4700"},
+      {"--ri-max", "2.2k\xCE\xA9", &Tfilters::ri_max, "2200"},
+      {"--ri-max", "0", &Tfilters::ri_max, "0"},
+  };
+  for (const auto& c : cases) {
+    Tcriteria criteria;
+    std::size_t top = kDefaultTop;
+    ASSERT_TRUE(TakeRankingOption(c.name, c.value, kWithRi, criteria, top)) << c.name;
+    const std::optional<Tdecimal>& limit = criteria.filters.*c.limit;
+    ASSERT_TRUE(limit) << c.name << " " << c.value;
+    EXPECT_EQ(*limit, Tdecimal::Of(c.exactly)) << c.name << " " << c.value;
+  }
+}
+
 TEST(RankingOptions, BadValuesAreRefusedInTheToolsWords) {
   const struct {
     const char* name;
@@ -99,8 +118,12 @@ TEST(RankingOptions, BadValuesAreRefusedInTheToolsWords) {
       {"--by", "price", "no key price"},
       {"--top", "0", "no count 0"},
       {"--top", "", "no count "},
-      {"--max-spread", "bad", "--max-spread: the tool's words"},
-      {"--ri-max", "bad", "--ri-max: the tool's words"},
+      {"--max-spread", "bad", "--max-spread 'bad': not a percentage"},
+      {"--max-current", "5 V", "--max-current '5 V': not a current"},
+      {"--max-current", "-1", "--max-current '-1': can't be negative"},
+      {"--ri-max", "bad", "--ri-max 'bad': not a resistance"},
+      {"--ri-min", "1m", "m is milli"},
+      {"--ri-min", "1e70", "more digits than an exact decimal of the report holds"},
   };
   for (const auto& c : cases) {
     Tcriteria criteria;
@@ -109,14 +132,17 @@ TEST(RankingOptions, BadValuesAreRefusedInTheToolsWords) {
       TakeRankingOption(c.name, c.value, kWithRi, criteria, top);
       ADD_FAILURE() << c.name << " " << c.value << ": accepted";
     } catch (const cli::EUsage& error) {
-      EXPECT_EQ(std::string(error.what()), c.says);
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
     }
   }
   Tfilters crossed;
   crossed.ri_min = Tdecimal::Of("2000");
   crossed.ri_max = Tdecimal::Of("1000");
   EXPECT_THROW(CheckRiFilters(crossed), cli::EUsage);
+  // Both ends excluded: equal ends leave nothing between them.
   crossed.ri_max = Tdecimal::Of("2000");
+  EXPECT_THROW(CheckRiFilters(crossed), cli::EUsage);
+  crossed.ri_max = Tdecimal::Of("2000.001");
   EXPECT_NO_THROW(CheckRiFilters(crossed));
 }
 

@@ -61,7 +61,9 @@ TEST(Ranking, TheBoundedListKeepsWhatAFullSortWouldPick) {
   }
 }
 
-TEST(Ranking, FiltersAreInclusive) {
+// The spread and current limits pass a line at them; the Ri window, as
+// merantok's own, passes none at its ends.
+TEST(Ranking, LimitsAreInclusiveAndTheRiWindowExcludesItsEnds) {
   const TconfigFields fields =
       ReadReportLine(
           "UpperR(10||20) LowerR30 Vo=5.00000V  Voload=4.99000V  Id=1.500000 Ri:500.000 "
@@ -79,9 +81,11 @@ TEST(Ranking, FiltersAreInclusive) {
       {&Tfilters::max_spread, "1.199", false},
       {&Tfilters::max_current, "1.5", true},
       {&Tfilters::max_current, "1.499999", false},
-      {&Tfilters::ri_min, "500", true},
+      {&Tfilters::ri_min, "499.999", true},
+      {&Tfilters::ri_min, "500", false},
       {&Tfilters::ri_min, "500.001", false},
-      {&Tfilters::ri_max, "500", true},
+      {&Tfilters::ri_max, "500.001", true},
+      {&Tfilters::ri_max, "500", false},
       {&Tfilters::ri_max, "499.999", false},
   };
   for (const Tcase& c : cases) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/errors.h"
+#include "host/tool_cli.h"
 
 namespace merantok::report {
 
@@ -252,14 +253,10 @@ Tinput::Tinput(const std::string& name) : name_(name) {
   }
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(name, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    throw EReportInput(name + ": no such file");
-  }
-  if (status.type() == std::filesystem::file_type::directory) {
-    throw EReportInput(name + " is a directory, not a report");
-  }
+  // A missing file, a directory or one that cannot be opened: in the words
+  // every tool uses.
   const int code = os::OpenForReading(name.c_str(), handle_);
-  if (code != 0) throw EReportInput("can't open " + name + ": " + InOutMessage(code));
+  if (code != 0) throw EReportInput(cli::CantRead(name, code));
   owned_ = true;
   positional_ =
       status.type() == std::filesystem::file_type::regular && os::FileSize(handle_, size_) == 0;

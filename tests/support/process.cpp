@@ -242,6 +242,14 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+bool MakeUnreadable(const std::string& path) {
+  fs::permissions(path, fs::perms::none);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return true;
+  ::close(fd);
+  return false;
+}
+
 std::string MakeRunDirectory(const std::string& prefix) {
   // An empty TMPDIR means the default, as for the shell's mktemp.
   const char* tmpdir = std::getenv("TMPDIR");

@@ -75,6 +75,9 @@ std::vector<std::string> Words(const std::string& line);
 // The whole file, or "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+// Takes every permission from the file; false where it can still be opened
+// for reading (a test run as root), so that no unreadable file can be made.
+bool MakeUnreadable(const std::string& path);
 
 // A fresh directory under the system's temporary one (TMPDIR; /tmp when it
 // is unset or empty), and its removal with everything in it.

@@ -24,26 +24,36 @@ constexpr cli::Tstatus kStatuses[] = {
 
 // The making options, then checking and fixing, then help and version.
 constexpr cli::Toption kOptions[] = {
-    {"--series", "NAME",
-     "E3, E6, E12, E24, E48, E96 or E192: the standard preferred\n"
-     "values, irregular members included"},
+    {"--eseries",
+     "NAME",
+     "E3, E6, E12, E24, E48, E96 or E192: the standard\n"
+     "preferred values, irregular members included",
+     {},
+     "--series"},
     {"--from", "OHMS", "lowest value, inclusive"},
     {"--to", "OHMS",
-     "highest value, inclusive. OHMS is whole ohms with an\n"
-     "optional k, M or G: 470, 4.7k, 4k7, 1M (at most 2147483647)"},
+     "highest value, inclusive. OHMS is whole ohms (a bare\n"
+     "number is ohms): 470, 4.7k, 4k7, 1M, 220R, 10 kohm,\n"
+     "at most 2147483647"},
     {"--decades", "A-B",
-     "whole decades instead: from 10^A ohms to the series' last\n"
-     "value below 10^(B+1); --decades 3 alone is 1k to 9.1k (E24).\n"
-     "A and B go from 0 to 8"},
+     "whole decades instead: from 10^A ohms to the\n"
+     "series' last value below 10^(B+1); --decades 3\n"
+     "alone is 1k to 9.1k (E24). A and B go from 0 to 8"},
     {"--log", "N",
-     "N distinct whole-ohm values spread logarithmically from\n"
-     "--from to --to, both ends included (for benchmarks)"},
-    {"--power", "MW", "maximum power of one resistor in milliwatts", "250"},
+     "N distinct whole-ohm values spread logarithmically\n"
+     "from --from to --to, both ends included (for\n"
+     "benchmarks)"},
+    {"--power", "P",
+     "maximum power of one resistor: 250mW or 0.25W; a bare\n"
+     "number is milliwatts, and below 1 it is refused as\n"
+     "probably meant in watts",
+     "250mW"},
     {"--tolerance", "PERCENT",
-     "resistor tolerance in percent; the default is the one the\n"
-     "series is designated for: E3 40, E6 20, E12 10, E24 5,\n"
-     "E48 2, E96 1, E192 0.5; 1 with --log. Up to three decimals,\n"
-     "written as e.g. T5e-1 so that any decimal separator reads it"},
+     "resistor tolerance in percent (5 or 5%); the default\n"
+     "is the one the series is designated for: E3 40, E6 20,\n"
+     "E12 10, E24 5, E48 2, E96 1, E192 0.5; 1 with --log.\n"
+     "Up to three decimals, written as e.g. T5e-1 so that\n"
+     "any decimal separator reads it"},
     {"--check", "",
      "read FILE (default rset.in) as merantok reads it and list\n"
      "every line that does not read as meant"},
@@ -55,7 +65,7 @@ constexpr cli::Toption kOptions[] = {
     {"--help", "", "show this help", {}, "-h"},
     {"--version", "", "show the tool's version"},
 };
-constexpr std::size_t kValueOptions = 5;   // --series to --log
+constexpr std::size_t kValueOptions = 5;   // --eseries to --log
 constexpr std::size_t kLimitOptions = 7;   // then --power and --tolerance
 constexpr std::size_t kCheckOptions = 11;  // then --check to --in-place
 
@@ -64,9 +74,9 @@ std::span<const cli::Toption> Slice(std::size_t from, std::size_t to) {
 }
 
 std::string Help() {
-  return R"(Usage: merantok-catalogue --series NAME (--from OHMS --to OHMS | --decades A-B)
-                          [--power MW] [--tolerance PERCENT]
-       merantok-catalogue --log N --from OHMS --to OHMS [--power MW] [--tolerance PERCENT]
+  return R"(Usage: merantok-catalogue --eseries NAME (--from OHMS --to OHMS | --decades A-B)
+                          [--power P] [--tolerance PERCENT]
+       merantok-catalogue --log N --from OHMS --to OHMS [--power P] [--tolerance PERCENT]
        merantok-catalogue --check [FILE]
        merantok-catalogue --fix [FILE] [-o FILE | --in-place]
        merantok-catalogue --help | --version
@@ -76,7 +86,7 @@ naming what was generated, the P (power) and T (tolerance) lines, then one
 value per line in whole ohms, every line ended with CR LF. Save it as rset.in
 in the directory where merantok runs:
 
-  merantok-catalogue --series E24 --from 10 --to 1M > rset.in
+  merantok-catalogue --eseries E24 --from 10 --to 1M > rset.in
 
 Values:
 )" + cli::OptionLines(Slice(0, kValueOptions)) +
@@ -153,8 +163,8 @@ std::int64_t ParseCount(std::string_view text) {
 }
 
 void CheckCombination(const TcatalogueOptions& options) {
-  if (options.series && options.log) throw EUsage("give either --series or --log, not both");
-  if (!options.series && !options.log) throw EUsage("give --series NAME or --log N");
+  if (options.series && options.log) throw EUsage("give either --eseries or --log, not both");
+  if (!options.series && !options.log) throw EUsage("give --eseries NAME or --log N");
   const bool has_range = options.from || options.to;
   if (options.first_decade && has_range) {
     throw EUsage("give either --decades or --from and --to, not both");
@@ -228,10 +238,10 @@ TcatalogueOptions ParseArguments(std::span<const std::string_view> args) {
   for (const cli::Tgiven& given : parsed.options) {
     const std::string_view name = given.option->name;
     const std::string_view value = given.value;
-    if (name == "--series") {
+    if (name == "--eseries") {
       options.series = FindSeries(value);
       if (!options.series) {
-        throw EUsage("--series '" + std::string(value) +
+        throw EUsage(std::string(given.spelled) + " '" + std::string(value) +
                      "': not a series; use E3, E6, E12, E24, E48, E96 or E192");
       }
     } else if (name == "--log") {
@@ -243,9 +253,9 @@ TcatalogueOptions ParseArguments(std::span<const std::string_view> args) {
     } else if (name == "--decades") {
       ParseDecades(value, options);
     } else if (name == "--power") {
-      options.power_milli = ParseMilli(name, value);
+      options.power_milli = ParsePowerMilli(name, value);
     } else if (name == "--tolerance") {
-      options.tolerance_milli = ParseMilli(name, value);
+      options.tolerance_milli = ParsePercentMilli(name, value);
     }
   }
   CheckCombination(options);

@@ -30,7 +30,7 @@ struct TcatalogueOptions : TcatalogueRequest {
   std::string_view file = kDefaultCatalogue;  // --check FILE, --fix FILE
   std::string_view output;                    // --fix -o FILE; empty: standard output
   bool in_place = false;                      // --fix --in-place
-  // --series, --log, --from, --to, --decades, --power and --tolerance fill
+  // --eseries, --log, --from, --to, --decades, --power and --tolerance fill
   // the catalogue request this derives from.
 };
 

@@ -35,7 +35,7 @@ TEST(ParseArguments, SeriesWithRange) {
 
 TEST(ParseArguments, SeriesWithDecadesAndLimits) {
   const TcatalogueOptions options =
-      Parse({"--decades=2-6", "--series=E96", "--power", "62.5", "--tolerance", "0.5"});
+      Parse({"--decades=2-6", "--eseries=E96", "--power", "62.5", "--tolerance", "0.5"});
   EXPECT_EQ(options.series->name, "E96");
   EXPECT_EQ(options.first_decade, 2);
   EXPECT_EQ(options.last_decade, 6);
@@ -44,6 +44,14 @@ TEST(ParseArguments, SeriesWithDecadesAndLimits) {
   const TcatalogueOptions one = Parse({"--series", "E12", "--decades", "3"});
   EXPECT_EQ(one.first_decade, 3);
   EXPECT_EQ(one.last_decade, 3);
+  // Power and tolerance with their units, as the other tools take them.
+  const TcatalogueOptions units = Parse({"--eseries", "E24", "--from", "1k", "--to", "100k",
+                                         "--power", "0.25W", "--tolerance", "5%"});
+  EXPECT_EQ(units.series->name, "E24");
+  EXPECT_EQ(units.from, 1000);
+  EXPECT_EQ(units.power_milli, 250000);
+  EXPECT_EQ(units.tolerance_milli, 5000);
+  EXPECT_EQ(Parse({"--eseries", "E24", "--decades", "1", "--power", "125mW"}).power_milli, 125000);
 }
 
 TEST(ParseArguments, LogSpread) {
@@ -66,11 +74,13 @@ TEST(ParseArguments, HelpWinsWherePlaced) {
 
 TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string_view>> cases = {
-      {{}, "give --series NAME or --log N"},
-      {{"--from", "10", "--to", "1M"}, "give --series NAME or --log N"},
+      {{}, "give --eseries NAME or --log N"},
+      {{"--from", "10", "--to", "1M"}, "give --eseries NAME or --log N"},
       {{"--series", "E24", "--log", "10", "--from", "1", "--to", "100"}, "not both"},
       {{"--series", "E25", "--decades", "1"}, "--series 'E25': not a series"},
       {{"--series", "E24", "--series", "E12", "--decades", "1"}, "--series given twice"},
+      {{"--eseries", "E24", "--series", "E12", "--decades", "1"}, "--series given twice"},
+      {{"--eseries", "E25", "--decades", "1"}, "--eseries 'E25': not a series"},
       {{"--series", "E24", "--from", "10", "--from", "20", "--to", "1k"}, "--from given twice"},
       {{"--series", "E24", "--decades", "1", "--decades", "2"}, "--decades given twice"},
       {{"--series", "E24", "--to", "1M"}, "--from is missing"},
@@ -91,7 +101,11 @@ TEST(ParseArguments, BadCommandLinesSayWhatIsWrong) {
       {{"--series", "E24", "--decades", "1", "--power", "0"}, "--power must be above 0"},
       {{"--series", "E24", "--decades", "1", "--power", "1/4"}, "--power '1/4': not a number"},
       {{"--series", "E24", "--decades", "1", "--tolerance", "100"}, "below 100 percent"},
-      {{"--series", "E24", "--decades", "1", "--tolerance", "5%"}, "not a number"},
+      {{"--series", "E24", "--decades", "1", "--tolerance", "5 ppm"}, "not a percentage"},
+      {{"--series", "E24", "--decades", "1", "--power", "0.25"},
+       "--power '0.25': a bare number is milliwatts, and below 1 mW it is probably meant in "
+       "watts: write --power 250mW or --power 0.25W"},
+      {{"--series", "E24", "--decades", "1", "--power", "5V"}, "the unit is mW or W"},
       {{"--series", "E24", "--decades", "1", "--colour", "red"}, "unknown option '--colour'"},
       {{"--series", "E24", "--decades", "1", "extra"}, "unexpected argument 'extra'"},
       {{"--series", "E24", "--decades"}, "--decades needs a value"},

@@ -86,7 +86,7 @@ bool Stream(const std::string& name, TcatalogueStream& stream) {
     if (code == 0) code = closed;
   }
   if (code != 0) {
-    Complain("can't read " + name + ": " + InOutMessage(code));
+    Complain(cli::CantRead(name, code));
     return false;
   }
   stream.Finish();
@@ -113,8 +113,8 @@ TfixOutcome Fix(const std::string& name, char separator, OutStream& out) {
 int CheckOrFix(const TcatalogueOptions& options) {
   const std::string name(options.file);
   std::error_code error;
-  if (fs::is_directory(name, error)) {
-    Complain("can't read " + name + ": it is a directory; name the catalogue file");
+  if (os::IsDirectory(name.c_str())) {
+    Complain(cli::CantRead(name, 0));
     return kTrouble;
   }
   const bool to_stdout = options.action == Taction::kCheck || options.output.empty();

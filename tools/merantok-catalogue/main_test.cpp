@@ -91,7 +91,7 @@ TEST(CatalogueTool, WarnsAbove989Values) {
 
 TEST(CatalogueTool, BadArgumentsExitWithStatus2AndAMessage) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "merantok-catalogue: give --series NAME or --log N\n"},
+      {{}, "merantok-catalogue: give --eseries NAME or --log N\n"},
       {{"--series", "E7", "--decades", "1"}, "merantok-catalogue: --series 'E7': not a series"},
       {{"--series", "E96", "--from", "10", "--to", "1M"},
        "merantok-catalogue: E96 values are whole ohms only from 100 ohms up"},
@@ -114,11 +114,11 @@ TEST(CatalogueTool, HelpExplainsTheWholeOhmRule) {
   const process::Tresult outcome = RunTool({"--help"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_TRUE(outcome.out.starts_with("Usage: merantok-catalogue --series NAME")) << outcome.out;
+  EXPECT_TRUE(outcome.out.starts_with("Usage: merantok-catalogue --eseries NAME")) << outcome.out;
   for (std::string_view part :
        {"below 1 ohm", "at 10 ohms for E3 to E24", "at\n100 ohms for E48 to E192", "989", "--log N",
-        "--decades A-B", "--power MW", "--tolerance PERCENT", "--check [FILE]", "--fix [FILE]",
-        "--version"}) {
+        "--decades A-B", "--power P", "--tolerance PERCENT", "--check [FILE]", "--fix [FILE]",
+        "--version", "--eseries, --series NAME", "number is milliwatts"}) {
     EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
   }
 }
@@ -238,7 +238,8 @@ TEST_F(CheckedFiles, UnreadableFilesAndFailedWritesExitWithStatus2) {
   const std::string clean = Put("clean.in", kClean);
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--check", (dir_ / "missing.in").string()}, "missing.in: File not found\n"},
-      {{"--fix", dir_.string()}, "it is a directory; name the catalogue file\n"},
+      {{"--fix", dir_.string()},
+       "can't read " + dir_.string() + ": it is a directory, not a file\n"},
   };
   for (const auto& [args, message] : cases) ExpectRefused(args, message);
   if (fs::exists("/dev/full")) {

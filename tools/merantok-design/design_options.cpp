@@ -1,23 +1,31 @@
 #include "tools/merantok-design/design_options.h"
 
+#include "design/catalogue_text.h"
 #include "design/question.h"
+#include "quantity/quantity.h"
 
 namespace merantok::design {
 
 namespace {
 
 constexpr cli::Toption kOptions[] = {
-    {"--vin", "V", "input voltage, volts"},
-    {"--vout", "V", "wanted output voltage, volts; the error is measured against it as written"},
-    {"--deviation", "PCT", "allowed deviation of the output, percent"},
-    {"--load", "R", "load across the lower element: 100k, 4k7, 1M, 220, 220R, 2.2kΩ"},
-    {"--ri-max", "R", "internal resistance of the divider below R"},
-    {"--ri-min", "R", "internal resistance of the divider above R"},
+    {"--vin", "V", "input voltage: 12, 12V, 3.3 V, 500mV (a bare number is volts)"},
+    {"--vout", "V", "wanted output voltage; the error is measured against it as written"},
+    {"--deviation", "PCT", "allowed deviation of the output: 1 or 1%, below 100"},
+    {"--load", "R",
+     "load across the lower element: 100k, 4k7, 1M, 220R, 2.2kΩ,\n"
+     "10 kohm, 1e5; a bare number is ohms (--load 100 is 100 ohms,\n"
+     "not 100k); none or inf for no load"},
+    {"--ri-max", "R", "internal resistance of the divider below R (R itself excluded)"},
+    {"--ri-min", "R", "internal resistance of the divider above R (R itself excluded)"},
     {"--eseries", "NAME", "a standard series instead of a file: E3 to E192"},
     {"--from", "R", "with --eseries: the lowest value"},
     {"--to", "R", "with --eseries: the highest value"},
-    {"--power", "P", "maximum dissipation of one resistor: 250mW, 0.25W\n(instead of the P line)"},
-    {"--tolerance", "PCT", "the resistors' tolerance, percent (instead of the T line)"},
+    {"--power", "P",
+     "maximum dissipation of one resistor: 250mW, 0.25W; a bare\n"
+     "number is milliwatts, below 1 refused as probably watts\n"
+     "(instead of the P line)"},
+    {"--tolerance", "PCT", "the resistors' tolerance: 1 or 1% (instead of the T line)"},
     {"--parallel", "", "add every parallel pair of the values"},
     {"--series", "", "add every series pair of the values"},
     report::RankingOption(report::TrankingOption::kBy,
@@ -28,7 +36,8 @@ constexpr cli::Toption kOptions[] = {
     report::RankingOption(report::TrankingOption::kMaxSpread,
                           "the larger tolerance spread at most PCT"),
     report::RankingOption(report::TrankingOption::kMaxCurrent,
-                          "the divider current at most MA milliamperes"),
+                          "the divider current at most I: 1.5mA, 500uA\n"
+                          "(a bare number is milliamperes)"),
     {"--lines", "", "print the configuration lines as the report writes them"},
     {"--csv", "", "print CSV rows"},
     {"--json", "", "print one JSON document"},
@@ -47,6 +56,10 @@ constexpr cli::Tstatus kStatuses[] = {
 // The Tdecimal of the ranking from a plain decimal of ours.
 report::Tdecimal Decimal(const std::string& plain) { return report::Tdecimal::Of(plain); }
 
+// Below this a bare resistance may have been meant in kilo-ohms, as the
+// program's dialogue asks for them.
+constexpr float kKiloOhm = 1000;
+
 std::string NotAKey(std::string_view name) {
   return "--by '" + std::string(name) + "': one of " + report::KeyNames(", ");
 }
@@ -57,20 +70,17 @@ std::string NotACount(std::string_view text) {
          std::to_string(report::kMaxTop);
 }
 
-// A plain non-negative decimal for a filter, in its unit or without one.
-report::Tdecimal Limit(std::string_view option, std::string_view text, std::string_view unit) {
-  std::string written;
-  const Tquantity q = SplitQuantity(option, text, written);
-  if (!written.empty() && written != unit) {
-    throw EDesignInput(std::string(option) + " '" + std::string(text) + "': unknown unit");
-  }
-  const std::string plain = PlainDecimal(q);
-  return Decimal(plain);
-}
-
 // The ranking's filters are the report's but for Ri: --ri-min and --ri-max
 // are the design's own window.
-constexpr report::TrankingDialect kDialect = {Limit, NotAKey, NotACount, false};
+constexpr report::TrankingDialect kDialect = {NotAKey, NotACount, false};
+
+// Whether a resistance of the question was written without a unit and
+// came to less than a kilo-ohm.
+bool BareBelowKiloOhm(std::string_view option, std::string_view text, float ohms) {
+  const quantity::Tscanned q =
+      quantity::Read(option, text, quantity::kResistance, quantity::Tsign::kAny, true);
+  return !q.infinite && q.Bare() && ohms < kKiloOhm;
+}
 
 void Require(const cli::Targuments& parsed, std::string_view name, std::string_view what) {
   if (!parsed.Has(name)) {
@@ -99,12 +109,19 @@ TdesignOptions Read(const cli::Targuments& parsed) {
                       std::string(value("--vin")) + ": a divider only lowers the voltage");
   }
   o.design.Accuracy = Deviation("--deviation", value("--deviation"));
-  o.design.Rload = Resistance("--load", value("--load"));
+  o.design.Rload = Load("--load", value("--load"));
   o.design.RiMax = Resistance("--ri-max", value("--ri-max"));
   o.design.RiMin = Resistance("--ri-min", value("--ri-min"));
   if (!(o.design.RiMin < o.design.RiMax)) {
     throw cli::EUsage("--ri-min " + std::string(value("--ri-min")) + " is not below --ri-max " +
                       std::string(value("--ri-max")));
+  }
+  for (const auto& [name, ohms] :
+       {std::pair{"--load", o.design.Rload}, std::pair{"--ri-max", o.design.RiMax},
+        std::pair{"--ri-min", o.design.RiMin}}) {
+    if (BareBelowKiloOhm(name, value(name), ohms)) {
+      o.bare_ohms.emplace_back(name, value(name));
+    }
   }
 
   const bool series_given = parsed.Has("--eseries") || parsed.Has("--from") || parsed.Has("--to");
@@ -118,6 +135,9 @@ TdesignOptions Read(const cli::Targuments& parsed) {
     o.eseries = value("--eseries");
     o.from = value("--from");
     o.to = value("--to");
+    // Made once here as well, so that a bad series or range is a usage
+    // error like every other of the command line.
+    SeriesCatalogue(o.eseries, o.from, o.to);
   }
   if (parsed.operands.size() > 1) throw cli::EUsage("more than one catalogue file given");
   if (parsed.operands.size() == 1) o.file = parsed.operands[0];

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogue/design.h"
 #include "host/tool_cli.h"
@@ -32,6 +34,9 @@ struct TdesignOptions {
   std::size_t top = report::kDefaultTop;
   Toutput output = Toutput::kTable;
   std::string report_file;  // empty: no report
+  // The question's resistances written bare and below a kilo-ohm, as
+  // option and text: perhaps meant in kilo-ohms, which a diagnosis names.
+  std::vector<std::pair<std::string, std::string>> bare_ohms;
 };
 
 // The options and the exit statuses, as --help lists them.

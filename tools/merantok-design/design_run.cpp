@@ -4,6 +4,7 @@
 #include "design/output.h"
 #include "design/question.h"
 #include "host/errors.h"
+#include "host/in_stream.h"
 #include "host/os_file.h"
 #include "host/out_stream.h"
 
@@ -28,6 +29,49 @@ bool WriteReport(const std::string& file, const TdesignJob& job, std::string& er
     return false;
   }
   return true;
+}
+
+// The number of the first line that ends with LF alone, counted as an
+// editor counts lines (CR LF, LF or CR each end one); 0 for none. merantok
+// ends a catalogue's line at CR only, so it reads such a line and the next
+// as one.
+std::size_t FirstLfAlone(std::string_view catalogue) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (catalogue[i] == static_cast<char>(InStream::kEndMark)) return 0;
+    if (catalogue[i] == '\n') return line;
+    if (catalogue[i] == '\r') {
+      if (i + 1 < catalogue.size() && catalogue[i + 1] == '\n') ++i;
+      ++line;
+    }
+  }
+  return 0;
+}
+
+std::string LfWarning(const TdesignOptions& options, std::string_view name,
+                      std::string_view catalogue) {
+  const std::size_t line = FirstLfAlone(catalogue);
+  if (line == 0) return {};
+  const std::string fix = options.file == "-"
+                              ? "merantok-catalogue --fix FILE -o rset.in"
+                              : "merantok-catalogue --fix " + options.file + " --in-place";
+  return "merantok-design: warning: " + std::string(name) + ":" + std::to_string(line) +
+         ": the line ends with LF alone, which merantok does not take for a line end: it "
+         "would not read this catalogue as this answer did; put it right with '" +
+         fix + "'\n";
+}
+
+// For a question whose resistances were written bare below a kilo-ohm and
+// that nothing passes: they were read as ohms, which may not be what was
+// meant.
+std::string BareOhmsNotes(const TdesignOptions& options) {
+  std::string notes;
+  for (const auto& [option, text] : options.bare_ohms) {
+    notes += "merantok-design: note: " + option + " " + text + " is " + text +
+             " ohms: a bare resistance is in ohms; for kilo-ohms write " + option + " " + text +
+             "k\n";
+  }
+  return notes;
 }
 
 std::string Form(Toutput output, const TdesignAnswer& answer) {
@@ -70,6 +114,7 @@ TdesignOutcome RunDesign(const TdesignOptions& options, std::string_view name,
   TdesignOutcome outcome;
   try {
     const TdesignJob job = PrepareDesign(RequestOf(options, name, catalogue, decimal_separator));
+    if (options.eseries.empty()) outcome.err += LfWarning(options, name, catalogue);
     if (!options.report_file.empty() && !WriteReport(options.report_file, job, outcome.err)) {
       outcome.status = kCantReadOrWrite;
       return outcome;
@@ -80,6 +125,7 @@ TdesignOutcome RunDesign(const TdesignOptions& options, std::string_view name,
       outcome.status = kNothingPasses;
       // The table holds the diagnosis; the other forms hold data only.
       if (options.output != Toutput::kTable) outcome.err += DiagnosisText(answer);
+      outcome.err += BareOhmsNotes(options);
     }
   } catch (const EDesignInput& error) {
     outcome.status = kBadInput;

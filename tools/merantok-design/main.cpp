@@ -36,6 +36,19 @@ int ReadAll(const std::string& name, std::string& bytes) {
   return code;
 }
 
+// Whether --report names the catalogue itself, by another path or a link
+// too: writing it would destroy the parts the answer came from.
+bool WouldOverwrite(const design::TdesignOptions& options) {
+  if (options.report_file.empty()) return false;
+  const char* report = options.report_file.c_str();
+  if (options.file == "-") return os::IsSameFile(os::StdIn(), report);
+  os::Handle handle = os::kNoHandle;
+  if (os::OpenForReading(options.file.c_str(), handle) != 0) return false;
+  const bool same = os::IsSameFile(handle, report);
+  os::Close(handle);
+  return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,9 +66,13 @@ int main(int argc, char** argv) {
   std::string bytes;
   const std::string name = options.file == "-" ? "standard input" : options.file;
   if (options.eseries.empty()) {
+    if (WouldOverwrite(options)) {
+      return tool.Usage("--report " + options.report_file + " is the catalogue " + name +
+                        " itself: the report would replace it; name another file");
+    }
     const int code = ReadAll(options.file, bytes);
     if (code != 0) {
-      tool.Complain("can't read " + name + ": " + InOutMessage(code));
+      tool.Complain(cli::CantRead(name, code));
       return design::kCantReadOrWrite;
     }
   }

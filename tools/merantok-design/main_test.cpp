@@ -97,6 +97,22 @@ const std::vector<Tquestion>& Questions() {
        "1.5",
        "0.033",
        {"--load", "2.2k", "--ri-max", "1k5", "--ri-min", "33ohm"}},
+      // No load: the largest float, the dialogue's answer for the largest
+      // load it takes.
+      {"12",
+       "5",
+       "5",
+       "3.4028235e35",
+       "10",
+       "0.1",
+       {"--load", "none", "--ri-max", "1e4", "--ri-min", "100 ohm"}},
+      {"9",
+       "3.3",
+       "2",
+       "3.4028235e35",
+       "22",
+       "0.47",
+       {"--load", "inf", "--ri-max", "22 k\xCE\xA9", "--ri-min", "470R"}},
   };
   return questions;
 }
@@ -166,6 +182,32 @@ TEST(DesignTool, TheFullReportIsTheProgramsReport) {
       EXPECT_EQ(dir.Read("mine.txt"), program) << q.Vout << " parallel " << parallel;
     }
   }
+}
+
+// Without a load the loaded output is the unloaded one, to the last digit.
+TEST(DesignTool, NoLoadGivesTheUnloadedOutput) {
+  const TdesignScratchDir dir;
+  dir.Write("rset.in", Catalogue(kValues, "P250\r\nT1\r\n"));
+  const process::Tresult got =
+      Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "20", "--load", "none", "--ri-max",
+                   "100k", "--ri-min", "1", "--parallel", "--series", "--top", "1000", "--csv"});
+  ASSERT_EQ(got.status, 0) << got.err;
+  std::size_t rows = 0;
+  for (std::size_t start = got.out.find('\n') + 1; start < got.out.size(); ++rows) {
+    const std::size_t end = got.out.find('\n', start);
+    const std::string row = got.out.substr(start, end - start);
+    start = end + 1;
+    // upper,lower,vo_v,voload_v,...
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at <= row.size();) {
+      const std::size_t comma = std::min(row.find(',', at), row.size());
+      fields.push_back(row.substr(at, comma - at));
+      at = comma + 1;
+    }
+    ASSERT_GE(fields.size(), 4u) << row;
+    EXPECT_EQ(fields[2], fields[3]) << row;
+  }
+  EXPECT_GT(rows, 100u);
 }
 
 TEST(DesignTool, NothingPassesSaysWhyOnTheOutputItIsAskedFor) {
@@ -266,7 +308,7 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
   } cases[] = {
       {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
       {{"--top"}, 2, "--top needs a value"},
-      {{"--power", "250"}, 2, "give a unit"},
+      {{"--power", "0.25"}, 2, "probably meant in watts: write --power 250mW or --power 0.25W"},
       {{"bad.in"}, 2, "bad.in:2: "},
       {{"nopower.in"}, 2, "gives no power limit"},
       {{"missing.in"}, 3, "can't read missing.in"},
@@ -280,10 +322,11 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
     EXPECT_NE(got.err.find(c.says), std::string::npos) << c.says << ": " << got.err;
     EXPECT_EQ(got.out, "") << c.says;
   }
-  // Nothing can be passed over at 100 %: too many to try them all.
+  // Nothing can be passed over at voltages below the float's normal range:
+  // too many to try them all.
   const process::Tresult wide =
-      Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "100", "--load", "100k", "--ri-max",
-                   "10k", "--ri-min", "100", "--parallel", "--series", "many.in"});
+      Design(dir, {"--vin", "2e-39", "--vout", "1e-39", "--deviation", "5", "--load", "100k",
+                   "--ri-max", "10k", "--ri-min", "100", "--parallel", "--series", "many.in"});
   EXPECT_EQ(wide.status, 2);
   EXPECT_NE(wide.err.find("leaves every one of 104040000 combinations"), std::string::npos)
       << wide.err;
@@ -294,6 +337,202 @@ TEST(DesignTool, BadInputGetsAMessageAndStatus) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   EXPECT_EQ(Design(dir, {"--version"}).out.rfind("merantok-design ", 0), 0u);
+}
+
+const std::vector<std::string> kQuestion = {"--vin",       "12",  "--vout",   "5",
+                                            "--deviation", "5",   "--load",   "100k",
+                                            "--ri-max",    "10k", "--ri-min", "100R"};
+
+std::vector<std::string> WithQuestion(std::vector<std::string> extra) {
+  std::vector<std::string> args = kQuestion;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+// --report onto the catalogue the answer is read from, by any path to it, is
+// refused before anything is written; another file is written.
+TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
+  const TdesignScratchDir dir;
+  const std::string catalogue = Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n");
+  dir.Write("rset.in", catalogue);
+  dir.Write("parts.in", catalogue);
+  fs::create_directory(fs::path(dir.Path()) / "sub");
+  fs::create_symlink("parts.in", fs::path(dir.Path()) / "link.in");
+  fs::create_hard_link(fs::path(dir.Path()) / "parts.in", fs::path(dir.Path()) / "hard.in");
+  const struct {
+    std::vector<std::string> extra;
+    bool from_stdin;
+  } cases[] = {
+      {{"--report", "rset.in"}, false},
+      {{"--report", "./rset.in"}, false},
+      {{"parts.in", "--report", "parts.in"}, false},
+      {{"./parts.in", "--report", "sub/../parts.in"}, false},
+      {{"parts.in", "--report", dir.Path() + "/parts.in"}, false},
+      {{"parts.in", "--report", "link.in"}, false},
+      {{"link.in", "--report", "parts.in"}, false},
+      {{"hard.in", "--report", "parts.in"}, false},
+      {{"-", "--report", "parts.in"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra.back());
+    process::Tcommand command;
+    command.argv = WithQuestion(c.extra);
+    command.argv.insert(command.argv.begin(), MERANTOK_DESIGN_TOOL);
+    command.dir = dir.Path();
+    command.env = {{"LC_ALL", "C"}};
+    if (c.from_stdin) {
+      command.stdin_kind = process::Tstdin::kPath;
+      command.stdin_path = dir.Path() + "/parts.in";
+    }
+    const process::Tresult got = process::Run(command);
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.out, "");
+    EXPECT_NE(got.err.find("merantok-design: --report " + c.extra.back() + " is the catalogue "),
+              std::string::npos)
+        << got.err;
+    EXPECT_NE(got.err.find("itself: the report would replace it; name another file\n"
+                           "Try 'merantok-design --help'.\n"),
+              std::string::npos)
+        << got.err;
+    EXPECT_EQ(dir.Read("rset.in"), catalogue);
+    EXPECT_EQ(dir.Read("parts.in"), catalogue);
+    EXPECT_TRUE(fs::is_symlink(fs::path(dir.Path()) / "link.in"));
+  }
+  // Another file: the report is written, the catalogue left alone.
+  const process::Tresult other = Design(dir, WithQuestion({"parts.in", "--report", "rset.in"}));
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(dir.Read("parts.in"), catalogue);
+  EXPECT_TRUE(dir.Read("rset.in").starts_with(">#parts on hand\r\nMERANTOK RESOLVER"))
+      << dir.Read("rset.in");
+}
+
+// An answer from a catalogue merantok would read otherwise says so, with the
+// fix; the answer is the one for the same catalogue with CR LF.
+TEST(DesignTool, ACatalogueWithLfLineEndsIsAnsweredWithAWarning) {
+  const TdesignScratchDir dir;
+  const std::string crlf = Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n");
+  std::string lf = crlf;
+  std::erase(lf, '\r');
+  std::string mixed = crlf;
+  mixed.replace(mixed.find("2200\r\n"), 6, "2200\n");
+  dir.Write("crlf.in", crlf);
+  dir.Write("lf.in", lf);
+  dir.Write("mixed.in", mixed);
+  const process::Tresult expected = Design(dir, WithQuestion({"--lines", "crlf.in"}));
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  EXPECT_EQ(expected.err, "");
+  const struct {
+    const char* file;
+    const char* where;  // the first line ending with LF alone
+    const char* fix;
+  } cases[] = {
+      {"lf.in", "lf.in:1: ", "'merantok-catalogue --fix lf.in --in-place'"},
+      {"mixed.in", "mixed.in:5: ", "'merantok-catalogue --fix mixed.in --in-place'"},
+      {"-", "standard input:1: ", "'merantok-catalogue --fix FILE -o rset.in'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const process::Tresult got = Design(dir, WithQuestion({"--lines", c.file}), lf);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, expected.out);
+    EXPECT_EQ(got.err, std::string("merantok-design: warning: ") + c.where +
+                           "the line ends with LF alone, which merantok does not take for a line "
+                           "end: it would not read this catalogue as this answer did; put it right "
+                           "with " +
+                           c.fix + "\n");
+  }
+  // With nothing to pass the warning still comes, beside the diagnosis.
+  const process::Tresult none =
+      Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "0.001", "--load", "100k",
+                   "--ri-max", "10k", "--ri-min", "100R", "lf.in"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("warning: lf.in:1: the line ends with LF alone"), std::string::npos);
+}
+
+// A bare resistance is ohms: when nothing passes and one of the question's
+// was bare and below a kilo-ohm, a note says how kilo-ohms are written.
+TEST(DesignTool, NothingPassingNamesTheBareResistancesBelowAKiloOhm) {
+  const TdesignScratchDir dir;
+  dir.Write("rset.in", Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n"));
+  const auto note = [](const std::string& option, const std::string& text) {
+    return "merantok-design: note: " + option + " " + text + " is " + text +
+           " ohms: a bare resistance is in ohms; for kilo-ohms write " + option + " " + text +
+           "k\n";
+  };
+  const struct {
+    std::vector<std::string> question;  // --load, --ri-max, --ri-min
+    int status;
+    std::string notes;
+  } cases[] = {
+      // The page's kilo-ohms typed bare: 100 ohms of load pull every output down.
+      {{"100", "10", "0.1"},
+       1,
+       note("--load", "100") + note("--ri-max", "10") + note("--ri-min", "0.1")},
+      {{"100R", "10k", "100"}, 1, note("--ri-min", "100")},
+      {{"100k", "10k", "100"}, 0, ""},
+      {{"100 ohm", "10k", "100R"}, 1, ""},
+      {{"none", "10k", "1000"}, 0, ""},
+      {{"100k", "999", "1"}, 1, note("--ri-max", "999") + note("--ri-min", "1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question[0] + " " + c.question[1] + " " + c.question[2]);
+    const process::Tresult got =
+        Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "5", "--load", c.question[0],
+                     "--ri-max", c.question[1], "--ri-min", c.question[2], "--lines"});
+    EXPECT_EQ(got.status, c.status) << got.err;
+    const std::size_t at = got.err.find("merantok-design: note: ");
+    EXPECT_EQ(at == std::string::npos ? "" : got.err.substr(at), c.notes) << got.err;
+  }
+  const process::Tresult help = Design(dir, {"--help"});
+  EXPECT_NE(help.out.find("a bare number is ohms (--load 100 is 100 ohms,"), std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("none or inf for no load"), std::string::npos);
+}
+
+// The words of every tool for a file it cannot read.
+TEST(DesignTool, AMissingDirectoryOrUnreadableCatalogueGetsTheToolsWords) {
+  const TdesignScratchDir dir;
+  fs::create_directory(fs::path(dir.Path()) / "folder");
+  dir.Write("locked.in", Catalogue({1000, 2200}, "P250\r\n"));
+  const bool unreadable = process::MakeUnreadable(dir.Path() + "/locked.in");
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"missing.in", "merantok-design: can't read missing.in: File not found\n"},
+      {"folder", "merantok-design: can't read folder: it is a directory, not a file\n"},
+      {"locked.in", "merantok-design: can't read locked.in: File access denied\n"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.file) == "locked.in" && !unreadable) continue;  // run as root
+    const process::Tresult got = Design(dir, WithQuestion({c.file}));
+    EXPECT_EQ(got.status, 3) << c.file;
+    EXPECT_EQ(got.err, c.says);
+    EXPECT_EQ(got.out, "");
+  }
+}
+
+// Every usage error ends with the hint to --help, as in the other tools.
+TEST(DesignTool, UsageErrorsEndWithTheHint) {
+  const TdesignScratchDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           WithQuestion({"--load", "1"}),
+           WithQuestion({"--deviation=100"}),
+           {"--vin", "12", "--vout", "5", "--deviation", "100", "--load", "1k", "--ri-max", "1k",
+            "--ri-min", "1"},
+           {"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "5 V", "--ri-max", "1k",
+            "--ri-min", "1"},
+           WithQuestion({"--eseries", "E7", "--from", "10", "--to", "1M"}),
+           WithQuestion({"--eseries", "E24", "--from", "1", "--to", "1M"}),
+           WithQuestion({"--power", "0.25"}),
+           WithQuestion({"--max-current", "1 V"}),
+       }) {
+    const process::Tresult got = Design(dir, args);
+    EXPECT_EQ(got.status, 2) << got.err;
+    EXPECT_TRUE(got.err.starts_with("merantok-design: ")) << got.err;
+    EXPECT_TRUE(got.err.ends_with("\nTry 'merantok-design --help'.\n")) << got.err;
+    EXPECT_EQ(got.out, "");
+  }
 }
 
 }  // namespace

@@ -43,9 +43,14 @@ int OutOfMemory(std::string_view file) noexcept {
   return kOutOfMemory;
 }
 
-// Says what the reading decided; its exit status.
+// Says what the reading decided; its exit status. Short of a voltage to
+// rank against, the command line wants --vout: a usage error, with its hint.
 int Say(const TreportVerdict& verdict) {
-  for (const std::string& message : verdict.messages) Complain(message);
+  for (std::size_t k = 0; k < verdict.messages.size(); ++k) {
+    const bool usage = verdict.status == cli::kBadArguments && k + 1 == verdict.messages.size();
+    if (usage) return kTool.Usage(verdict.messages[k]);
+    Complain(verdict.messages[k]);
+  }
   return verdict.status;
 }
 

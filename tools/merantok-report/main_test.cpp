@@ -110,9 +110,19 @@ TEST(ReportTool, EveryKeyAndFilterOnTheHandWorkedReport) {
       {{"best", "--singles"}, {4, 5, 1}},
       {{"best", "--max-spread", "1.177"}, {3, 5, 1}},
       {{"best", "--max-current", "1.5"}, {6, 5, 1}},
-      {{"best", "--ri-min", "500"}, {3, 4, 5, 1}},
-      {{"best", "--ri-max", "500"}, {3, 6, 2}},
-      {{"best", "--ri-min", "500", "--ri-max", "500"}, {3}},
+      // The Ri window excludes its ends, as merantok's own does.
+      {{"best", "--ri-min", "500"}, {4, 5, 1}},
+      {{"best", "--ri-min", "499.999"}, {3, 4, 5, 1}},
+      {{"best", "--ri-max", "500"}, {6, 2}},
+      {{"best", "--ri-min", "499.999", "--ri-max", "500.001"}, {3}},
+      // The filters take units; a bare number keeps the unit the report prints.
+      {{"best", "--ri-min", "1k"}, {4, 5, 1}},
+      {{"best", "--ri-min", "0.5k\xCE\xA9", "--ri-max", "1k1"}, {}},
+      {{"best", "--max-current", "1500uA"}, {6, 5, 1}},
+      {{"best", "--max-current", "0.0015A"}, {6, 5, 1}},
+      {{"best", "--max-spread", "1.177%"}, {3, 5, 1}},
+      {{"best", "--vout", "5090mV"}, {5, 3, 4, 6, 2, 1}},
+      {{"best", "--by", "ri", "--ri", "1k"}, {4, 3, 6, 2, 1, 5}},
       {{"best", "--singles", "--by", "current", "--top", "1"}, {1}},
       {{"best", "--max-current", "0.5"}, {}},
   };
@@ -531,13 +541,19 @@ TEST(ReportTool, MemoryThatRunsOutEndsWithTheMessageAndStatus5) {
   }
 }
 
+// In the words every tool uses for a file it cannot read.
 TEST(ReportTool, FilesThatCannotBeReadExitWithStatus1) {
   TrunDirectory dir;
   fs::create_directory(dir.Path() / "folder");
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"best"}, "merantok-report: rcon.txt: no such file\n"},
-      {{"summary", "folder"}, "merantok-report: folder is a directory, not a report\n"},
+  std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"best"}, "merantok-report: can't read rcon.txt: File not found\n"},
+      {{"summary", "folder"},
+       "merantok-report: can't read folder: it is a directory, not a file\n"},
   };
+  if (process::MakeUnreadable(dir.Write("locked.txt", Report(kLines)))) {  // not as root
+    cases.push_back(
+        {{"csv", "locked.txt"}, "merantok-report: can't read locked.txt: File access denied\n"});
+  }
   for (const auto& [args, message] : cases) {
     const process::Tresult outcome = RunTool(dir, args);
     EXPECT_EQ(outcome.status, 1);
@@ -590,7 +606,7 @@ TEST(ReportTool, AReportWithoutHeaderOrConfigurationsSaysSo) {
   EXPECT_EQ(bare.status, 2);
   EXPECT_EQ(bare.err,
             "merantok-report: bare.txt has no header, so no output voltage to rank against: give "
-            "--vout V\n");
+            "--vout V\nTry 'merantok-report --help'.\n");
   EXPECT_EQ(RunTool(dir, {"best", "--vout", "5", "bare.txt"}).out, kLines[0] + "\n");
   // A whole report of no configurations: nothing to list, and a note.
   dir.Write("none.txt", Report({}));
@@ -663,8 +679,14 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
       {{"best", "--by", "ri"}, "--by ri needs --ri OHMS"},
       {{"best", "--top", "0"}, "--top wants a whole number from 1 to 1000"},
       {{"best", "--top", "1001"}, "--top wants a whole number from 1 to 1000"},
-      {{"best", "--max-spread", "1e3"}, "--max-spread wants a decimal number"},
-      {{"best", "--ri-min", "-5"}, "--ri-min can't be negative"},
+      {{"best", "--max-spread", "1,5"}, "--max-spread '1,5': not a percentage"},
+      {{"best", "--ri-min", "-5"}, "--ri-min '-5': can't be negative"},
+      {{"best", "--ri-min", "1m"}, "--ri-min '1m': not a resistance (m is milli"},
+      {{"best", "--max-current", "2 V"}, "--max-current '2 V': not a current"},
+      {{"best", "--vout", "0"}, "--vout '0': must be above 0"},
+      {{"best", "--vout", "-5"}, "--vout '-5': must be above 0"},
+      {{"best", "--vout", "0mV"}, "--vout '0mV': must be above 0"},
+      {{"best", "--vout", "5 A"}, "--vout '5 A': not a voltage"},
       {{"best", "--top"}, "--top needs a value"},
       {{"best", "--top", "3", "--top", "4"}, "--top given twice"},
       {{"csv", "--singles"}, "--singles belongs to the best command"},
@@ -679,7 +701,11 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
       {{"best", "--table=yes"}, "--table takes no value"},
       // Options that cannot all hold, or one that would be ignored.
       {{"best", "--ri-min", "2000", "--ri-max", "1000"},
-       "--ri-min is above --ri-max: no configuration could pass"},
+       "--ri-min is not below --ri-max: no configuration could pass"},
+      {{"best", "--ri-min", "500", "--ri-max", "500"},
+       "--ri-min is not below --ri-max: no configuration could pass"},
+      {{"best", "--ri-min", "1k", "--ri-max", "1000"},
+       "--ri-min is not below --ri-max: no configuration could pass"},
       {{"best", "--ri", "1000"}, "--ri is only for --by ri; it would be ignored here"},
       {{"best", "--by", "current", "--ri", "1000"},
        "--ri is only for --by ri; it would be ignored here"},
@@ -692,6 +718,7 @@ TEST(ReportTool, HelpVersionAndBadArguments) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find("merantok-report: " + message), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("\nTry 'merantok-report --help'.\n")) << outcome.err;
   }
   // Without a header the key by current needs no voltage.
   const process::Tresult current = RunTool(dir, {"best", "--by", "current", "bare.txt"});

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "report_line/report_number.h"
+#include "quantity/quantity.h"
 
 namespace merantok::report {
 
@@ -35,8 +35,8 @@ constexpr cli::Toption kOptions[] = {
     RankingOption(TrankingOption::kBy, "the order: error, worst, current, ri or parts (below)"),
     RankingOption(TrankingOption::kTop, "how many configurations, 1 to 1000"),
     {"--vout", "V",
-     "the output voltage error, worst and parts rank against\n"
-     "(default the header's, which keeps two decimals)"},
+     "the output voltage error, worst and parts rank against,\n"
+     "above 0 (default the header's, which keeps two decimals)"},
     {"--ri", "OHMS", "the internal resistance --by ri ranks against"},
     {"--table", "",
      "an aligned table instead: rank, upper, lower, loaded output,\n"
@@ -46,9 +46,9 @@ constexpr cli::Toption kOptions[] = {
     RankingOption(TrankingOption::kMaxSpread,
                   "the larger magnitude of the two tolerance spreads\n"
                   "at most PCT percent"),
-    RankingOption(TrankingOption::kMaxCurrent, "Id at most MA milliamperes"),
-    RankingOption(TrankingOption::kRiMin, "Ri at least OHMS"),
-    RankingOption(TrankingOption::kRiMax, "Ri at most OHMS"),
+    RankingOption(TrankingOption::kMaxCurrent, "Id at most I (1.5mA, 500uA; bare: milliamperes)"),
+    RankingOption(TrankingOption::kRiMin, "Ri above OHMS"),
+    RankingOption(TrankingOption::kRiMax, "Ri below OHMS"),
 };
 constexpr std::size_t kCommonOptions = 2;
 constexpr std::size_t kFilters = 7;
@@ -94,9 +94,15 @@ std::string BestHelp() {
          "Vout is --vout V, or the report's output voltage: its header keeps two\n"
          "decimals (2.05 for 2.048), and a note on standard error says so.\n"
          "\n"
-         "Filters (every limit is inclusive; --ri-min at most --ri-max):\n" +
+         "Filters (--max-spread and --max-current are inclusive; --ri-min and\n"
+         "--ri-max exclude their ends as merantok's window does, --ri-min below\n"
+         "--ri-max):\n" +
          cli::OptionLines(Slice(kFilters, std::size(kOptions))) +
-         "Numbers are plain decimals such as 5, 3.3 or 0.25.\n"
+         "\n"
+         "Numbers take the units of merantok-design and merantok-catalogue:\n"
+         "--vout 5V or 3300mV, --ri 1k or 4k7, --max-spread 1.5%, --max-current\n"
+         "1mA or 500uA, exponents such as 1e3. A bare number is volts, ohms,\n"
+         "percent or milliamperes, as the report prints them.\n"
          "\n";
 }
 
@@ -121,24 +127,10 @@ constexpr std::string_view kSummaryHelp =
     "quantity, and whether the report is complete.\n"
     "\n";
 
-Tdecimal Number(std::string_view flag, std::string_view text) {
-  Tdecimal value;
-  if (ReportNumber(text) != text || !Tdecimal::Parse(text, value)) {
-    throw EUsage(std::string(flag) + " wants a decimal number such as 3.3, not '" +
-                 std::string(text) + "'");
-  }
-  return value;
-}
-
-Tdecimal NonNegative(std::string_view flag, std::string_view text) {
-  const Tdecimal value = Number(flag, text);
-  if (value.IsNegative()) throw EUsage(std::string(flag) + " can't be negative");
-  return value;
-}
-
-// The filters' numbers are plain decimals, whatever their unit.
-Tdecimal Limit(std::string_view flag, std::string_view text, std::string_view) {
-  return NonNegative(flag, text);
+// A quantity of the one grammar as an exact decimal in its unit.
+Tdecimal Exact(std::string_view flag, std::string_view text, const quantity::Tkind& kind,
+               quantity::Tsign sign) {
+  return QuantityDecimal(quantity::Read(flag, text, kind, sign), 0);
 }
 
 std::string NotAKey(std::string_view name) {
@@ -150,7 +142,7 @@ std::string NotACount(std::string_view text) {
          std::string(text) + "'";
 }
 
-constexpr TrankingDialect kDialect = {Limit, NotAKey, NotACount, true};
+constexpr TrankingDialect kDialect = {NotAKey, NotACount, true};
 
 TreportCommand CommandNamed(std::string_view name) {
   if (name == "best") return TreportCommand::kBest;
@@ -186,9 +178,10 @@ TreportOptions ParseArguments(std::span<const std::string_view> args) {
     } else if (flag == "--table") {
       options.table = true;
     } else if (flag == "--vout") {
-      options.Vout = Number(flag, value);
+      // Ranked against 0 V or below, every error would be relative to nothing.
+      options.Vout = Exact(flag, value, quantity::kVoltage, quantity::Tsign::kAbove0);
     } else if (flag == "--ri") {
-      options.Ri = NonNegative(flag, value);
+      options.Ri = Exact(flag, value, quantity::kResistance, quantity::Tsign::kNotNegative);
     } else {
       [[maybe_unused]] const bool ranking =
           TakeRankingOption(flag, value, kDialect, options.criteria, options.top);
