@@ -108,19 +108,19 @@ void Normalise(Tscanned& q) {
   }
 }
 
-enum class Tscan { kRead, kNoQuantity, kTooManyDigits };
+enum class TquantityScan { kRead, kNoQuantity, kTooManyDigits };
 
 // The whole text: the number, "4k7" or "2R2", the prefix and unit.
-Tscan ScanQuantity(std::string_view text, Tscanned& q) {
+TquantityScan ScanQuantity(std::string_view text, Tscanned& q) {
   const std::string_view t = Trim(text);
   for (std::string_view word : {"none", "inf", "+inf", "infinity"}) {
     if (IsWord(t, word)) {
       q.infinite = true;
-      return Tscan::kRead;
+      return TquantityScan::kRead;
     }
   }
   std::size_t pos = 0;
-  if (!ScanNumber(t, q, pos)) return Tscan::kNoQuantity;
+  if (!ScanNumber(t, q, pos)) return TquantityScan::kNoQuantity;
   // A whole number with no exponent may go on as "4k7": a letter for the
   // point and more digits.
   const std::string_view number = t.substr(0, pos);
@@ -147,11 +147,11 @@ Tscan ScanQuantity(std::string_view text, Tscanned& q) {
   }
   if (!rest.empty()) {
     const TunitName* unit = UnitNamed(rest);
-    if (!unit || q.unit != Tunit::kNone) return Tscan::kNoQuantity;
+    if (!unit || q.unit != Tunit::kNone) return TquantityScan::kNoQuantity;
     q.unit = unit->unit;
   }
   Normalise(q);
-  return q.digits.size() > kMaxDigits ? Tscan::kTooManyDigits : Tscan::kRead;
+  return q.digits.size() > kMaxDigits ? TquantityScan::kTooManyDigits : TquantityScan::kRead;
 }
 
 std::string NotThis(const Tkind& kind, std::string_view detail = {}) {
@@ -213,9 +213,9 @@ Tscanned Read(std::string_view option, std::string_view text, const Tkind& kind,
   Tscanned q;
   q.option = option;
   q.text = text;
-  const Tscan scanned = ScanQuantity(text, q);
-  if (scanned == Tscan::kTooManyDigits) Refuse(q, "too many digits");
-  if (scanned == Tscan::kNoQuantity || (q.infinite && !infinite)) Refuse(q, NotThis(kind));
+  const TquantityScan scanned = ScanQuantity(text, q);
+  if (scanned == TquantityScan::kTooManyDigits) Refuse(q, "too many digits");
+  if (scanned == TquantityScan::kNoQuantity || (q.infinite && !infinite)) Refuse(q, NotThis(kind));
   if (q.infinite) return q;
   if (q.unit != Tunit::kNone && q.unit != kind.unit) Refuse(q, NotThis(kind));
   if (q.point_letter && !kind.point_letters) Refuse(q, NotThis(kind));

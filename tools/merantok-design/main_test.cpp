@@ -186,7 +186,7 @@ TEST(DesignTool, TheFullReportIsTheProgramsReport) {
 
 // Without a load the loaded output is the unloaded one, to the last digit.
 TEST(DesignTool, NoLoadGivesTheUnloadedOutput) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   dir.Write("rset.in", Catalogue(kValues, "P250\r\nT1\r\n"));
   const process::Tresult got =
       Design(dir, {"--vin", "12", "--vout", "5", "--deviation", "20", "--load", "none", "--ri-max",
@@ -352,7 +352,7 @@ std::vector<std::string> WithQuestion(std::vector<std::string> extra) {
 // --report onto the catalogue the answer is read from, by any path to it, is
 // refused before anything is written; another file is written.
 TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   const std::string catalogue = Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n");
   dir.Write("rset.in", catalogue);
   dir.Write("parts.in", catalogue);
@@ -367,7 +367,7 @@ TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
       {{"--report", "./rset.in"}, false},
       {{"parts.in", "--report", "parts.in"}, false},
       {{"./parts.in", "--report", "sub/../parts.in"}, false},
-      {{"parts.in", "--report", dir.Path() + "/parts.in"}, false},
+      {{"parts.in", "--report", (dir.Path() / "parts.in").string()}, false},
       {{"parts.in", "--report", "link.in"}, false},
       {{"link.in", "--report", "parts.in"}, false},
       {{"hard.in", "--report", "parts.in"}, false},
@@ -382,7 +382,7 @@ TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
     command.env = {{"LC_ALL", "C"}};
     if (c.from_stdin) {
       command.stdin_kind = process::Tstdin::kPath;
-      command.stdin_path = dir.Path() + "/parts.in";
+      command.stdin_path = (dir.Path() / "parts.in").string();
     }
     const process::Tresult got = process::Run(command);
     EXPECT_EQ(got.status, 2);
@@ -409,7 +409,7 @@ TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
 // An answer from a catalogue merantok would read otherwise says so, with the
 // fix; the answer is the one for the same catalogue with CR LF.
 TEST(DesignTool, ACatalogueWithLfLineEndsIsAnsweredWithAWarning) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   const std::string crlf = Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n");
   std::string lf = crlf;
   std::erase(lf, '\r');
@@ -452,7 +452,7 @@ TEST(DesignTool, ACatalogueWithLfLineEndsIsAnsweredWithAWarning) {
 // A bare resistance is ohms: when nothing passes and one of the question's
 // was bare and below a kilo-ohm, a note says how kilo-ohms are written.
 TEST(DesignTool, NothingPassingNamesTheBareResistancesBelowAKiloOhm) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   dir.Write("rset.in", Catalogue({1000, 2200, 3300, 4700, 10000}, "P250\r\nT1\r\n"));
   const auto note = [](const std::string& option, const std::string& text) {
     return "merantok-design: note: " + option + " " + text + " is " + text +
@@ -491,10 +491,10 @@ TEST(DesignTool, NothingPassingNamesTheBareResistancesBelowAKiloOhm) {
 
 // The words of every tool for a file it cannot read.
 TEST(DesignTool, AMissingDirectoryOrUnreadableCatalogueGetsTheToolsWords) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   fs::create_directory(fs::path(dir.Path()) / "folder");
   dir.Write("locked.in", Catalogue({1000, 2200}, "P250\r\n"));
-  const bool unreadable = process::MakeUnreadable(dir.Path() + "/locked.in");
+  const bool unreadable = process::MakeUnreadable((dir.Path() / "locked.in").string());
   const struct {
     const char* file;
     const char* says;
@@ -514,7 +514,7 @@ TEST(DesignTool, AMissingDirectoryOrUnreadableCatalogueGetsTheToolsWords) {
 
 // Every usage error ends with the hint to --help, as in the other tools.
 TEST(DesignTool, UsageErrorsEndWithTheHint) {
-  const TdesignScratchDir dir;
+  const TrunDirectory dir;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            WithQuestion({"--load", "1"}),
            WithQuestion({"--deviation=100"}),
