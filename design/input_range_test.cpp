@@ -307,6 +307,24 @@ TEST(InputRange, NearMissesPassWithWhatTheyName) {
   job_test::ExpectNearMissesPass(legs, Question(), cases, kEntries, relaxed, NameOf);
 }
 
+// Nearly everything dissipates too much in its upper element, and the lower
+// element's dissipation passes only at about 1 ohm: the near misses lie at
+// the far end of each stretch the upper element's limit rejects, beyond
+// sixty and more lower elements.
+TEST(InputRange, NearMissesFarFromTheEdgesAreFound) {
+  const Tlegs legs =
+      AllLegs({65528, 56798, 65246, 57055, 50950, 65281, 52735, 1, 1289, 65223, 60672, 42985});
+  TinputRangeRequest q = Question();
+  q.Vin_min = 0.151189759f;
+  q.Vin_max = 128.617584f;
+  q.full_scale = 30.5148449f;
+  q.deviation = 1;
+  q.limits = {1.05016079e-6f, 6.99687862f};
+  const TinputRangeDiagnosis plain = DiagnoseInputRangePlain(legs, q);
+  ASSERT_EQ(plain.near_misses.size(), kNearMisses);
+  job_test::ExpectSameDiagnosis(DiagnoseInputRange(legs, q), plain);
+}
+
 TEST(InputRange, QuestionsOutOfRange) {
   const Tlegs legs = AllLegs({1, 1000, 2147483647});
   const float nan = std::numeric_limits<float>::quiet_NaN();

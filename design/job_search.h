@@ -60,9 +60,11 @@ inline constexpr double kKeyMargin = 0x1p-20;
 // taken as known: far above the estimate's roundings, and steep enough that
 // the quantity outgrows the stored error's growth along the elements.
 inline constexpr double kSlopeShare = 0x1p-12;
-// The most elements beyond a certain edge measured for near misses while
-// fewer than kNearMisses are known.
-inline constexpr std::int32_t kJobNeighbours = 64;
+// The most designs measured for near misses beyond those the counts
+// measure: about half a second's work. Within it the diagnosis finds the
+// nearest misses every design measured finds; where near misses are so
+// scarce that it runs out, the nearest it has found.
+inline constexpr std::int64_t kJobNearBudget = std::int64_t{1} << 24;
 // The stretches whose near misses are looked for nearest first; should the
 // nearest misses lie beyond them, every stretch is walked.
 inline constexpr std::size_t kJobWalks = 4096;
@@ -372,12 +374,12 @@ class Tscan {
       const int count = job_.Monotone(outer, monotone_);
       for (int g = 0; g < kGroups; ++g) {
         const auto [first, last] = Window(outer, g, count);
-        for (std::int32_t p = first; p < last; ++p) Take(outer, g, p, false, result, near);
+        for (std::int32_t p = first; p < last && Spend(); ++p) Offer(outer, g, p, near);
       }
     }
     // The stretches passed over may still hold nearer misses: every one is
     // walked, found again as the count found it.
-    if (near.MayBeNear(passed_over_)) {
+    if (near_budget_ > 0 && near.MayBeNear(passed_over_)) {
       hints_ = {};
       for (std::int32_t cell : order_.all) {
         const Touter outer = job_.Outer(cell);
@@ -394,21 +396,28 @@ class Tscan {
  private:
   std::int32_t Size(int g) const { return static_cast<std::int32_t>(order_.values[g].size()); }
 
-  // Measures one design; counts it when `count`, offers it as a near miss
-  // when it fails one limit only.
-  void Take(const Touter& outer, int g, std::int32_t p, bool count, Tdiagnosed& result,
+  // Measures one design, counts it, and offers it as a near miss.
+  void Take(const Touter& outer, int g, std::int32_t p, Tdiagnosed& result,
             TnearList<Tmiss>& near) {
+    const unsigned failed = Offer(outer, g, p, near);
+    if (failed == 0) {
+      ++result.accepted;
+    } else {
+      ++result.rejected[std::countr_zero(failed)];
+    }
+  }
+
+  // Measures one design and offers it as a near miss when it fails one
+  // limit only; gives the limits it fails.
+  unsigned Offer(const Touter& outer, int g, std::int32_t p, TnearList<Tmiss>& near) {
     unsigned failed = 0;
     const Trecord design = job_.Measure(outer, order_.cells[g][p], failed);
-    if (count) {
-      if (failed == 0) {
-        ++result.accepted;
-      } else {
-        ++result.rejected[std::countr_zero(failed)];
-      }
-    }
     if (std::has_single_bit(failed)) near.Offer(job_.Near(outer, design, std::countr_zero(failed)));
+    return failed;
   }
+
+  // Takes one design from the near misses' budget; false once it is spent.
+  bool Spend() { return near_budget_-- > 0; }
 
   // The positions of group g that no monotone limit certainly rejects.
   std::pair<std::int32_t, std::int32_t> Window(const Touter& outer, int g, int count) {
@@ -528,7 +537,7 @@ class Tscan {
       }
       if (zone != Tzone::kFail) {
         if (!result) continue;
-        for (std::int32_t p = begin; p < end; ++p) Take(outer, g, p, true, *result, near);
+        for (std::int32_t p = begin; p < end; ++p) Take(outer, g, p, *result, near);
         continue;
       }
       if (result)
@@ -585,13 +594,9 @@ class Tscan {
                   std::int32_t end, TnearList<Tmiss>& near) {
     const std::int32_t step = m.sense > 0 ? 1 : -1;
     const std::int32_t from = m.sense > 0 ? begin : end - 1;
-    for (std::int32_t p = from, taken = 0; p >= begin && p < end; p += step, ++taken) {
-      if (!near.Full() && taken >= kJobNeighbours) break;
-      if (!near.MayBeNear(LeastExcess(outer, g, m, p))) break;
-      unsigned failed = 0;
-      const Trecord design = job_.Measure(outer, order_.cells[g][p], failed);
-      if (std::has_single_bit(failed))
-        near.Offer(job_.Near(outer, design, std::countr_zero(failed)));
+    for (std::int32_t p = from; p >= begin && p < end; p += step) {
+      if (!near.MayBeNear(LeastExcess(outer, g, m, p)) || !Spend()) break;
+      Offer(outer, g, p, near);
     }
   }
 
@@ -604,6 +609,7 @@ class Tscan {
   std::array<std::array<std::array<std::int32_t, 2>, kJobSlots>, kGroups> hints_{};
   std::vector<Twalk> walks_;  // a heap, the farthest on top
   double passed_over_ = std::numeric_limits<double>::infinity();
+  std::int64_t near_budget_ = kJobNearBudget;
 };
 
 }  // namespace job
