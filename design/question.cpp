@@ -65,11 +65,12 @@ float Positive(const Tscanned& q, float value) {
 
 float Ohms(const Tscanned& q, std::string& plain) {
   const int exponent = quantity::ExponentIn(q, 0, 0);
-  plain = quantity::PlainDecimal(q.digits, exponent);
   // The dialogue asks in kilo-ohms: the same number scaled by 10^-3 is what
   // would be typed, and the stored answer is then multiplied by 1000.
   const float typed = StoreChecked(q, Nearest(q.digits, exponent - 3));
-  return Positive(q, StoreChecked(q, Quot(X(typed) * 1000, 1)));
+  const float ohms = Positive(q, StoreChecked(q, Quot(X(typed) * 1000, 1)));
+  plain = quantity::PlainDecimal(q.digits, exponent);
+  return ohms;
 }
 
 }  // namespace
@@ -103,8 +104,9 @@ Tquantity SplitQuantity(std::string_view option, std::string_view text, std::str
 float Voltage(std::string_view option, std::string_view text, std::string& plain) {
   const Tscanned q = Scanned(option, text, quantity::kVoltage, Tsign::kAbove0);
   const int exponent = quantity::ExponentIn(q, 0, 0);
+  const float volts = Positive(q, StoreChecked(q, Nearest(q.digits, exponent)));
   plain = quantity::PlainDecimal(q.digits, exponent);
-  return Positive(q, StoreChecked(q, Nearest(q.digits, exponent)));
+  return volts;
 }
 
 float Deviation(std::string_view option, std::string_view text) {

@@ -1,7 +1,6 @@
 #include "quantity/quantity.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace merantok::quantity {
 
@@ -73,11 +72,11 @@ const Tprefix* PrefixAt(std::string_view text) {
   return nullptr;
 }
 
-// The letters that stand for the point in "4k7" and "2R2".
+// The letters that stand for the point in "4k7" and "2R2": R and the
+// multiplying prefixes ("1m5" is no resistance: m is milli).
 const Tprefix* PointLetter(char c) {
   static constexpr Tprefix kOhmLetter = {"R", 'R', 0};
   if (c == 'R' || c == 'r') return &kOhmLetter;
-  if (c == 'm') return nullptr;  // "1m5" is no resistance: m is milli
   const Tprefix* prefix = PrefixAt(std::string_view(&c, 1));
   return prefix && prefix->power > 0 ? prefix : nullptr;
 }

@@ -53,8 +53,17 @@ constexpr cli::Tstatus kStatuses[] = {
     {kCantReadOrWrite, "the catalogue cannot be read, or the output or report cannot be written"},
 };
 
-// The Tdecimal of the ranking from a plain decimal of ours.
-report::Tdecimal Decimal(const std::string& plain) { return report::Tdecimal::Of(plain); }
+// The Tdecimal of the ranking from the plain decimal of `option`'s value; one
+// with more digits than a Tdecimal holds (a float's smallest values written
+// out with forty digits) is refused.
+report::Tdecimal Decimal(std::string_view option, std::string_view text, const std::string& plain) {
+  report::Tdecimal value;
+  if (!report::Tdecimal::Parse(plain, value)) {
+    throw cli::EUsage(std::string(option) + " '" + std::string(text) +
+                      "': more digits than an exact decimal of the report holds");
+  }
+  return value;
+}
 
 // Below this a bare resistance may have been meant in kilo-ohms, as the
 // program's dialogue asks for them.
@@ -155,11 +164,11 @@ TdesignOptions Read(const cli::Targuments& parsed) {
     if (o.criteria.key != report::Tkey::kRi) throw cli::EUsage("--ri goes with --by ri");
     std::string ohms;
     Resistance("--ri", value("--ri"), ohms);
-    o.criteria.Ri = Decimal(ohms);
+    o.criteria.Ri = Decimal("--ri", value("--ri"), ohms);
   } else if (o.criteria.key == report::Tkey::kRi) {
     throw cli::EUsage("--by ri needs --ri R, the internal resistance wanted");
   }
-  o.criteria.Vout = Decimal(o.Vout_text);
+  o.criteria.Vout = Decimal("--vout", value("--vout"), o.Vout_text);
   for (const std::string_view name : {"--top", "--singles", "--max-spread", "--max-current"}) {
     rank(name);
   }

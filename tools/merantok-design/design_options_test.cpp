@@ -84,6 +84,9 @@ TEST(DesignOptions, BadInputSaysWhat) {
       {Args({"a.in", "b.in"}), "more than one catalogue"},
       {Args({"--max-current", "5 V"}), "--max-current '5 V': not a current"},
       {Args({"--max-spread", "1k"}), "--max-spread '1k': not a percentage"},
+      // Forty digits at a float's smallest values: more than an exact decimal holds.
+      {Question("12", "1.234567890123456789012345678901234567890e-38", "1", "1k", "1k", "1"),
+       "--vout '1.234567890123456789012345678901234567890e-38': more digits than an exact"},
       {Args({"--parallel=yes"}), "takes no value"},
   };
   for (const auto& c : cases) {
