@@ -10,6 +10,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/run_directory.h"
+#include "tests/support/tool_docs.h"
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/range_options.h"
 
@@ -114,6 +115,23 @@ TEST(DesignJobs, HelpGivesOptionsFormulaAndStatuses) {
     EXPECT_NE(help.out.find(cli::StatusLines(ExitStatuses())), std::string::npos) << help.out;
     // The divider's own options are no job's.
     EXPECT_EQ(help.out.find("--ri-min"), std::string::npos) << c.job;
+  }
+}
+
+// The manual page and each job's README section name every option of the
+// job's table and exactly its exit statuses.
+TEST(DesignJobs, TheManualPageAndTheReadmeHoldEachJobsTable) {
+  const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-design.1");
+  struct Tcase {
+    const char* heading;
+    std::span<const cli::Toption> table;
+  };
+  for (const Tcase& c : {Tcase{"merantok-design feedback", FeedbackOptionTable()},
+                         Tcase{"merantok-design range", RangeOptionTable()}}) {
+    const std::string readme = docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", c.heading);
+    EXPECT_NE(readme, "") << c.heading;
+    EXPECT_EQ(docs::Gaps(man, readme, c.table, ExitStatuses()), std::vector<std::string>{})
+        << c.heading;
   }
 }
 
