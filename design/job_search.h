@@ -109,12 +109,14 @@ struct TjobNearMiss {
   double pass_with = 0;  // the setting of the limit with which it would pass
 };
 
-// Why nothing passes: each design counted once, by the first limit it fails.
+// Why nothing passes: each design counted once, by the first limit it
+// fails, and the kNearMisses nearest misses, nearest first, ties in table
+// order (the nearest found within kJobNearBudget designs measured for them).
 template <class Trecord, class Tkind, int kCount>
 struct TjobDiagnosis {
   std::array<std::uint64_t, kCount> rejected{};
   std::uint64_t accepted = 0;
-  std::vector<TjobNearMiss<Trecord, Tkind>> near_misses;  // nearest first
+  std::vector<TjobNearMiss<Trecord, Tkind>> near_misses;
 };
 
 // A job's answer: the `top` best designs, best first, and why none passes
