@@ -9,15 +9,15 @@ namespace merantok::design {
 namespace {
 
 constexpr cli::Toption kOptions[] = {
-    {"--vin", "V", "input voltage: 12, 12V, 3.3 V, 500mV (a bare number is volts)"},
+    {"--vin", "V", "input voltage: 12, 12V, 3.3 V, 500mV (bare: volts)"},
     {"--vout", "V", "wanted output voltage; the error is measured against it as written"},
     {"--deviation", "PCT", "allowed deviation of the output: 1 or 1%, below 100"},
     {"--load", "R",
      "load across the lower element: 100k, 4k7, 1M, 220R, 2.2kΩ,\n"
      "10 kohm, 1e5; a bare number is ohms (--load 100 is 100 ohms,\n"
      "not 100k); none or inf for no load"},
-    {"--ri-max", "R", "internal resistance of the divider below R (R itself excluded)"},
-    {"--ri-min", "R", "internal resistance of the divider above R (R itself excluded)"},
+    {"--ri-max", "R", "internal resistance of the divider below R, R excluded"},
+    {"--ri-min", "R", "internal resistance of the divider above R, R excluded"},
     {"--eseries", "NAME", "a standard series instead of a file: E3 to E192"},
     {"--from", "R", "with --eseries: the lowest value"},
     {"--to", "R", "with --eseries: the highest value"},
