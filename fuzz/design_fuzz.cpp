@@ -2,20 +2,26 @@
 // input is command-line words, one a line, up to an empty line, then the
 // catalogue. Bad input must end in a message and status 2, never a fault;
 // and wherever the catalogue is small, the pruned search and the window's
-// diagnosis must equal every combination tried.
+// diagnosis must equal every combination tried. A first word "feedback" or
+// "range" runs that job's options and answer the same way.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/design_job.h"
 #include "design/diagnosis.h"
+#include "design/question.h"
 #include "design/ranked_search.h"
 #include "fuzz/fuzz_input.h"
 #include "host/errors.h"
 #include "tools/merantok-design/design_options.h"
 #include "tools/merantok-design/design_run.h"
+#include "tools/merantok-design/feedback_options.h"
+#include "tools/merantok-design/jobs.h"
+#include "tools/merantok-design/range_options.h"
 
 namespace {
 
@@ -62,6 +68,62 @@ void Compare(const TdesignOptions& options, std::string_view catalogue) {
   }
 }
 
+// The designs' cells and every float the forms print, in rank order.
+template <class Trecord>
+std::vector<std::vector<float>> Ranked(const std::vector<Trecord>& designs) {
+  std::vector<std::vector<float>> ranked;
+  for (const Trecord& d : designs) {
+    ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.lower), d.worst_low,
+                      d.worst_high, d.current, d.Pupper, d.Plower});
+  }
+  return ranked;
+}
+
+// One of the new jobs from its options to its outcome, and on a small
+// catalogue its pruned answer against every design tried.
+template <class Toptions, class Tparse, class Trun, class Tsearch, class Tplain>
+void FuzzJob(std::span<const std::string_view> args, std::string_view catalogue, Tparse parse,
+             Trun run, Tsearch search, Tplain plain) {
+  Toptions options;
+  try {
+    options = parse(args);
+  } catch (const cli::EUsage& error) {
+    if (std::string_view(error.what()).empty()) Fail("a usage error without a message");
+    return;
+  } catch (const EDesignInput& error) {
+    if (std::string_view(error.what()).empty()) Fail("a bad question without a message");
+    return;
+  }
+  if (options.shared.help || options.shared.version || !options.shared.eseries.empty()) return;
+  try {
+    const TdesignJob parts = PrepareParts(options.shared, "fuzz.in", catalogue, '.');
+    const TdesignOutcome outcome = run(options, parts);
+    if (outcome.status == kFound && outcome.out.empty()) Fail("designs found, nothing printed");
+    if (outcome.status == kNothingPasses &&
+        (outcome.out + outcome.err).find("nothing passes") == std::string::npos) {
+      Fail("nothing passes without the diagnosis");
+    }
+    if (parts.catalogue.singles->count > 15 || parts.legs.Count() > kComparedElements) return;
+    auto request = options.request;
+    request.limits = parts.catalogue.limits;
+    const auto pruned = search(parts.legs, request);
+    const auto every = plain(parts.legs, request);
+    if (Ranked(pruned.designs) != Ranked(every.designs)) {
+      Fail("the job's pruned search differs from every design");
+    }
+    if (pruned.diagnosis.has_value() != every.diagnosis.has_value() ||
+        (pruned.diagnosis && pruned.diagnosis->rejected != every.diagnosis->rejected)) {
+      Fail("the job's diagnosis differs from every design's");
+    }
+  } catch (const EDesignInput& error) {
+    if (std::string_view(error.what()).empty()) Fail("a bad question without a message");
+  } catch (const EHalt&) {
+    // A catalogue line the program stops on: the tool's status 2.
+  } catch (const EFatal&) {
+    // The program's arithmetic faults on this design too.
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,9 +141,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pos = end + 1;
   }
   const std::vector<std::string_view> args(words.begin(), words.end());
+  std::size_t skip = 0;
+  const TjobName job = JobNamed(args, skip);
+  const std::span<const std::string_view> rest = std::span(args).subspan(skip);
+  if (job == TjobName::kFeedback) {
+    FuzzJob<TfeedbackOptions>(
+        rest, catalogue, ParseFeedbackOptions, RunFeedback,
+        [](const Tlegs& legs, const TfeedbackRequest& r) { return DesignFeedback(legs, r); },
+        DesignFeedbackPlain);
+    return 0;
+  }
+  if (job == TjobName::kRange) {
+    FuzzJob<TrangeOptions>(
+        rest, catalogue, ParseRangeOptions, RunRange,
+        [](const Tlegs& legs, const TinputRangeRequest& r) { return DesignInputRange(legs, r); },
+        DesignInputRangePlain);
+    return 0;
+  }
   TdesignOptions options;
   try {
-    options = ParseOptions(args);
+    options = ParseOptions(rest);
   } catch (const cli::EUsage& error) {
     if (std::string_view(error.what()).empty()) Fail("a usage error without a message");
     return 0;
@@ -97,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case kNothingPasses:
       if (options.output == Toutput::kTable && outcome.out.find("nothing passes") == 0) break;
-      if (options.output != Toutput::kTable && outcome.err.find("nothing passes") != 0) {
+      if (options.output != Toutput::kTable &&
+          outcome.err.find("nothing passes") == std::string::npos) {
         Fail("nothing passes without the diagnosis");
       }
       break;

@@ -1,6 +1,7 @@
 // merantok-design: the best voltage dividers from the parts on hand, in one
 // command.
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,31 +11,11 @@
 #include "host/tool_cli.h"
 #include "tools/merantok-design/design_options.h"
 #include "tools/merantok-design/design_run.h"
+#include "tools/merantok-design/jobs.h"
 
 namespace {
 
 using namespace merantok;
-
-// The whole catalogue, from a file or from standard input for "-"; the
-// I/O result code of a failure.
-int ReadAll(const std::string& name, std::string& bytes) {
-  os::Handle handle = os::StdIn();
-  const bool own = name != "-";
-  if (own) {
-    const int code = os::OpenForReading(name.c_str(), handle);
-    if (code != 0) return code;
-  }
-  static char buffer[1 << 16];
-  int code = 0;
-  for (;;) {
-    std::size_t got = 0;
-    code = os::Read(handle, buffer, sizeof buffer, got);
-    if (code != 0 || got == 0) break;
-    bytes.append(buffer, got);
-  }
-  if (own) os::Close(handle);
-  return code;
-}
 
 // Whether --report names the catalogue itself, by another path or a link
 // too: writing it would destroy the parts the answer came from.
@@ -53,7 +34,12 @@ bool WouldOverwrite(const design::TdesignOptions& options) {
 
 int main(int argc, char** argv) {
   const cli::Ttool tool("merantok-design");
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  // A job's word first, or none: the divider, as before there were jobs.
+  std::size_t skip = 0;
+  const design::TjobName job = design::JobNamed(words, skip);
+  const std::span<const std::string_view> args = std::span(words).subspan(skip);
+  if (job != design::TjobName::kDivider) return design::JobMain(job, args);
   design::TdesignOptions options;
   try {
     options = design::ParseOptions(args);
@@ -70,7 +56,7 @@ int main(int argc, char** argv) {
       return tool.Usage("--report " + options.report_file + " is the catalogue " + name +
                         " itself: the report would replace it; name another file");
     }
-    const int code = ReadAll(options.file, bytes);
+    const int code = design::ReadCatalogueBytes(options.file, bytes);
     if (code != 0) {
       tool.Complain(cli::CantRead(name, code));
       return design::kCantReadOrWrite;

@@ -367,7 +367,7 @@ TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
       {{"--report", "./rset.in"}, false},
       {{"parts.in", "--report", "parts.in"}, false},
       {{"./parts.in", "--report", "sub/../parts.in"}, false},
-      {{"parts.in", "--report", dir.Path().string() + "/parts.in"}, false},
+      {{"parts.in", "--report", (dir.Path() / "parts.in").string()}, false},
       {{"parts.in", "--report", "link.in"}, false},
       {{"link.in", "--report", "parts.in"}, false},
       {{"hard.in", "--report", "parts.in"}, false},
@@ -382,7 +382,7 @@ TEST(DesignTool, AReportOntoTheCatalogueItselfIsRefused) {
     command.env = {{"LC_ALL", "C"}};
     if (c.from_stdin) {
       command.stdin_kind = process::Tstdin::kPath;
-      command.stdin_path = dir.Path().string() + "/parts.in";
+      command.stdin_path = (dir.Path() / "parts.in").string();
     }
     const process::Tresult got = process::Run(command);
     EXPECT_EQ(got.status, 2);
@@ -494,7 +494,7 @@ TEST(DesignTool, AMissingDirectoryOrUnreadableCatalogueGetsTheToolsWords) {
   const TrunDirectory dir;
   fs::create_directory(fs::path(dir.Path()) / "folder");
   dir.Write("locked.in", Catalogue({1000, 2200}, "P250\r\n"));
-  const bool unreadable = process::MakeUnreadable(dir.Path().string() + "/locked.in");
+  const bool unreadable = process::MakeUnreadable((dir.Path() / "locked.in").string());
   const struct {
     const char* file;
     const char* says;

@@ -1,0 +1,293 @@
+// The built merantok-design's feedback and range jobs as whole processes:
+// help, every ranking key with its CSV and JSON read back by Python's own
+// modules and held to the job's formula, nothing passing, bad input, and the
+// divider job the same with its word and without it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/run_directory.h"
+#include "tests/support/tool_docs.h"
+#include "tools/merantok-design/feedback_options.h"
+#include "tools/merantok-design/range_options.h"
+
+namespace merantok::design {
+namespace {
+
+using process::TrunDirectory;
+
+process::Tresult RunIn(const TrunDirectory& dir, const std::string& exe,
+                       std::vector<std::string> args) {
+  process::Tcommand command;
+  command.argv = std::move(args);
+  command.argv.insert(command.argv.begin(), exe);
+  command.dir = dir.Path().string();
+  command.env = {{"LC_ALL", "C"}};
+  return process::Run(command);
+}
+
+process::Tresult Tool(const TrunDirectory& dir, std::vector<std::string> args) {
+  return RunIn(dir, MERANTOK_DESIGN_TOOL, std::move(args));
+}
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Reads the JSON and CSV answers with Python's json and csv modules and
+// holds them to each other, to the job's formula and to the ranking key;
+// prints "ok" or what is wrong.
+constexpr const char* kCheck = R"PY(
+import csv, json, re, sys
+job, key, json_path, csv_path = sys.argv[1:5]
+doc = json.load(open(json_path))
+rows = list(csv.DictReader(open(csv_path, newline='')))
+designs = doc['designs']
+bad = []
+if len(rows) != len(designs) or not designs: bad.append('rows %d json %d' % (len(rows), len(designs)))
+for row, d in zip(rows, designs):
+    for name, value in row.items():
+        if name in ('upper', 'lower'):
+            if value != d[name]: bad.append('%s %s/%s' % (name, value, d[name]))
+        elif abs(float(value) - float(d[name])) > 1e-9 * max(1, abs(float(value))):
+            bad.append('%s %s/%s' % (name, value, d[name]))
+design = doc['design']
+def near(a, b, share): return abs(a - b) <= share * abs(b)
+def num(t): return float(re.match(r'[0-9.]+', t).group())
+keys = []
+for d in designs:
+    U, L = float(d['upper']), float(d['lower'])
+    if job == 'feedback':
+        vref, vout = num(design['vref']), num(design['vout'])
+        top = design.get('reference') == 'top'
+        ref, other = (U, L) if top else (L, U)
+        if not near(d['vout_v'], vref * (1 + other / ref), 1e-6): bad.append('vout %s' % d)
+        if not near(d['current_ma'], 1000 * vref / ref, 1e-6): bad.append('current %s' % d)
+        if not d['worst_low_v'] <= d['vout_v'] <= d['worst_high_v']: bad.append('worst %s' % d)
+        if abs(d['error_pct'] - 100 * (d['vout_v'] - vout) / vout) > 1e-4: bad.append('error %s' % d)
+        value = {'error': abs(d['error_pct']), 'current': d['current_ma'], 'parts': d['parts'],
+                 'worst': max(vout - d['worst_low_v'], d['worst_high_v'] - vout)}[key]
+    else:
+        lo, hi = [num(v) for v in design['vin'].split('..')]
+        fs = num(design['full_scale'])
+        if not near(d['vout_at_max_v'], hi * L / (L + U), 1e-6): bad.append('vmax %s' % d)
+        if not near(d['vout_at_min_v'] + 1e-30, lo * L / (L + U) + 1e-30, 1e-6): bad.append('vmin %s' % d)
+        if not near(d['ri_ohm'], U * L / (U + L), 1e-6): bad.append('ri %s' % d)
+        if not d['worst_high_at_max_v'] <= fs: bad.append('above full scale %s' % d)
+        if not d['vout_at_max_v'] >= fs * (1 - num(design['deviation']) / 100) * (1 - 1e-6): bad.append('use %s' % d)
+        value = {'error': fs - d['vout_at_max_v'], 'current': d['current_ma'], 'ri': d['ri_ohm'],
+                 'parts': d['parts'], 'worst': None}[key]
+    keys.append(value)
+    if d['rank'] != len(keys): bad.append('rank %s' % d)
+if None not in keys and any(b < a * (1 - 1e-6) - 1e-12 for a, b in zip(keys, keys[1:])):
+    bad.append('not ranked by %s: %s' % (key, keys))
+print('\n'.join(bad) or 'ok')
+)PY";
+
+const std::vector<std::string> kParts = {"--eseries", "E24",     "--from", "1k",          "--to",
+                                         "1M",        "--power", "250mW",  "--tolerance", "1"};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(DesignJobs, HelpGivesOptionsFormulaAndStatuses) {
+  const TrunDirectory dir;
+  struct Tcase {
+    const char* job;
+    std::span<const cli::Toption> table;
+    const char* formula;
+  };
+  const Tcase cases[] = {
+      {"feedback", FeedbackOptionTable(), "Vout = Vref (1 + R_other / R_ref) + I_pin R_other"},
+      {"range", RangeOptionTable(), "Vout = Vin R_load' / (R_load' + R_upper)"},
+  };
+  for (const Tcase& c : cases) {
+    const process::Tresult help = Tool(dir, {c.job, "--help"});
+    EXPECT_EQ(help.status, 0) << c.job;
+    EXPECT_NE(help.out.find(std::string("Usage: merantok-design ") + c.job), std::string::npos);
+    EXPECT_NE(help.out.find(c.formula), std::string::npos) << help.out;
+    for (const cli::Toption& option : c.table) {
+      EXPECT_NE(help.out.find(option.name), std::string::npos) << c.job << " " << option.name;
+    }
+    EXPECT_NE(help.out.find(cli::StatusLines(ExitStatuses())), std::string::npos) << help.out;
+    // The divider's own options are no job's.
+    EXPECT_EQ(help.out.find("--ri-min"), std::string::npos) << c.job;
+  }
+}
+
+// The manual page and each job's README section name every option of the
+// job's table and exactly its exit statuses.
+TEST(DesignJobs, TheManualPageAndTheReadmeHoldEachJobsTable) {
+  const std::string man = docs::ManText(MERANTOK_SOURCE_DIR "/man/merantok-design.1");
+  struct Tcase {
+    const char* heading;
+    std::span<const cli::Toption> table;
+  };
+  for (const Tcase& c : {Tcase{"merantok-design feedback", FeedbackOptionTable()},
+                         Tcase{"merantok-design range", RangeOptionTable()}}) {
+    const std::string readme = docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", c.heading);
+    EXPECT_NE(readme, "") << c.heading;
+    EXPECT_EQ(docs::Gaps(man, readme, c.table, ExitStatuses()), std::vector<std::string>{})
+        << c.heading;
+  }
+}
+
+TEST(DesignJobs, EveryKeyReadsBackAndKeepsToTheFormula) {
+  const TrunDirectory dir;
+  struct Tcase {
+    std::vector<std::string> question;
+    std::vector<std::string> keys;
+  };
+  const Tcase cases[] = {
+      {{"feedback", "--vref", "0.8", "--vout", "3.3", "--deviation", "1"},
+       {"error", "worst", "current", "parts"}},
+      {{"feedback", "--vref", "1.25V", "--vout", "5", "--deviation", "2", "--reference", "top",
+        "--vref-tolerance", "1"},
+       {"error", "current"}},
+      {{"range", "--vin", "0..12", "--full-scale", "3.3", "--deviation", "5"},
+       {"error", "worst", "current", "ri", "parts"}},
+      {{"range", "--vin", "2..24V", "--full-scale", "2.048V", "--deviation", "3", "--ri-max",
+        "10k"},
+       {"error", "ri"}},
+  };
+  for (const Tcase& c : cases) {
+    for (const std::string& key : c.keys) {
+      const std::vector<std::string> args = With(With(c.question, kParts), {"--by", key});
+      SCOPED_TRACE(c.question[0] + " " + c.question[2] + " --by " + key);
+      const process::Tresult table = Tool(dir, args);
+      const process::Tresult csv = Tool(dir, With(args, {"--csv"}));
+      const process::Tresult json = Tool(dir, With(args, {"--json"}));
+      ASSERT_EQ(table.status, 0) << table.err;
+      ASSERT_EQ(csv.status, 0) << csv.err;
+      ASSERT_EQ(json.status, 0) << json.err;
+      EXPECT_NE(table.out.find("worst case"), std::string::npos) << table.out;
+      EXPECT_NE(table.out.find(" mA"), std::string::npos) << table.out;
+      if (!std::filesystem::exists(kPython)) GTEST_SKIP() << "no python3 to read the forms back";
+      const process::Tresult check =
+          RunIn(dir, kPython,
+                {"-c", kCheck, c.question[0], key, dir.Write("answer.json", json.out),
+                 dir.Write("answer.csv", csv.out)});
+      EXPECT_EQ(check.out, "ok\n") << check.err << json.out;
+    }
+  }
+}
+
+TEST(DesignJobs, TheJsonDocumentHoldsTheQuestionAsWritten) {
+  const TrunDirectory dir;
+  const process::Tresult json =
+      Tool(dir, With({"feedback", "--vref", "600mV", "--pin-current", "-0.1uA..0.1uA", "--vout",
+                      "1.8 V", "--deviation", "1%", "--json"},
+                     kParts));
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"design\":{\"vref\":\"600mV\",\"pin_current\":\"-0.1uA..0.1uA\","
+                          "\"vout\":\"1.8 V\",\"deviation\":\"1%\"}"),
+            std::string::npos)
+      << json.out;
+  const process::Tresult table =
+      Tool(dir, With({"feedback", "--vref", "600mV", "--pin-current", "-0.1uA..0.1uA", "--vout",
+                      "1.8", "--deviation", "1"},
+                     kParts));
+  EXPECT_NE(table.out.find("the pin current from -1.00000001e-07 A to 1.00000001e-07 A"),
+            std::string::npos)
+      << table.out;
+}
+
+TEST(DesignJobs, NothingPassesGivesStatusOneAndTheDiagnosis) {
+  const TrunDirectory dir;
+  struct Tcase {
+    std::vector<std::string> question;
+    const char* limit;      // a limit's words in the counts
+    const char* pass_with;  // what would make the nearest pass
+  };
+  const Tcase cases[] = {
+      {{"feedback", "--vref", "0.8", "--vout", "3.3", "--deviation", "0.001", "--eseries", "E6",
+        "--from", "1k", "--to", "100k", "--power", "250mW"},
+       "nominal output above the window",
+       "passes with --deviation "},
+      {{"range", "--vin", "0..12", "--full-scale", "3.3", "--deviation", "5", "--eseries", "E6",
+        "--from", "1k", "--to", "100k", "--power", "250mW"},
+       "worst-case output at the highest input above full scale",
+       "passes with --deviation "},
+  };
+  for (const Tcase& c : cases) {
+    SCOPED_TRACE(c.question[0]);
+    const process::Tresult table = Tool(dir, c.question);
+    EXPECT_EQ(table.status, 1) << table.err;
+    EXPECT_NE(table.out.find("nothing passes: of "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find(std::string(" rejected: ") + c.limit), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find(c.pass_with), std::string::npos) << table.out;
+
+    const process::Tresult json = Tool(dir, With(c.question, {"--json"}));
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"designs\":[],\"diagnosis\":{\"rejected\":{"), std::string::npos)
+        << json.out;
+    EXPECT_NE(json.err.find(c.pass_with), std::string::npos) << json.err;
+
+    const process::Tresult csv = Tool(dir, With(c.question, {"--csv"}));
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out.find('\n'), csv.out.size() - 1) << "the heading alone: " << csv.out;
+    EXPECT_NE(csv.err.find("nothing passes"), std::string::npos);
+  }
+}
+
+TEST(DesignJobs, BadInputGetsStatusTwoAndSaysWhat) {
+  const TrunDirectory dir;
+  dir.Write("nopower.in", "1000\r\n2200\r\n");
+  const std::vector<std::string> feedback = {"feedback", "--vref",      "0.8", "--vout",
+                                             "3.3",      "--deviation", "1"};
+  const std::vector<std::string> range = {"range", "--vin",       "0..12", "--full-scale",
+                                          "3.3",   "--deviation", "5"};
+  struct Tcase {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Tcase cases[] = {
+      {With({"feedback", "--vout", "3.3", "--deviation", "1"}, kParts), "missing --vref"},
+      {With(feedback, {"--reference", "middle"}), "--reference 'middle': bottom or top"},
+      {With(feedback, {"--pin-current", "50"}), "write it with its unit"},
+      {With(feedback, {"--pin-current", "1uA..-1uA"}), "--pin-current"},
+      {With(feedback, {"--min-current-ratio", "10%"}), "a plain number"},
+      {With(feedback, {"--by", "ri"}), "--by 'ri': one of error, worst, current, parts"},
+      {With(feedback, {"--csv", "--json"}), "exclude each other"},
+      {With(feedback, {"--top", "0"}), "--top '0'"},
+      {With(feedback, {"--ri-min", "100"}), "unknown option"},
+      {With(range, {"nopower.in"}), "gives no power limit"},
+      {With({"range", "--vin", "12", "--full-scale", "3.3", "--deviation", "5"}, kParts),
+       "--vin '12'"},
+      {With({"range", "--vin", "12..3", "--full-scale", "3.3", "--deviation", "5"}, kParts),
+       "--vin '12..3'"},
+      {With(range, {"--max-current", "-1mA"}), "--max-current"},
+      {With(range, {"--deviation", "0"}), "--deviation"},
+      {With(range, {"--eseries", "E7", "--from", "1k", "--to", "1M"}), "E7"},
+  };
+  for (const Tcase& c : cases) {
+    const process::Tresult result = Tool(dir, c.args);
+    EXPECT_EQ(result.status, 2) << c.says << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << c.says << " / got: " << result.err;
+    EXPECT_EQ(result.out, "") << c.says;
+  }
+}
+
+TEST(DesignJobs, TheDividerIsTheSameWithItsWordAndWithout) {
+  const TrunDirectory dir;
+  const std::vector<std::string> divider =
+      With({"--vin", "12", "--vout", "5", "--deviation", "1", "--load", "100k", "--ri-max", "10k",
+            "--ri-min", "100"},
+           kParts);
+  for (const std::vector<std::string>& form :
+       {std::vector<std::string>{}, {"--json"}, {"--help"}, {"--vin"}}) {
+    const process::Tresult plain = Tool(dir, With(divider, form));
+    std::vector<std::string> worded = With(divider, form);
+    worded.insert(worded.begin(), "divider");
+    const process::Tresult named = Tool(dir, worded);
+    EXPECT_EQ(named.status, plain.status);
+    EXPECT_EQ(named.out, plain.out);
+    EXPECT_EQ(named.err, plain.err);
+  }
+}
+
+}  // namespace
+}  // namespace merantok::design
