@@ -43,6 +43,12 @@ namespace merantok::design {
 // smaller spread beyond the loaded output, so the same walk on the loaded
 // output stops once that distance plus the smallest spread in the window
 // passes the bound.
+//
+// With the design's ties (report::Tties::kPrinted) a kept key is its value
+// as the table prints it, and a line printed alike ties it and may win on
+// fewer resistors: the bound is the printed value plus half of its last
+// unit (report::PrintedRoom), and a list is settled early only once it
+// holds lines of two resistors.
 
 namespace {
 
@@ -148,17 +154,22 @@ class TbestList {
       if (parts > worst.key.parts) return -1;
       if (parts < worst.key.parts) return std::numeric_limits<double>::infinity();
     }
-    return worst_value_ + kBoundWidening * std::fabs(worst_value_) + 1e-12;
+    // A key printed as the worst kept one ties it, and may win on parts.
+    const double value = worst_value_ + report::PrintedRoom(criteria_, worst_value_);
+    return value + kBoundWidening * std::fabs(value) + 1e-12;
   }
 
   // Nothing after this upper element can rank: every kept key is the least
-  // a key can be, and a later line loses every tie.
+  // a key can be, with the fewest resistors where they count, and a later
+  // line loses every tie.
   bool Settled(std::int32_t upper) const {
     if (!Full()) return false;
     if (top_ == 0) return true;
     const Tfound& worst = Worst();
+    const bool parts_count =
+        criteria_.key == Tkey::kParts || criteria_.ties == report::Tties::kPrinted;
     const bool least = criteria_.key != Tkey::kCurrent && worst.key.value == report::Tdecimal() &&
-                       (criteria_.key != Tkey::kParts || worst.key.parts == 2);
+                       (!parts_count || std::max(worst.key.parts, worst.key.tie_parts) == 2);
     return least && upper > worst.upper;
   }
 
@@ -543,8 +554,7 @@ class Tsearcher {
 }  // namespace
 
 bool RanksBefore(const Tfound& a, const Tfound& b) {
-  if (a.key.parts != b.key.parts) return a.key.parts < b.key.parts;
-  const int order = Compare(a.key.value, b.key.value);
+  const int order = report::Compare(a.key, b.key);
   return order != 0 ? order < 0 : a.order < b.order;
 }
 
