@@ -189,7 +189,7 @@ std::string HelpText() {
          "                       --ri-max R --ri-min R [OPTIONS] [FILE]\n"
          "The best voltage dividers from a catalogue of resistors (FILE, default\n"
          "rset.in; - reads standard input), by merantok's own formulas and limits,\n"
-         "ranked as merantok-report best ranks them.\n\n" +
+         "the fewest resistors first, or what it would take when nothing passes.\n\n" +
          cli::OptionLines(kOptions) + "\n" + cli::StatusLines(kStatuses);
 }
 
