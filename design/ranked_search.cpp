@@ -141,12 +141,12 @@ class TbestList {
     const double spread = std::max(std::fabs(up), std::fabs(down));
     const double slack = kVoltMargin * (100 + spread + kSpreadMargin) +
                          std::fabs(Voload) * kSpreadMargin + kRelativeMargin * std::fabs(key);
-    return key - slack > Bound(0);
+    return key - slack > Bound(0, -1);
   }
 
-  // The largest key value a combination of `parts` resistors may have and
-  // still rank; negative when none can.
-  double Bound(int parts) const {
+  // The largest key value a combination of `parts` resistors with this
+  // upper element may have and still rank; negative when none can.
+  double Bound(int parts, std::int32_t upper) const {
     if (!Full()) return std::numeric_limits<double>::infinity();
     if (top_ == 0) return -1;
     const Tfound& worst = Worst();
@@ -154,8 +154,18 @@ class TbestList {
       if (parts > worst.key.parts) return -1;
       if (parts < worst.key.parts) return std::numeric_limits<double>::infinity();
     }
-    // A key printed as the worst kept one ties it, and may win on parts.
-    const double value = worst_value_ + report::PrintedRoom(criteria_, worst_value_);
+    double value = worst_value_;
+    if (criteria_.ties == report::Tties::kPrinted) {
+      // A key printed as the worst kept one ties it and wins with fewer
+      // resistors, or with as many from its own upper element (an earlier
+      // lower one); any other line needs a key printed lower, which for
+      // the error, on its even grid of 0.001 %, lies half a unit lower.
+      const int worst_parts = std::max(worst.key.parts, worst.key.tie_parts);
+      const bool may_tie = parts < worst_parts || (parts == worst_parts && upper <= worst.upper);
+      const double room = report::PrintedRoom(criteria_, value);
+      const bool even = criteria_.key == Tkey::kError || criteria_.key == Tkey::kParts;
+      value += may_tie ? room : (even ? -room : 0);
+    }
     return value + kBoundWidening * std::fabs(value) + 1e-12;
   }
 
@@ -325,7 +335,7 @@ class Tsearcher {
       const auto group = static_cast<Tgroup>(g);
       if (criteria_.filters.singles && group != Tgroup::kSingles) continue;
       const int parts = Tlegs::Resistors(upper_group) + Tlegs::Resistors(group);
-      const double bound = list_.Bound(parts);
+      const double bound = list_.Bound(parts, upper);
       if (bound < 0) continue;
       const fast::Tscreen& screen = orders[g].screen;
       if (screen.sorted_values.empty()) continue;
@@ -506,8 +516,8 @@ class Tsearcher {
 
   // The bound the walk stops at: none where the key has no bound from the
   // loaded output.
-  double WalkBound(int parts) const {
-    return bounded_ ? list_.Bound(parts) : std::numeric_limits<double>::infinity();
+  double WalkBound(int parts, std::int32_t upper) const {
+    return bounded_ ? list_.Bound(parts, upper) : std::numeric_limits<double>::infinity();
   }
 
   void Walk(std::int32_t upper, const TgroupOrder& order, const fast::Twindow& window, int parts) {
@@ -520,7 +530,7 @@ class Tsearcher {
       // The least current is at the largest lower element.
       for (std::int32_t p = window.last - 1; p >= window.first; --p) {
         const double distance = Distance(values[p], margin);
-        if (LeastKey(distance, margin, false, spreads) > WalkBound(parts)) break;
+        if (LeastKey(distance, margin, false, spreads) > WalkBound(parts, upper)) break;
         list_.Try(upper, cells[p]);
       }
       return;
@@ -529,12 +539,12 @@ class Tsearcher {
     const std::int32_t low = Crossing(order, window.first, window.last);
     for (std::int32_t p = low; p < window.last; ++p) {
       const double distance = Distance(values[p], margin);
-      if (LeastKey(distance, margin, true, spreads) > WalkBound(parts)) break;
+      if (LeastKey(distance, margin, true, spreads) > WalkBound(parts, upper)) break;
       list_.Try(upper, cells[p]);
     }
     for (std::int32_t p = low - 1; p >= window.first; --p) {
       const double distance = Distance(values[p], margin);
-      if (LeastKey(distance, margin, false, spreads) > WalkBound(parts)) break;
+      if (LeastKey(distance, margin, false, spreads) > WalkBound(parts, upper)) break;
       list_.Try(upper, cells[p]);
     }
   }
