@@ -125,37 +125,47 @@ TsettingNeed LoadNeed(const Tsearch& search, const Tcell& upper, const Tcell& lo
 }
 
 // What each failed limit needs changed, the smaller of the two ways where
-// the load pulls the output below the window.
-std::vector<TsettingNeed> Needs(const Tsearch& search, const Tcell& upper, const Tcell& lower,
-                                const Tmeasured& m, unsigned failed) {
-  std::vector<TsettingNeed> needs;
+// the load pulls the output below the window: one setting for the voltages,
+// one for the powers and one for Ri at most. Measured for every near
+// combination, so kept without the heap.
+struct TsettingNeeds {
+  TsettingNeed need[3];
+  int count = 0;
+
+  const TsettingNeed* begin() const { return need; }
+  const TsettingNeed* end() const { return need + count; }
+  void Add(const TsettingNeed& one) { need[count++] = one; }
+  double Size() const {
+    double size = 0;
+    for (const TsettingNeed& one : *this) size = std::max(size, std::fabs(one.relative));
+    return size;
+  }
+};
+
+TsettingNeeds Needs(const Tsearch& search, const Tcell& upper, const Tcell& lower,
+                    const Tmeasured& m, unsigned failed) {
+  TsettingNeeds needs;
   if (failed & kVoltages) {
     TsettingNeed need = DeviationNeed(search, m, failed);
     if (LoadIsCause(search, m, failed)) {
       const TsettingNeed load = LoadNeed(search, upper, lower);
       if (load.relative < need.relative) need = load;
     }
-    needs.push_back(need);
+    needs.Add(need);
   }
   if (failed & kPowers) {
     double P = 0;
     if (failed & Bit(Tlimit::kLowerPower)) P = std::max<double>(P, m.Plower);
     if (failed & Bit(Tlimit::kUpperPower)) P = std::max<double>(P, m.Pupper);
-    needs.push_back({Tsetting::kPower, P, Relative(P, search.limits.Pmax)});
+    needs.Add({Tsetting::kPower, P, Relative(P, search.limits.Pmax)});
   }
   if (failed & Bit(Tlimit::kRiAtMin)) {
-    needs.push_back({Tsetting::kRiMin, m.Ri, Relative(m.Ri, search.design.RiMin)});
+    needs.Add({Tsetting::kRiMin, m.Ri, Relative(m.Ri, search.design.RiMin)});
   }
   if (failed & Bit(Tlimit::kRiAtMax)) {
-    needs.push_back({Tsetting::kRiMax, m.Ri, Relative(m.Ri, search.design.RiMax)});
+    needs.Add({Tsetting::kRiMax, m.Ri, Relative(m.Ri, search.design.RiMax)});
   }
   return needs;
-}
-
-double SizeOf(const std::vector<TsettingNeed>& needs) {
-  double size = 0;
-  for (const TsettingNeed& need : needs) size = std::max(size, std::fabs(need.relative));
-  return size;
 }
 
 // The least value of three significant digits at or beyond the estimate
@@ -228,7 +238,7 @@ class Tcollector {
       }
     }
     if (failed != 0 && std::popcount(failed) <= 2) {
-      Near({upper, lower, failed, m, SizeOf(Needs(search_, Cell(upper), Cell(lower), m, failed))});
+      Near({upper, lower, failed, m, Needs(search_, Cell(upper), Cell(lower), m, failed).Size()});
     }
     return m;
   }
@@ -236,7 +246,7 @@ class Tcollector {
   // The least change a combination that fails a voltage limit needs.
   double VoltageSize(std::int32_t upper, std::int32_t lower, const Tmeasured& m) const {
     const unsigned failed = FailedLimits(m, search_) & kVoltages;
-    return SizeOf(Needs(search_, Cell(upper), Cell(lower), m, failed));
+    return Needs(search_, Cell(upper), Cell(lower), m, failed).Size();
   }
 
   void Count(Tlimit limit, std::uint64_t combinations) {
