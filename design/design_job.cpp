@@ -19,10 +19,43 @@ namespace {
 using report::Tdecimal;
 
 // The program's rendering of a stored quantity, as its report prints one.
-std::string Fixed(float value, int precision) {
+std::string Fixed(Ext value, int precision) {
   char text[kFixedRoom];
   return std::string(text, RenderFixed(text, value, 1, precision));
 }
+std::string Fixed(float value, int precision) { return Fixed(X(value), precision); }
+
+// Every digit of a stored quantity, as report::RoundedSignificant reads it:
+// a float's exact value has fewer than 112 significant digits.
+std::string AllDigits(float value) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%.112e", static_cast<double>(value));
+  return text;
+}
+
+// The shortest decimal that `read` takes back to `stored`: the number the
+// user wrote wherever it had no more digits than its float tells apart; the
+// float's own nine digits where none does.
+std::string Written(float stored, double shown, float (*read)(std::string_view)) {
+  for (int digits = 1; digits <= 9; ++digits) {
+    const std::string candidate = report::TrimmedDecimal(report::RoundedSignificant(shown, digits));
+    try {
+      if (read(candidate) == stored) return candidate;
+    } catch (const EDesignInput&) {
+      // Not a value the tool takes: a shorter or longer one may be.
+    }
+  }
+  return report::TrimmedDecimal(report::RoundedSignificant(shown, 9));
+}
+
+float ReadVoltage(std::string_view text) {
+  std::string plain;
+  return Voltage("--vin", text, plain);
+}
+float ReadDeviation(std::string_view text) { return Deviation("--deviation", text); }
+float ReadResistance(std::string_view text) { return Resistance("--load", text); }
+float ReadPower(std::string_view text) { return Power("--power", std::string(text) + "W"); }
+float ReadTolerance(std::string_view text) { return Tolerance("--tolerance", text); }
 
 TdesignCatalogue Catalogue(const TdesignRequest& request) {
   const bool file = request.eseries.empty();
@@ -60,22 +93,16 @@ TrankedRow RowOf(const TdesignJob& job, const Tfound& found, int rank) {
   row.SpreadDown = fields.SpreadDown;
   const report::Tconfig config = report::ConfigOf(fields);
   const Tdecimal& Vout = job.criteria.Vout;
-  // The error in percent is only shown, never ranked on: a double is enough.
-  if (Vout.Approximate() != 0) {
-    char error[32];
-    std::snprintf(error, sizeof error, "%+.3f",
-                  (config.Voload - Vout).Approximate() / Vout.Approximate() * 100);
-    row.error_percent = error;
-  }
-  // Voload x (100 + spread) is the end of the range times 100.
-  const Tdecimal hundred = Tdecimal::Of("100");
-  row.range_low = (config.Voload * (hundred + config.SpreadDown)).Divided(2).Text(5);
-  row.range_high = (config.Voload * (hundred + config.SpreadUp)).Divided(2).Text(5);
+  if (!(Vout == Tdecimal())) row.error_percent = report::ErrorPercent(config.Voload, Vout);
+  row.range_low = report::RangeEnd(config.Voload, config.SpreadDown);
+  row.range_high = report::RangeEnd(config.Voload, config.SpreadUp);
   const Tcell& upper = job.legs.table.cells[found.upper];
   const Tcell& lower = job.legs.table.cells[found.lower];
   const Tmeasured m = MeasureDivider(upper, lower, job.search);
   row.Pupper = Fixed(m.Pupper, 6);
   row.Plower = Fixed(m.Plower, 6);
+  row.Pupper_shown = report::RoundedSignificant(AllDigits(m.Pupper), 4);
+  row.Plower_shown = report::RoundedSignificant(AllDigits(m.Plower), 4);
   row.parts = report::ResistorsIn(upper.name) + report::ResistorsIn(lower.name);
   const double spread = std::max(std::fabs(static_cast<double>(found.divider.SpreadUp)),
                                  std::fabs(static_cast<double>(found.divider.SpreadDown)));
@@ -84,32 +111,99 @@ TrankedRow RowOf(const TdesignJob& job, const Tfound& found, int rank) {
   return row;
 }
 
-TdiagnosisRows DiagnosisOf(const TdesignJob& job, Tstop* stop) {
+// A fraction's magnitude in percent, to three significant digits.
+std::string Percent(double fraction) {
+  return report::TrimmedDecimal(report::RoundedSignificant(std::fabs(100 * fraction), 3));
+}
+
+// The same, signed.
+std::string SignedPercent(double fraction) {
+  const std::string digits = Percent(fraction);
+  return (fraction < 0 && digits != "0" ? "-" : "+") + digits;
+}
+
+// Vout moved by the deviation asked, in volts to 5 decimals: the window's
+// edge above (`sign` 1) or below (-1).
+std::string WindowEdge(const TquestionShown& q, int sign) {
+  const Tdecimal hundred = Tdecimal::Of("100");
+  const Tdecimal deviation = Tdecimal::Of(q.deviation_percent);
+  const Tdecimal factor = sign > 0 ? hundred + deviation : hundred - deviation;
+  return (Tdecimal::Of(q.Vout) * factor).Divided(2).Text(5);
+}
+
+TlimitMissRow LimitMissOf(Tlimit limit, const Tmeasured& m, const TquestionShown& q) {
+  // In the order the search tests the limits: the quantity, its decimals in
+  // the report's way, and the edge as the question gives it.
+  const float values[kLimits] = {m.Vo, m.Voload, m.Plower, m.Pupper, m.Ri, m.Ri};
+  constexpr int kDecimals[kLimits] = {5, 5, 6, 6, 3, 3};
+  const std::string thresholds[kLimits] = {WindowEdge(q, 1), WindowEdge(q, -1), q.Pmax,
+                                           q.Pmax,           q.RiMin,           q.RiMax};
+  const int k = static_cast<int>(limit);
+  TlimitMissRow row{limit, Fixed(values[k], kDecimals[k]), thresholds[k], ""};
+  const double threshold = Tdecimal::Of(row.threshold).Approximate();
+  const double value = Tdecimal::Of(row.value).Approximate();
+  row.excess_percent = Percent(threshold != 0 ? (value - threshold) / threshold : value);
+  return row;
+}
+
+const std::string& AskedSetting(const TquestionShown& q, Tsetting setting) {
+  switch (setting) {
+    case Tsetting::kPower:
+      return q.Pmax;
+    case Tsetting::kLoad:
+      return q.Rload;
+    case Tsetting::kRiMin:
+      return q.RiMin;
+    case Tsetting::kRiMax:
+      return q.RiMax;
+    case Tsetting::kDeviation:
+      break;
+  }
+  return q.deviation_percent;
+}
+
+TdiagnosisRows DiagnosisOf(const TdesignJob& job, const TquestionShown& q, Tstop* stop) {
   const Tdiagnosis diagnosis = Diagnose(job.legs, job.search, stop);
   TdiagnosisRows rows;
   std::copy(std::begin(diagnosis.rejected), std::end(diagnosis.rejected), rows.rejected);
   rows.accepted = diagnosis.accepted;
   for (const TnearMiss& miss : diagnosis.near_misses) {
-    rows.near_misses.push_back(
-        {std::string(job.legs.table.cells[miss.upper].name),
-         std::string(job.legs.table.cells[miss.lower].name), miss.limit, miss.value, miss.threshold,
-         miss.excess * 100, Fixed(miss.measured.Vo, 5), Fixed(miss.measured.Voload, 5),
-         static_cast<double>(miss.measured.Id) * 1000, Fixed(miss.measured.Ri, 3)});
+    TnearMissRow row;
+    row.upper = job.legs.table.cells[miss.upper].name;
+    row.lower = job.legs.table.cells[miss.lower].name;
+    for (int limit = 0; limit < kLimits; ++limit) {
+      if (miss.failed & (1u << limit)) {
+        row.fails.push_back(LimitMissOf(static_cast<Tlimit>(limit), miss.measured, q));
+      }
+    }
+    row.load_is_cause = miss.load_is_cause;
+    for (const TsettingChange& change : miss.changes) {
+      row.passes_with.push_back({change.setting, change.value, AskedSetting(q, change.setting),
+                                 SignedPercent(change.relative)});
+    }
+    row.Vo = Fixed(miss.measured.Vo, 5);
+    row.Voload = Fixed(miss.measured.Voload, 5);
+    row.Id = Fixed(X(miss.measured.Id) * 1000, 6);
+    row.Ri = Fixed(miss.measured.Ri, 3);
+    rows.near_misses.push_back(std::move(row));
   }
   return rows;
 }
 
-TquestionShown QuestionOf(const Tsearch& search) {
+TquestionShown QuestionOf(const Tsearch& search, const report::Tcriteria& criteria) {
   const Tdesign& d = search.design;
-  return {d.Vin,
-          d.Vout,
-          static_cast<double>(d.Accuracy) * 100,
-          d.Rload,
-          d.RiMax,
-          d.RiMin,
-          search.limits.Pmax,
-          search.limits.TolPercent,
-          Fixed(search.limits.Pmax, 6)};
+  TquestionShown q;
+  q.Vin = Written(d.Vin, d.Vin, ReadVoltage);
+  // The ranking's Vout is the one written.
+  q.Vout = report::TrimmedDecimal(criteria.Vout.Text(30));
+  q.Ri_wanted = report::TrimmedDecimal(criteria.Ri.Text(30));
+  q.deviation_percent = Written(d.Accuracy, 100 * static_cast<double>(d.Accuracy), ReadDeviation);
+  q.Rload = Written(d.Rload, d.Rload, ReadResistance);
+  q.RiMax = Written(d.RiMax, d.RiMax, ReadResistance);
+  q.RiMin = Written(d.RiMin, d.RiMin, ReadResistance);
+  q.Pmax = Written(search.limits.Pmax, search.limits.Pmax, ReadPower);
+  q.TolPercent = Written(search.limits.TolPercent, search.limits.TolPercent, ReadTolerance);
+  return q;
 }
 
 }  // namespace
@@ -118,7 +212,9 @@ TdesignJob PrepareDesign(const TdesignRequest& request) {
   TdesignCatalogue catalogue = Catalogue(request);
   Tlegs legs = BuildLegs(*catalogue.singles, request.parallel, request.series);
   const Tsearch search{request.design, catalogue.limits};
-  return {std::move(catalogue), std::move(legs), search, request.criteria, request.top};
+  report::Tcriteria criteria = request.criteria;
+  criteria.ties = report::Tties::kPrinted;
+  return {std::move(catalogue), std::move(legs), search, criteria, request.top};
 }
 
 TdesignAnswer AnswerDesign(const TdesignJob& job, Tstop* stop) {
@@ -129,10 +225,10 @@ TdesignAnswer AnswerDesign(const TdesignJob& job, Tstop* stop) {
   answer.combinations = answer.elements * answer.elements;
   const std::vector<Tfound> best =
       SearchBest(job.legs, job.search, job.criteria, job.top, &answer.searched, stop);
-  answer.question = QuestionOf(job.search);
+  answer.question = QuestionOf(job.search, job.criteria);
   int rank = 0;
   for (const Tfound& found : best) answer.ranked.push_back(RowOf(job, found, ++rank));
-  if (best.empty()) answer.diagnosis = DiagnosisOf(job, stop);
+  if (best.empty()) answer.diagnosis = DiagnosisOf(job, answer.question, stop);
   return answer;
 }
 

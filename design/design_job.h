@@ -13,6 +13,7 @@
 
 #include "catalogue/design.h"
 #include "design/catalogue_text.h"
+#include "design/diagnosis.h"
 #include "design/legs.h"
 #include "design/ranked_search.h"
 #include "design/stop.h"
@@ -38,6 +39,8 @@ struct TdesignRequest {
 };
 
 // The parts and the question, ready for the search and the full report.
+// Its criteria break ties as the design's table prints its keys
+// (report::Tties::kPrinted).
 struct TdesignJob {
   TdesignCatalogue catalogue;  // its limits with the request's overrides
   Tlegs legs;
@@ -58,47 +61,67 @@ struct TrankedRow {
   // The configuration line's numbers as it prints them, the spreads without
   // their '+': volts, milliamperes, ohms, percent.
   std::string Vo, Voload, Id, Ri, SpreadUp, SpreadDown;
-  std::optional<std::string> error_percent;  // "+0.123"; none when Vout is 0
-  std::string range_low, range_high;         // the worst-case range in volts, 5 decimals
+  std::optional<std::string> error_percent;  // report::ErrorPercent; none when Vout is 0
+  std::string range_low, range_high;         // report::RangeEnd of each spread
   std::string Pupper, Plower;                // each element's dissipation in watts, 6 decimals
-  int parts = 0;                             // resistors in both elements
-  bool wide_spread = false;                  // a tolerance spread wider than the deviation asked
-  std::string line;                          // the configuration line, without its line end
+  // The same to the 4 significant digits the table shows, as plain decimals
+  // in watts.
+  std::string Pupper_shown, Plower_shown;
+  int parts = 0;             // resistors in both elements
+  bool wide_spread = false;  // a tolerance spread wider than the deviation asked
+  std::string line;          // the configuration line, without its line end
 };
 
-// One of the nearest combinations that fail a single limit.
-struct TnearMissRow {
-  std::string upper, lower;  // the elements' names
+// A limit a near miss fails, at the report's precision.
+struct TlimitMissRow {
   Tlimit limit = Tlimit::kAboveUnloaded;
-  double value = 0;           // the quantity the limit tests, in LimitUnit(limit)
-  double threshold = 0;       // the limit's edge, in the same unit
-  double excess_percent = 0;  // how far beyond it, in percent of the threshold
-  std::string Vo, Voload;     // volts, 5 decimals
-  double Id_mA = 0;
-  std::string Ri;  // ohms, 3 decimals
+  // The quantity the limit tests, in LimitUnit(limit): volts to 5 decimals,
+  // watts to 6, ohms to 3.
+  std::string value;
+  // The limit's edge: Vout moved by the deviation, to 5 decimals; P, or the
+  // end of the Ri window, as asked.
+  std::string threshold;
+  std::string excess_percent;  // how far beyond, in percent of the threshold, 3 digits
+};
+
+// A value of the question changed so that a near miss passes.
+struct TchangeRow {
+  Tsetting setting = Tsetting::kPower;
+  std::string value;           // the suggestion, a plain decimal in SettingUnit(setting)
+  std::string from;            // the value asked, as written
+  std::string change_percent;  // the change in percent of what was asked, signed, 3 digits
+};
+
+// One of the nearest combinations that fail one or two limits.
+struct TnearMissRow {
+  std::string upper, lower;             // the elements' names
+  std::vector<TlimitMissRow> fails;     // in the order the search tests them
+  bool load_is_cause = false;           // only the load pulls the output below the window
+  std::vector<TchangeRow> passes_with;  // together they make it pass
+  std::string Vo, Voload, Id, Ri;       // as a configuration line prints them
 };
 
 // Why nothing passes: the combinations each limit rejected first, those
 // that pass every limit (and so fail the filters), and the near misses,
-// nearest first.
+// the smallest change first.
 struct TdiagnosisRows {
   std::uint64_t rejected[kLimits] = {};
   std::uint64_t accepted = 0;
   std::vector<TnearMissRow> near_misses;
 };
 
-// The question and the limits the search used, in the units the forms show.
+// The question and the limits the search used, as the user wrote them:
+// the shortest decimal the tool reads back as each stored value (so the
+// number typed, whatever its notation), as plain decimals in volts,
+// percent, ohms and watts; Vout, and the Ri --by ri ranks against, as the
+// ranking measures against them.
 struct TquestionShown {
-  double Vin = 0, Vout = 0;                // volts
-  double deviation_percent = 0;            // the Accuracy asked, in percent
-  double Rload = 0, RiMax = 0, RiMin = 0;  // ohms
-  double Pmax = 0;                         // watts per resistor
-  double TolPercent = 0;
-  std::string Pmax_watts;  // Pmax with 6 decimals, as the table's footing gives it
+  std::string Vin, Vout, deviation_percent, Rload, RiMax, RiMin, Pmax, TolPercent;
+  std::string Ri_wanted;
 };
 
 struct TdesignAnswer {
-  report::Tkey key = report::Tkey::kError;
+  report::Tkey key = report::Tkey::kParts;
   std::size_t top = 0;
   std::int64_t elements = 0;      // legs in either position
   std::int64_t combinations = 0;  // elements squared

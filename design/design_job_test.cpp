@@ -44,6 +44,7 @@ std::vector<std::string> Fields(const TrankedRow& row) {
           "error " + row.error_percent.value_or("none"),
           "range " + row.range_low + " " + row.range_high,
           "P " + row.Pupper + " " + row.Plower,
+          "P shown " + row.Pupper_shown + " " + row.Plower_shown,
           "parts " + std::to_string(row.parts),
           std::string("wide ") + (row.wide_spread ? "yes" : "no"),
           "line " + row.line};
@@ -86,6 +87,7 @@ TEST(DesignJob, ARecordHoldsWhatTheFormsShowOfItsConfiguration) {
         std::string("error ") + c.error,
         std::string("range ") + c.low + " " + c.high,
         "P 0.010575 0.007425",
+        "P shown 0.01058 0.007425",
         "parts 2",
         std::string("wide ") + (c.wide ? "yes" : "no"),
         "line UpperR4700 LowerR3300 Vo=4.95000V  Voload=4.85586V  Id=1.500000 Ri:1938.750 "
@@ -96,8 +98,8 @@ TEST(DesignJob, ARecordHoldsWhatTheFormsShowOfItsConfiguration) {
     EXPECT_EQ(answer.elements, 5);
     EXPECT_EQ(answer.combinations, 25);
     EXPECT_EQ(answer.searched.accepted, 1u);
-    EXPECT_EQ(answer.question.TolPercent, c.TolPercent.value_or(1));
-    EXPECT_EQ(answer.question.Pmax_watts, "0.250000");
+    EXPECT_EQ(answer.question.TolPercent, c.TolPercent ? "5" : "1");
+    EXPECT_EQ(answer.question.Pmax, "0.25");
   }
 }
 
@@ -157,19 +159,35 @@ TEST(DesignJob, NothingPassingAnswersWithTheDiagnosis) {
   EXPECT_EQ(std::vector<std::uint64_t>(std::begin(d.rejected), std::end(d.rejected)),
             (std::vector<std::uint64_t>{15, 9, 0, 1, 0, 0}));
   EXPECT_EQ(d.accepted, 0u);
-  ASSERT_EQ(d.near_misses.size(), kNearMisses);
+  ASSERT_FALSE(d.near_misses.empty());
   const TnearMissRow& miss = d.near_misses.front();
   EXPECT_EQ(miss.upper, "4700");
   EXPECT_EQ(miss.lower, "3300");
-  EXPECT_EQ(miss.limit, Tlimit::kUpperPower);
-  EXPECT_NEAR(miss.value, 0.010575, 1e-9);
-  EXPECT_NEAR(miss.threshold, 0.0105, 1e-9);
-  EXPECT_NEAR(miss.excess_percent, 100 * (0.010575 - 0.0105) / 0.0105, 1e-4);
+  ASSERT_EQ(miss.fails.size(), 1u);
+  EXPECT_EQ(miss.fails[0].limit, Tlimit::kUpperPower);
+  EXPECT_EQ(miss.fails[0].value, "0.010575");
+  EXPECT_EQ(miss.fails[0].threshold, "0.0105");
+  EXPECT_EQ(miss.fails[0].excess_percent, "0.714");
+  EXPECT_FALSE(miss.load_is_cause);
+  ASSERT_EQ(miss.passes_with.size(), 1u);
+  EXPECT_EQ(miss.passes_with[0].setting, Tsetting::kPower);
+  EXPECT_EQ(miss.passes_with[0].value, "0.0106");
+  EXPECT_EQ(miss.passes_with[0].from, "0.0105");
+  EXPECT_EQ(miss.passes_with[0].change_percent, "+0.952");
   EXPECT_EQ(miss.Vo, "4.95000");
   EXPECT_EQ(miss.Voload, "4.85586");
-  EXPECT_NEAR(miss.Id_mA, 1.5, 1e-6);
+  EXPECT_EQ(miss.Id, "1.500000");
   EXPECT_EQ(miss.Ri, "1938.750");
-  EXPECT_EQ(answer.question.Pmax_watts, "0.010500");
+  EXPECT_EQ(answer.question.Pmax, "0.0105");
+  // A voltage miss: the window's edges from the values as written.
+  const TnearMissRow& voltage = d.near_misses.back();
+  ASSERT_FALSE(voltage.fails.empty());
+  for (const TlimitMissRow& fail : voltage.fails) {
+    const bool above = fail.limit == Tlimit::kAboveUnloaded;
+    if (above || fail.limit == Tlimit::kBelowLoaded) {
+      EXPECT_EQ(fail.threshold, above ? "5.25000" : "4.75000");
+    }
+  }
 
   // Every limit met, the filter not: the diagnosis counts what passed.
   request = Request(kFive);
@@ -181,6 +199,30 @@ TEST(DesignJob, NothingPassingAnswersWithTheDiagnosis) {
   EXPECT_EQ(std::accumulate(std::begin(filtered.diagnosis->rejected),
                             std::end(filtered.diagnosis->rejected), filtered.diagnosis->accepted),
             25u);
+}
+
+// The question's values come back as the user wrote them, whatever float
+// each became: the shortest decimal the options read back as it.
+TEST(DesignJob, TheQuestionIsShownAsWritten) {
+  TdesignRequest request = Request(kFive);
+  std::string plain;
+  request.design.Vin = Voltage("--vin", "12.6", plain);
+  request.design.Vout = Voltage("--vout", "1.818", plain);
+  request.criteria.Vout = report::Tdecimal::Of(plain);
+  request.design.Accuracy = Deviation("--deviation", "0.001");
+  request.design.Rload = Resistance("--load", "4k7");
+  request.design.RiMax = Resistance("--ri-max", "2.2M");
+  request.design.RiMin = Resistance("--ri-min", "33.3");
+  request.Pmax = Power("--power", "100mW");
+  request.TolPercent = Tolerance("--tolerance", "0.1%");
+  const TquestionShown q = AnswerDesign(request).question;
+  EXPECT_EQ(std::vector<std::string>({q.Vin, q.Vout, q.deviation_percent, q.Rload, q.RiMax, q.RiMin,
+                                      q.Pmax, q.TolPercent}),
+            std::vector<std::string>(
+                {"12.6", "1.818", "0.001", "4700", "2200000", "33.3", "0.1", "0.1"}));
+  // The floats themselves are not those numbers.
+  EXPECT_NE(static_cast<double>(request.design.Vout), 1.818);
+  EXPECT_NE(100 * static_cast<double>(request.design.Accuracy), 0.001);
 }
 
 // A request the search cannot answer is refused with what to give instead;

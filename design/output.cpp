@@ -1,32 +1,36 @@
 #include "design/output.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "design/diagnosis.h"
 #include "host/json_writer.h"
 #include "host/version.h"
 #include "ranking/exports.h"
+#include "ranking/ranking.h"
 #include "ranking/text_table.h"
 
 namespace merantok::design {
 
 namespace {
 
-// A quantity of the question or the diagnosis, to nine significant digits.
-std::string Number(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return text;
-}
+// The prefixes of 10^-12 to 10^12, a thousandfold apart.
+constexpr std::string_view kPrefixes[] = {"p", "n", "\xC2\xB5", "m", "", "k", "M", "G", "T"};
+constexpr int kLowestPrefix = -12;
+constexpr int kHighestPrefix = 12;
 
-// A percentage as the text's sentences give it, to three significant digits.
-std::string Percent(double percent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", percent);
-  return text;
+// floor(power / 3) * 3.
+int Thousands(int power) { return (power >= 0 ? power / 3 : -((2 - power) / 3)) * 3; }
+
+// digits x 10^exponent as a plain decimal.
+std::string PlainOf(std::string digits, int exponent) {
+  if (exponent >= 0) return digits + std::string(static_cast<std::size_t>(exponent), '0');
+  const auto decimals = static_cast<std::size_t>(-exponent);
+  if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
+  digits.insert(digits.size() - decimals, ".");
+  return digits;
 }
 
 std::string Table(const std::vector<std::vector<std::string>>& rows, std::size_t right_from) {
@@ -72,6 +76,48 @@ void JsonRow(TjsonWriter& json, const TrankedRow& row) {
   json.EndObject();
 }
 
+// A failed limit's members, in the object open.
+void JsonLimitMiss(TjsonWriter& json, const TlimitMissRow& miss) {
+  json.Key("limit").String(LimitName(miss.limit));
+  json.Key("value").Number(miss.value);
+  json.Key("threshold").Number(miss.threshold);
+  json.Key("unit").String(LimitUnit(miss.limit));
+  json.Key("excess_pct").Number(miss.excess_percent);
+}
+
+void JsonNearMiss(TjsonWriter& json, const TnearMissRow& miss) {
+  json.BeginObject();
+  json.Key("upper").String(miss.upper);
+  json.Key("lower").String(miss.lower);
+  // The first limit it fails, as the document held it when a near miss
+  // failed one limit only.
+  JsonLimitMiss(json, miss.fails.front());
+  json.Key("fails").BeginArray();
+  for (const TlimitMissRow& fail : miss.fails) {
+    json.BeginObject();
+    JsonLimitMiss(json, fail);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("load_is_cause").Bool(miss.load_is_cause);
+  json.Key("passes_with").BeginArray();
+  for (const TchangeRow& change : miss.passes_with) {
+    json.BeginObject();
+    json.Key("name").String(SettingName(change.setting));
+    json.Key("value").Number(change.value);
+    json.Key("unit").String(SettingUnit(change.setting));
+    json.Key("from").Number(change.from);
+    json.Key("change_pct").Number(Unsigned(change.change_percent));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("vo_v").Number(miss.Vo);
+  json.Key("voload_v").Number(miss.Voload);
+  json.Key("id_ma").Number(miss.Id);
+  json.Key("ri_ohm").Number(miss.Ri);
+  json.EndObject();
+}
+
 void JsonDiagnosis(TjsonWriter& json, const TdiagnosisRows& diagnosis) {
   json.BeginObject();
   json.Key("accepted").Number(std::to_string(diagnosis.accepted));
@@ -82,21 +128,7 @@ void JsonDiagnosis(TjsonWriter& json, const TdiagnosisRows& diagnosis) {
   }
   json.EndObject();
   json.Key("near_misses").BeginArray();
-  for (const TnearMissRow& miss : diagnosis.near_misses) {
-    json.BeginObject();
-    json.Key("upper").String(miss.upper);
-    json.Key("lower").String(miss.lower);
-    json.Key("limit").String(LimitName(miss.limit));
-    json.Key("value").Number(Number(miss.value));
-    json.Key("threshold").Number(Number(miss.threshold));
-    json.Key("unit").String(LimitUnit(miss.limit));
-    json.Key("excess_pct").Number(Number(miss.excess_percent));
-    json.Key("vo_v").Number(miss.Vo);
-    json.Key("voload_v").Number(miss.Voload);
-    json.Key("id_ma").Number(Number(miss.Id_mA));
-    json.Key("ri_ohm").Number(miss.Ri);
-    json.EndObject();
-  }
+  for (const TnearMissRow& miss : diagnosis.near_misses) JsonNearMiss(json, miss);
   json.EndArray();
   json.EndObject();
 }
@@ -106,25 +138,138 @@ TconfigFields ExportFields(const TrankedRow& row) {
   return {row.upper, row.lower, row.Vo, row.Voload, row.Id, row.Ri, row.SpreadUp, row.SpreadDown};
 }
 
+// The key and what breaks its ties, above the table.
+std::string KeyLine(const TdesignAnswer& answer) {
+  const TquestionShown& q = answer.question;
+  const std::string against = " against " + q.Vout + " V";
+  switch (answer.key) {
+    case report::Tkey::kParts:
+      return "ranked by parts: the fewest resistors, then the smallest error" + against;
+    case report::Tkey::kError:
+      return "ranked by error: the smallest error" + against + ", then the fewest resistors";
+    case report::Tkey::kWorst:
+      return "ranked by worst: the worst-case range nearest" + against.substr(8) +
+             ", then the fewest resistors";
+    case report::Tkey::kCurrent:
+      return "ranked by current: the lowest Id, then the fewest resistors";
+    case report::Tkey::kRi:
+      return "ranked by ri: Ri nearest " + Engineering(q.Ri_wanted, 0, 0, "") +
+             ", then the fewest resistors";
+  }
+  return {};
+}
+
+// A change of the question as the diagnosis words it.
+std::string ChangeWords(const TchangeRow& change, const TquestionShown& q) {
+  std::string words;
+  switch (change.setting) {
+    case Tsetting::kPower:
+      words = "P at least " + change.value + " W";
+      break;
+    case Tsetting::kLoad:
+      words = "load at least " + Engineering(change.value, 0, 0, "");
+      break;
+    case Tsetting::kRiMin:
+      words = "the Ri window to " + Engineering(change.value, 0, 0, "") + ".." +
+              Engineering(q.RiMax, 0, 0, "");
+      break;
+    case Tsetting::kRiMax:
+      words = "the Ri window to " + Engineering(q.RiMin, 0, 0, "") + ".." +
+              Engineering(change.value, 0, 0, "");
+      break;
+    case Tsetting::kDeviation:
+      words = "the deviation to " + change.value + " %";
+      break;
+  }
+  return words + " (" + change.change_percent + " %)";
+}
+
+std::string NearMissLine(const TnearMissRow& miss, const TquestionShown& q) {
+  std::string text =
+      "  upper " + EngineeringName(miss.upper) + ", lower " + EngineeringName(miss.lower) + ": ";
+  for (std::size_t k = 0; k < miss.fails.size(); ++k) {
+    const TlimitMissRow& fail = miss.fails[k];
+    const std::string unit(LimitUnit(fail.limit));
+    if (k > 0) text += ", and ";
+    text += std::string(LimitWords(fail.limit)) + ", " + fail.value + " " + unit + " against " +
+            fail.threshold + " " + unit;
+    if (miss.load_is_cause && fail.limit == Tlimit::kBelowLoaded)
+      text += ", pulled down by the load";
+  }
+  text += "; passes with ";
+  for (std::size_t k = 0; k < miss.passes_with.size(); ++k) {
+    if (k > 0) text += " and ";
+    text += ChangeWords(miss.passes_with[k], q);
+  }
+  return text + "\n";
+}
+
 }  // namespace
+
+std::string Engineering(std::string_view plain, int power, int significant, std::string_view unit) {
+  const std::string rounded =
+      significant > 0 ? report::RoundedSignificant(plain, significant) : std::string(plain);
+  std::string digits;
+  int exponent = 0;
+  bool fraction = false;
+  for (const char c : rounded) {
+    if (c == '.') {
+      fraction = true;
+    } else {
+      digits += c;
+      exponent -= fraction ? 1 : 0;
+    }
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  const std::string blank = unit.empty() ? "" : " ";
+  if (digits.empty()) return "0" + blank + std::string(unit);
+  const int lead = static_cast<int>(digits.size()) - 1 + exponent + power;
+  const int group = std::clamp(Thousands(lead), kLowestPrefix, kHighestPrefix);
+  std::string mantissa = PlainOf(digits, exponent + power - group);
+  // Rounded already: only the zeros beyond the digits asked for go.
+  mantissa = significant > 0 ? report::RoundedSignificant(mantissa, significant)
+                             : report::TrimmedDecimal(mantissa);
+  return mantissa + blank + std::string(kPrefixes[(group - kLowestPrefix) / 3]) + std::string(unit);
+}
+
+std::string EngineeringName(std::string_view name) {
+  std::string text;
+  for (std::size_t pos = 0; pos < name.size();) {
+    if (name[pos] < '0' || name[pos] > '9') {
+      text += name[pos++];
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < name.size() && ((name[end] >= '0' && name[end] <= '9') || name[end] == '.')) {
+      ++end;
+    }
+    text += Engineering(name.substr(pos, end - pos), 0, 0, "");
+    pos = end;
+  }
+  return text;
+}
 
 std::string TableText(const TdesignAnswer& answer) {
   if (answer.ranked.empty()) return DiagnosisText(answer);
+  const TquestionShown& q = answer.question;
   std::vector<std::vector<std::string>> rows = {{"rank", "upper", "lower", "Voload/V", "error/%",
-                                                 "worst-case range/V", "Id/mA", "Ri/ohm",
-                                                 "Pupper/W", "Plower/W", "parts"}};
+                                                 "worst-case range/V", "Id", "Ri/ohm", "Pupper",
+                                                 "Plower", "parts"}};
   for (const TrankedRow& row : answer.ranked) {
-    rows.push_back({std::to_string(row.rank) + (row.wide_spread ? "*" : ""), row.upper, row.lower,
-                    row.Voload, row.error_percent.value_or("-"),
-                    row.range_low + " .. " + row.range_high, row.Id, row.Ri, row.Pupper, row.Plower,
-                    std::to_string(row.parts)});
+    rows.push_back({std::to_string(row.rank) + (row.wide_spread ? "*" : ""),
+                    EngineeringName(row.upper), EngineeringName(row.lower), row.Voload,
+                    row.error_percent.value_or("-"), row.range_low + " .. " + row.range_high,
+                    Engineering(row.Id, -3, 4, "A"), Engineering(row.Ri, 0, 4, ""),
+                    Engineering(row.Pupper_shown, 0, 4, "W"),
+                    Engineering(row.Plower_shown, 0, 4, "W"), std::to_string(row.parts)});
   }
-  std::string text = Table(rows, 3);
-  text += "P = " + answer.question.Pmax_watts + " W per resistor\n";
+  std::string text = KeyLine(answer) + "\n" + Table(rows, 3);
+  text +=
+      "P = " + Engineering(q.Pmax, 0, 0, "W") + " per resistor, tolerance " + q.TolPercent + " %\n";
   if (std::any_of(answer.ranked.begin(), answer.ranked.end(),
                   [](const TrankedRow& row) { return row.wide_spread; })) {
     text += "* the worst-case spread of the resistors' tolerance is wider than the deviation of " +
-            Percent(answer.question.deviation_percent) + " % asked\n";
+            q.deviation_percent + " % asked\n";
   }
   return text;
 }
@@ -154,15 +299,16 @@ std::string JsonText(const TdesignAnswer& answer) {
   json.Key("elements").Number(std::to_string(answer.elements));
   json.Key("combinations").Number(std::to_string(answer.combinations));
   json.Key("design").BeginObject();
-  const std::pair<std::string_view, double> values[] = {{"vin_v", q.Vin},
-                                                        {"vout_v", q.Vout},
-                                                        {"deviation_pct", q.deviation_percent},
-                                                        {"load_ohm", q.Rload},
-                                                        {"ri_max_ohm", q.RiMax},
-                                                        {"ri_min_ohm", q.RiMin},
-                                                        {"pmax_w", q.Pmax},
-                                                        {"tolerance_pct", q.TolPercent}};
-  for (const auto& [name, value] : values) json.Key(name).Number(Number(value));
+  const std::pair<std::string_view, const std::string*> values[] = {
+      {"vin_v", &q.Vin},
+      {"vout_v", &q.Vout},
+      {"deviation_pct", &q.deviation_percent},
+      {"load_ohm", &q.Rload},
+      {"ri_max_ohm", &q.RiMax},
+      {"ri_min_ohm", &q.RiMin},
+      {"pmax_w", &q.Pmax},
+      {"tolerance_pct", &q.TolPercent}};
+  for (const auto& [name, value] : values) json.Key(name).Number(*value);
   json.EndObject();
   json.Key("results").BeginArray();
   for (const TrankedRow& row : answer.ranked) JsonRow(json, row);
@@ -194,15 +340,8 @@ std::string DiagnosisText(const TdesignAnswer& answer) {
   }
   text += Table(rows, 0);
   if (!dx.near_misses.empty()) {
-    text += "nearest failing one limit only:\n";
-    for (const TnearMissRow& miss : dx.near_misses) {
-      const std::string unit(LimitUnit(miss.limit));
-      text += "  UpperR" + miss.upper + " LowerR" + miss.lower + ": " +
-              std::string(LimitWords(miss.limit)) + ", " + Number(miss.value) + " " + unit +
-              " against " + Number(miss.threshold) + " " + unit +
-              (miss.excess_percent == 0 ? " (on the limit)\n"
-                                        : " (" + Percent(miss.excess_percent) + " % beyond)\n");
-    }
+    text += "nearest, failing one or two limits, with the least change that makes each pass:\n";
+    for (const TnearMissRow& miss : dx.near_misses) text += NearMissLine(miss, answer.question);
   }
   return text;
 }

@@ -5,15 +5,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "design/design_job.h"
 
 namespace merantok::design {
 
-// Rank, upper, lower, loaded output, its error, the worst-case range, the
-// current, Ri, each element's dissipation against P and the parts, with a
-// note on every spread wider than the deviation asked; LF line ends. The
-// diagnosis when nothing passes.
+// The key the rows are ranked by, in a line; then rank, upper, lower,
+// loaded output, its error, the worst-case range, the current, Ri, each
+// element's dissipation and the parts, for people: resistances, currents
+// and powers in engineering notation. Under it P and the tolerance used,
+// and a note on every spread wider than the deviation asked; LF line ends.
+// The diagnosis when nothing passes.
 std::string TableText(const TdesignAnswer& answer);
 // The configuration lines, LF ended, nothing else.
 std::string LinesText(const TdesignAnswer& answer);
@@ -21,7 +24,20 @@ std::string LinesText(const TdesignAnswer& answer);
 std::string CsvText(const TdesignAnswer& answer);
 // One JSON document on one line, LF ended.
 std::string JsonText(const TdesignAnswer& answer);
-// Why nothing passes, in words; nothing when something does.
+// Why nothing passes, in words, with what would make each near miss pass;
+// nothing when something does.
 std::string DiagnosisText(const TdesignAnswer& answer);
+
+// A plain non-negative decimal in a unit of 10^power (-3 for milliamperes)
+// in engineering notation: its point moved by whole thousands so that one
+// to three digits stand before it, that power's prefix ("p" to "T") and
+// `unit`, after a blank where there is a unit. With `significant` digits
+// exactly, halves away from zero ("999.95" to 4 is "1.000k"); with 0 every
+// digit but the zeros that end a fraction ("357000" is "357k"). Zero is
+// "0" and the unit.
+std::string Engineering(std::string_view plain, int power, int significant, std::string_view unit);
+// An element's name with each value in it so: "(1800||470)" is
+// "(1.8k||470)".
+std::string EngineeringName(std::string_view name);
 
 }  // namespace merantok::design

@@ -43,6 +43,12 @@ namespace merantok::design {
 // smaller spread beyond the loaded output, so the same walk on the loaded
 // output stops once that distance plus the smallest spread in the window
 // passes the bound.
+//
+// With the design's ties (report::Tties::kPrinted) a kept key is its value
+// as the table prints it, and a line printed alike ties it and may win on
+// fewer resistors: the bound is the printed value plus half of its last
+// unit (report::PrintedRoom), and a list is settled early only once it
+// holds lines of two resistors.
 
 namespace {
 
@@ -135,12 +141,12 @@ class TbestList {
     const double spread = std::max(std::fabs(up), std::fabs(down));
     const double slack = kVoltMargin * (100 + spread + kSpreadMargin) +
                          std::fabs(Voload) * kSpreadMargin + kRelativeMargin * std::fabs(key);
-    return key - slack > Bound(0);
+    return key - slack > Bound(0, -1);
   }
 
-  // The largest key value a combination of `parts` resistors may have and
-  // still rank; negative when none can.
-  double Bound(int parts) const {
+  // The largest key value a combination of `parts` resistors with this
+  // upper element may have and still rank; negative when none can.
+  double Bound(int parts, std::int32_t upper) const {
     if (!Full()) return std::numeric_limits<double>::infinity();
     if (top_ == 0) return -1;
     const Tfound& worst = Worst();
@@ -148,17 +154,32 @@ class TbestList {
       if (parts > worst.key.parts) return -1;
       if (parts < worst.key.parts) return std::numeric_limits<double>::infinity();
     }
-    return worst_value_ + kBoundWidening * std::fabs(worst_value_) + 1e-12;
+    double value = worst_value_;
+    if (criteria_.ties == report::Tties::kPrinted) {
+      // A key printed as the worst kept one ties it and wins with fewer
+      // resistors, or with as many from its own upper element (an earlier
+      // lower one); any other line needs a key printed lower, which for
+      // the error, on its even grid of 0.001 %, lies half a unit lower.
+      const int worst_parts = std::max(worst.key.parts, worst.key.tie_parts);
+      const bool may_tie = parts < worst_parts || (parts == worst_parts && upper <= worst.upper);
+      const double room = report::PrintedRoom(criteria_, value);
+      const bool even = criteria_.key == Tkey::kError || criteria_.key == Tkey::kParts;
+      value += may_tie ? room : (even ? -room : 0);
+    }
+    return value + kBoundWidening * std::fabs(value) + 1e-12;
   }
 
   // Nothing after this upper element can rank: every kept key is the least
-  // a key can be, and a later line loses every tie.
+  // a key can be, with the fewest resistors where they count, and a later
+  // line loses every tie.
   bool Settled(std::int32_t upper) const {
     if (!Full()) return false;
     if (top_ == 0) return true;
     const Tfound& worst = Worst();
+    const bool parts_count =
+        criteria_.key == Tkey::kParts || criteria_.ties == report::Tties::kPrinted;
     const bool least = criteria_.key != Tkey::kCurrent && worst.key.value == report::Tdecimal() &&
-                       (criteria_.key != Tkey::kParts || worst.key.parts == 2);
+                       (!parts_count || std::max(worst.key.parts, worst.key.tie_parts) == 2);
     return least && upper > worst.upper;
   }
 
@@ -314,7 +335,7 @@ class Tsearcher {
       const auto group = static_cast<Tgroup>(g);
       if (criteria_.filters.singles && group != Tgroup::kSingles) continue;
       const int parts = Tlegs::Resistors(upper_group) + Tlegs::Resistors(group);
-      const double bound = list_.Bound(parts);
+      const double bound = list_.Bound(parts, upper);
       if (bound < 0) continue;
       const fast::Tscreen& screen = orders[g].screen;
       if (screen.sorted_values.empty()) continue;
@@ -495,8 +516,8 @@ class Tsearcher {
 
   // The bound the walk stops at: none where the key has no bound from the
   // loaded output.
-  double WalkBound(int parts) const {
-    return bounded_ ? list_.Bound(parts) : std::numeric_limits<double>::infinity();
+  double WalkBound(int parts, std::int32_t upper) const {
+    return bounded_ ? list_.Bound(parts, upper) : std::numeric_limits<double>::infinity();
   }
 
   void Walk(std::int32_t upper, const TgroupOrder& order, const fast::Twindow& window, int parts) {
@@ -509,7 +530,7 @@ class Tsearcher {
       // The least current is at the largest lower element.
       for (std::int32_t p = window.last - 1; p >= window.first; --p) {
         const double distance = Distance(values[p], margin);
-        if (LeastKey(distance, margin, false, spreads) > WalkBound(parts)) break;
+        if (LeastKey(distance, margin, false, spreads) > WalkBound(parts, upper)) break;
         list_.Try(upper, cells[p]);
       }
       return;
@@ -518,12 +539,12 @@ class Tsearcher {
     const std::int32_t low = Crossing(order, window.first, window.last);
     for (std::int32_t p = low; p < window.last; ++p) {
       const double distance = Distance(values[p], margin);
-      if (LeastKey(distance, margin, true, spreads) > WalkBound(parts)) break;
+      if (LeastKey(distance, margin, true, spreads) > WalkBound(parts, upper)) break;
       list_.Try(upper, cells[p]);
     }
     for (std::int32_t p = low - 1; p >= window.first; --p) {
       const double distance = Distance(values[p], margin);
-      if (LeastKey(distance, margin, false, spreads) > WalkBound(parts)) break;
+      if (LeastKey(distance, margin, false, spreads) > WalkBound(parts, upper)) break;
       list_.Try(upper, cells[p]);
     }
   }
@@ -543,8 +564,7 @@ class Tsearcher {
 }  // namespace
 
 bool RanksBefore(const Tfound& a, const Tfound& b) {
-  if (a.key.parts != b.key.parts) return a.key.parts < b.key.parts;
-  const int order = Compare(a.key.value, b.key.value);
+  const int order = report::Compare(a.key, b.key);
   return order != 0 ? order < 0 : a.order < b.order;
 }
 

@@ -40,7 +40,9 @@ struct TsearchCounts {
 };
 
 // The `top` best accepted configurations that pass the filters, best first,
-// exactly as the report's ranking of the program's report orders them.
+// exactly as the ranking of the program's report with the same criteria
+// orders them: merantok-report's with its exact ties, merantok-design's with
+// the ties as printed.
 // `stop`, when given, is asked now and then whether to give the search up.
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
                                const report::Tcriteria& criteria, std::size_t top,

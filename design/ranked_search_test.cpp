@@ -68,6 +68,8 @@ TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
           for (const Tkey key : keys) {
             for (const std::size_t top : {std::size_t{1}, std::size_t{4}, std::size_t{30}}) {
               report::Tcriteria criteria = Criteria(key, dc.Vout_text, "1000");
+              // The design tool's ties as often as the report tool's.
+              if (random() % 2 == 0) criteria.ties = report::Tties::kPrinted;
               if (random() % 4 == 0) criteria.filters.singles = true;
               if (random() % 4 == 0) criteria.filters.max_current = Tdecimal::Of("20");
               const auto plain = SearchBestPlain(legs, search, criteria, top);
@@ -75,7 +77,7 @@ TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
               ASSERT_EQ(Lines(pruned), Lines(plain))
                   << "catalogue of " << values.size() << " parallel " << parallel << " series "
                   << series << " Vout " << dc.Vout_text << " key " << static_cast<int>(key)
-                  << " top " << top;
+                  << " top " << top << " ties " << static_cast<int>(criteria.ties);
               compared += !plain.empty();
             }
           }
@@ -127,6 +129,57 @@ TEST(RankedSearch, TiesGoToTheEarlierLine) {
   ASSERT_EQ(plain.size(), 5u);
   EXPECT_EQ(Compare(plain[0].key.value, plain[1].key.value), 0);
   EXPECT_LT(plain[0].order, plain[1].order);
+}
+
+// The design's ties: lines printed alike for the key go to the fewer
+// resistors, then to the earlier line, however the search visits them;
+// the exact ties keep the earlier line whatever its resistors.
+TEST(RankedSearch, PrintedTiesGoToTheFewerResistors) {
+  // 3 V exactly from every element over its equal, single or pair; 199999
+  // over 200000 misses it by less than 0.0005 %. The load is all but none.
+  const auto singles = Singles({2000, 199999, 200000, 1000, 4000, 500});
+  const Tlegs legs = BuildLegs(*singles, true, true);
+  const Tsearch search{test_support::Typed(6, 3, 1, 1e30f, 1000, 0.01f), {0.25f, 1}};
+  for (const Tkey key : {Tkey::kError, Tkey::kParts, Tkey::kWorst, Tkey::kCurrent, Tkey::kRi}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    report::Tcriteria criteria = Criteria(key, "3", "500");
+    criteria.ties = report::Tties::kPrinted;
+    const auto plain = SearchBestPlain(legs, search, criteria, 40);
+    ASSERT_GT(plain.size(), 20u);
+    EXPECT_EQ(Lines(SearchBest(legs, search, criteria, 40)), Lines(plain));
+    for (std::size_t k = 1; k < plain.size(); ++k) {
+      const report::TrankKey& a = plain[k - 1].key;
+      const report::TrankKey& b = plain[k].key;
+      ASSERT_LE(report::Compare(a, b), 0) << plain[k].line;
+      if (report::Compare(a, b) == 0) {
+        EXPECT_LT(plain[k - 1].order, plain[k].order) << plain[k].line;
+      }
+    }
+    // Printed alike, two resistors rank before more.
+    if (key != Tkey::kCurrent) {
+      EXPECT_EQ(plain.front().key.tie_parts, 2) << plain.front().line;
+    }
+  }
+  // 199999 over 200000 prints +0.000 % like the exact ones and ranks among
+  // the singles by report order; the exact ties put the pairs that meet 3 V
+  // exactly before it.
+  report::Tcriteria exact = Criteria(Tkey::kError, "3");
+  report::Tcriteria printed = exact;
+  printed.ties = report::Tties::kPrinted;
+  const auto names = [&](const report::Tcriteria& criteria) {
+    std::vector<std::string> first;
+    for (const Tfound& f : SearchBestPlain(legs, search, criteria, 3)) {
+      first.push_back(f.line.substr(0, f.line.find(" Vo=")));
+    }
+    return first;
+  };
+  EXPECT_EQ(names(printed),
+            (std::vector<std::string>{"UpperR2000 LowerR2000", "UpperR199999 LowerR199999",
+                                      "UpperR199999 LowerR200000"}));
+  const std::vector<std::string> by_exact = names(exact);
+  ASSERT_EQ(by_exact.size(), 3u);
+  EXPECT_EQ(by_exact[0], "UpperR2000 LowerR2000");
+  EXPECT_NE(by_exact[1].find("LowerR("), std::string::npos) << by_exact[1];
 }
 
 // The search skips most of a large catalogue's combinations, and what it

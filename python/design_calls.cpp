@@ -38,13 +38,6 @@ py::object Limit(float value) {
   return py::float_(std::stod(std::string(text, end)));
 }
 
-// A quantity the forms give to nine significant digits, as --json gives it.
-py::object Significant(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return Printed(text);
-}
-
 py::tuple CatalogueTuple(const design::TdesignCatalogue& catalogue) {
   py::list values;
   for (std::int32_t k = 0; k < catalogue.singles->count; ++k) {
@@ -145,20 +138,22 @@ py::object Diagnosis(const Tanswer& held) {
   }
   py::list near;
   for (const design::TnearMissRow& miss : rows.near_misses) {
+    // The first limit it fails, as the command line's near miss names it.
+    const design::TlimitMissRow& first = miss.fails.front();
     near.append(py::make_tuple(
-        Text(miss.upper), Text(miss.lower), std::string(design::LimitName(miss.limit)),
-        Significant(miss.value), Significant(miss.threshold),
-        std::string(design::LimitUnit(miss.limit)), Significant(miss.excess_percent),
-        Printed(miss.Vo), Printed(miss.Voload), Significant(miss.Id_mA), Printed(miss.Ri)));
+        Text(miss.upper), Text(miss.lower), std::string(design::LimitName(first.limit)),
+        Printed(first.value), Printed(first.threshold), std::string(design::LimitUnit(first.limit)),
+        Printed(first.excess_percent), Printed(miss.Vo), Printed(miss.Voload), Printed(miss.Id),
+        Printed(miss.Ri)));
   }
   return py::make_tuple(rows.accepted, py::tuple(rejected), py::tuple(near));
 }
 
 py::tuple Question(const Tanswer& held) {
   const design::TquestionShown& q = held.answer.question;
-  return py::make_tuple(Significant(q.Vin), Significant(q.Vout), Significant(q.deviation_percent),
-                        Significant(q.Rload), Significant(q.RiMax), Significant(q.RiMin),
-                        Significant(q.Pmax), Significant(q.TolPercent));
+  return py::make_tuple(Printed(q.Vin), Printed(q.Vout), Printed(q.deviation_percent),
+                        Printed(q.Rload), Printed(q.RiMax), Printed(q.RiMin), Printed(q.Pmax),
+                        Printed(q.TolPercent));
 }
 
 std::string Form(const Tanswer& held, const std::string& form) {

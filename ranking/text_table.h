@@ -1,5 +1,6 @@
 // A table of text laid out in columns for the terminal: every column as wide
 // as its widest cell, two blanks between columns, no blanks at a line's end.
+// A cell is as wide as its UTF-8 characters ("µA" is two).
 #pragma once
 
 #include <string>

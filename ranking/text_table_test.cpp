@@ -22,6 +22,16 @@ TEST(TextTable, ColumnsAsWideAsTheirWidestCellAlignedLeftOrRight) {
             "1   R1    4.7\n"
             "10  R100  12345.6  x\n");
   EXPECT_EQ(TextTable({}, {}), "");
+  // A unit with a two-byte letter takes the room of its characters.
+  EXPECT_EQ(TextTable({{"Id"},
+                       {"6.992 \xC2\xB5"
+                        "A"},
+                       {"18.76 mA"}},
+                      {true}),
+            "      Id\n"
+            "6.992 \xC2\xB5"
+            "A\n"
+            "18.76 mA\n");
 }
 
 }  // namespace

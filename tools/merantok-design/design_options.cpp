@@ -1,5 +1,8 @@
 #include "tools/merantok-design/design_options.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "design/catalogue_text.h"
 #include "design/question.h"
 #include "quantity/quantity.h"
@@ -28,8 +31,7 @@ constexpr cli::Toption kOptions[] = {
     {"--tolerance", "PCT", "the resistors' tolerance: 1 or 1% (instead of the T line)"},
     {"--parallel", "", "add every parallel pair of the values"},
     {"--series", "", "add every series pair of the values"},
-    report::RankingOption(report::TrankingOption::kBy,
-                          "rank by error, worst, current, ri or parts"),
+    {"--by", "KEY", "rank by error, worst, current, ri or parts", "parts"},
     {"--ri", "R", "with --by ri: the internal resistance wanted"},
     report::RankingOption(report::TrankingOption::kTop, "list the N best, 1 to 1000"),
     report::RankingOption(report::TrankingOption::kSingles, "no pair on either side"),
@@ -156,8 +158,14 @@ TdesignOptions Read(const cli::Targuments& parsed) {
   o.parallel = parsed.Has("--parallel");
   o.series = parsed.Has("--series");
   // In the table's order: of two bad values, the one listed first is named.
+  // One not given takes the table's default, as help shows it.
   const auto rank = [&](std::string_view name) {
-    if (parsed.Has(name)) report::TakeRankingOption(name, value(name), kDialect, o.criteria, o.top);
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [&](const cli::Toption& each) { return each.name == name; });
+    const std::string_view given = parsed.Value(name).value_or(option->fallback);
+    if (parsed.Has(name) || !given.empty()) {
+      report::TakeRankingOption(name, given, kDialect, o.criteria, o.top);
+    }
   };
   rank("--by");
   if (parsed.Has("--ri")) {
@@ -210,7 +218,7 @@ std::string HelpText() {
          "                       --ri-max R --ri-min R [OPTIONS] [FILE]\n"
          "The best voltage dividers from a catalogue of resistors (FILE, default\n"
          "rset.in; - reads standard input), by merantok's own formulas and limits,\n"
-         "ranked as merantok-report best ranks them.\n\n" +
+         "the fewest resistors first, or what it would take when nothing passes.\n\n" +
          cli::OptionLines(kOptions) + "\n" + cli::StatusLines(kStatuses);
 }
 

@@ -44,6 +44,10 @@ TEST(DesignOptions, AWholeDesign) {
   EXPECT_EQ(series.Pmax, 0.25f);
   EXPECT_EQ(ParseOptions(Args({"-"})).file, "-");
   EXPECT_EQ(ParseOptions(Args({})).file, "rset.in");
+  // The key and the count not given are the table's defaults.
+  EXPECT_EQ(ParseOptions(Args({})).criteria.key, report::Tkey::kParts);
+  EXPECT_EQ(ParseOptions(Args({})).top, 10u);
+  EXPECT_EQ(ParseOptions(Args({"--by", "error"})).criteria.key, report::Tkey::kError);
   EXPECT_TRUE(ParseOptions({{"--help"}}).help);
 }
 

@@ -1,12 +1,19 @@
 // The built merantok-design as a whole process: its answers against the
 // program's report ranked by merantok-report, its full report against the
-// program's, the diagnosis, and its statuses and messages on bad input.
+// program's, the diagnosis and what it says would pass, its JSON read back
+// by Python, and its statuses and messages on bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ranking/ranking.h"
+#include "ranking/ranking_options.h"
 #include "tests/support/process.h"
 #include "tests/support/run_directory.h"
 
@@ -113,6 +120,15 @@ const std::vector<Tquestion>& Questions() {
        "22",
        "0.47",
        {"--load", "inf", "--ri-max", "22 k\xCE\xA9", "--ri-min", "470R"}},
+      // Half of Vin, all but unloaded: every element over its equal prints
+      // an error of 0.000 %, so ties printed alike are many.
+      {"12",
+       "6",
+       "0.1",
+       "1000000",
+       "10",
+       "0.01",
+       {"--load", "1000M", "--ri-max", "10k", "--ri-min", "10"}},
   };
   return questions;
 }
@@ -120,9 +136,30 @@ const std::vector<Tquestion>& Questions() {
 const std::vector<int> kValues = {100,  150,  220,  330,   470,   680,   1000,  1500,  2200,
                                   3300, 4700, 6800, 10000, 15000, 22000, 33000, 47000, 68000};
 
+// The report's configuration lines, in report order.
+std::vector<std::string> ConfigLines(const std::string& report) {
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("UpperR")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The value after `option` in a ranking's words, or `fallback`.
+std::string ValueOf(const std::vector<std::string>& words, const std::string& option,
+                    const std::string& fallback) {
+  const auto at = std::find(words.begin(), words.end(), option);
+  return at != words.end() && at + 1 != words.end() ? *(at + 1) : fallback;
+}
+
 // For every key, filters and list length, with singles and with parallel
-// pairs: the tool's lines are byte for byte what the report tool ranks out
-// of the program's report.
+// pairs: the tool's lines are what merantok-report selects from the
+// program's report, every line that passes, ranked as the design ranks
+// them: by the key at the precision its table prints it, then by fewer
+// resistors, then in report order. Where no two lines print alike that is
+// merantok-report's own order.
 TEST(DesignTool, TheBestLinesAreTheReportToolsFromTheProgramsReport) {
   const TrunDirectory dir;
   dir.Write("rset.in", Catalogue(kValues, "P250\r\nT1\r\n"));
@@ -139,32 +176,91 @@ TEST(DesignTool, TheBestLinesAreTheReportToolsFromTheProgramsReport) {
       {"--by", "parts", "--top", "40"},
   };
   int nonempty = 0;
+  int reordered = 0;
   for (const bool parallel : {false, true}) {
     for (const Tquestion& q : Questions()) {
-      ProgramReport(dir, q, parallel);
+      const std::vector<std::string> report = ConfigLines(ProgramReport(dir, q, parallel));
+      std::map<std::string, std::size_t> order;
+      for (std::size_t k = 0; k < report.size(); ++k) order[report[k]] = k;
       for (const auto& ranking : rankings) {
-        // The report tool refuses --vout where the key does not use it.
+        const std::string key = ranking[1];
+        // Every passing line, in merantok-report's order; it refuses --vout
+        // where the key does not use it.
         std::vector<std::string> best = {"best"};
-        if (ranking[1] == "error" || ranking[1] == "worst" || ranking[1] == "parts") {
+        if (key == "error" || key == "worst" || key == "parts") {
           best.insert(best.end(), {"--vout", q.Vout});
         }
-        best.insert(best.end(), ranking.begin(), ranking.end());
-        best.push_back("rcon.txt");
-        const process::Tresult expected = RunProcess(dir, MERANTOK_REPORT_TOOL, best);
-        ASSERT_EQ(expected.status, 0) << expected.err;
+        for (std::size_t k = 0; k < ranking.size(); ++k) {
+          if (ranking[k] == "--top") {
+            ++k;
+          } else {
+            best.push_back(ranking[k]);
+          }
+        }
+        best.insert(best.end(), {"--top", "1000", "rcon.txt"});
+        const process::Tresult passing = RunProcess(dir, MERANTOK_REPORT_TOOL, best);
+        ASSERT_EQ(passing.status, 0) << passing.err;
+        std::vector<std::string> lines = ConfigLines(passing.out);
+        ASSERT_LT(lines.size(), 1000u) << "every passing line";
+
+        report::Tcriteria criteria;
+        criteria.key = *report::KeyNamed(key);
+        criteria.Vout = report::Tdecimal::Of(q.Vout);
+        criteria.Ri = report::Tdecimal::Of(ValueOf(ranking, "--ri", "0"));
+        criteria.ties = report::Tties::kPrinted;
+        std::vector<std::string> expected = lines;
+        std::sort(
+            expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+              const int by_key = report::Compare(report::KeyOf(criteria, ReadReportLine(a).config),
+                                                 report::KeyOf(criteria, ReadReportLine(b).config));
+              return by_key != 0 ? by_key < 0 : order.at(a) < order.at(b);
+            });
+        expected.resize(
+            std::min<std::size_t>(expected.size(), std::stoul(ValueOf(ranking, "--top", "10"))));
+        std::vector<std::string> exact(lines.begin(), lines.begin() + expected.size());
+        reordered += expected != exact;
 
         std::vector<std::string> args = DesignArgs(q);
         args.insert(args.end(), ranking.begin(), ranking.end());
         args.push_back("--lines");
         if (parallel) args.push_back("--parallel");
         const process::Tresult got = Design(dir, args);
-        EXPECT_EQ(got.out, expected.out) << q.Vout << " " << ranking[1] << " parallel " << parallel;
-        EXPECT_EQ(got.status, expected.out.empty() ? 1 : 0) << got.err;
-        nonempty += !expected.out.empty();
+        EXPECT_EQ(ConfigLines(got.out), expected)
+            << q.Vout << " " << key << " parallel " << parallel;
+        EXPECT_EQ(got.status, expected.empty() ? 1 : 0) << got.err;
+        nonempty += !expected.empty();
       }
     }
   }
   EXPECT_GT(nonempty, 40);
+  // The cases are worth something only where ties printed alike reorder.
+  EXPECT_GE(reordered, 3);
+}
+
+// Without --by the tool ranks by parts, and says so above its table; each
+// key is named there.
+TEST(DesignTool, TheDefaultRankingIsByPartsAndTheTableSaysWhichKey) {
+  const process::TrunDirectory dir;
+  dir.Write("rset.in", Catalogue(kValues, "P250\r\nT1\r\n"));
+  std::vector<std::string> args = DesignArgs(Questions()[0]);
+  args.push_back("--parallel");
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return Design(dir, all);
+  };
+  const process::Tresult by_default = with({"--lines"});
+  EXPECT_EQ(by_default.status, 0) << by_default.err;
+  EXPECT_EQ(by_default.out, with({"--by", "parts", "--lines"}).out);
+  EXPECT_NE(by_default.out, with({"--by", "error", "--lines"}).out);
+  const std::string table = with({}).out;
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "ranked by parts: the fewest resistors, then the smallest error against 5 V");
+  EXPECT_NE(table.find("\nP = 250 mW per resistor, tolerance 1 %\n"), std::string::npos) << table;
+  const std::string by_error = with({"--by", "error"}).out;
+  EXPECT_EQ(by_error.substr(0, by_error.find('\n')),
+            "ranked by error: the smallest error against 5 V, then the fewest resistors");
+  EXPECT_NE(with({"--help"}).out.find("(default parts)"), std::string::npos);
 }
 
 // For the same catalogue and answers, the report the tool writes is the
@@ -219,7 +315,10 @@ TEST(DesignTool, NothingPassesSaysWhyOnTheOutputItIsAskedFor) {
   EXPECT_EQ(table.status, 1);
   EXPECT_NE(table.out.find("nothing passes: of 9 combinations"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("output without load above the window"), std::string::npos);
-  EXPECT_NE(table.out.find("nearest failing one limit only:"), std::string::npos);
+  EXPECT_NE(table.out.find("nearest, failing one or two limits, with the least change that makes "
+                           "each pass:\n  upper "),
+            std::string::npos)
+      << table.out;
 
   std::vector<std::string> json_args = args;
   json_args.push_back("--json");
@@ -268,8 +367,10 @@ TEST(DesignTool, ResultsFromAFileStandardInputOrASeries) {
   EXPECT_EQ(Design(dir, with({"--lines", "-"}), catalogue).out, line);
   const process::Tresult table = Design(dir, with({"parts.in"}));
   EXPECT_EQ(table.status, 0);
-  EXPECT_NE(table.out.find("4.79890 .. 4.91301"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("0.010575  0.007425"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("4.7k   3.3k    4.85586   -2.883  4.79890 .. 4.91301  1.500 mA  "
+                           "1.939k  10.58 mW  7.425 mW      2\n"),
+            std::string::npos)
+      << table.out;
   const process::Tresult csv = Design(dir, with({"--csv", "parts.in"}));
   EXPECT_EQ(csv.out,
             "upper,lower,vo_v,voload_v,id_ma,ri_ohm,spread_up_pct,spread_down_pct\n"
@@ -288,6 +389,160 @@ TEST(DesignTool, ResultsFromAFileStandardInputOrASeries) {
   dir.Write("e6.in", Catalogue({1000, 1500, 2200, 3300, 4700, 6800, 10000}, "P250\r\nT1\r\n"));
   EXPECT_EQ(series.out, Design(dir, with({"--lines", "e6.in"})).out);
   EXPECT_EQ(series.out.substr(0, line.size()), line);
+}
+
+// The document as Python's json module reads it, one line per thing: the
+// design's members with their numbers as written, each result's line, and
+// each near miss's elements and what it passes with.
+constexpr const char* kReadJson = R"py(
+import json, sys
+sys.stdout.reconfigure(newline='\n')
+with open(sys.argv[1], encoding='utf-8') as f:
+    text = f.read()
+document = json.loads(text, parse_float=str, parse_int=str)
+if text.count('\n') != 1 or not text.endswith('\n'):
+    sys.exit('not one line')
+print('key=' + document['key'])
+for name, value in document['design'].items():
+    print('design.' + name + '=' + value)
+for result in document['results']:
+    print('line=' + result['line'])
+    print('parts=' + result['parts'])
+for miss in (document['diagnosis'] or {}).get('near_misses', []):
+    changes = ''.join(' ' + c['name'] + '=' + c['value'] + c['unit'] for c in miss['passes_with'])
+    limits = ','.join(f['limit'] for f in miss['fails'])
+    print('near=' + miss['upper'] + ' ' + miss['lower'] + ' ' + limits + changes +
+          (' load' if miss['load_is_cause'] else ''))
+)py";
+
+// What the script makes of the tool's document, or nothing when Python is
+// not at hand.
+std::optional<std::vector<std::string>> ReadByPython(const process::TrunDirectory& dir,
+                                                     const std::string& json) {
+  if (std::string(MERANTOK_PYTHON).empty()) return std::nullopt;
+  process::Tcommand command;
+  command.argv = {MERANTOK_PYTHON, "-c", kReadJson, dir.Write("answer.json", json)};
+  command.env = {{"LC_ALL", "C"}};
+  const process::Tresult read = process::Run(command);
+  EXPECT_EQ(read.status, 0) << read.err;
+  std::vector<std::string> lines;
+  std::istringstream in(read.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& with) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.starts_with(with)) found.push_back(line.substr(with.size()));
+  }
+  return found;
+}
+
+// The question comes back as it was typed, whatever float each value
+// became, and the results are the lines --lines prints.
+TEST(DesignTool, TheJsonReadsBackWithTheQuestionAsWrittenAndTheLines) {
+  const process::TrunDirectory dir;
+  dir.Write("rset.in", Catalogue(kValues, "P250\r\nT1\r\n"));
+  const std::vector<std::string> args = {
+      "--vin",   "12.6", "--vout",      "4.096", "--deviation", "2%",
+      "--load",  "470k", "--ri-max",    "2.2M",  "--ri-min",    "220R",
+      "--power", "0.1W", "--tolerance", "0.5",   "--parallel"};
+  std::vector<std::string> json_args = args;
+  json_args.push_back("--json");
+  const process::Tresult json = Design(dir, json_args);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::optional<std::vector<std::string>> read = ReadByPython(dir, json.out);
+  if (!read) GTEST_SKIP() << "no python3 here to read the document back";
+  EXPECT_EQ(Starting(*read, "design."),
+            (std::vector<std::string>{"vin_v=12.6", "vout_v=4.096", "deviation_pct=2",
+                                      "load_ohm=470000", "ri_max_ohm=2200000", "ri_min_ohm=220",
+                                      "pmax_w=0.1", "tolerance_pct=0.5"}));
+  EXPECT_EQ(Starting(*read, "key="), std::vector<std::string>{"parts"});
+  std::vector<std::string> lines_args = args;
+  lines_args.push_back("--lines");
+  const std::vector<std::string> lines = ConfigLines(Design(dir, lines_args).out);
+  EXPECT_EQ(Starting(*read, "line="), lines);
+  EXPECT_EQ(lines.size(), 10u);
+  // Fewest parts first.
+  const std::vector<std::string> parts = Starting(*read, "parts=");
+  EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end())) << parts.front() << " " << parts.back();
+}
+
+// Nothing passes: each near miss the document names passes when the tool is
+// run again with what it says, the value typed as the option takes it.
+TEST(DesignTool, WhatTheDiagnosisSaysWouldPassDoesPass) {
+  const process::TrunDirectory dir;
+  const struct {
+    const char* label;
+    std::vector<int> values;
+    std::vector<std::string> question;
+    const char* nearest;  // the first near miss as the script prints it
+  } cases[] = {
+      {"voltage",
+       {1000, 2200, 3300},
+       {"--vin", "12", "--vout", "5", "--deviation", "0.01", "--load", "100k", "--ri-max", "10k",
+        "--ri-min", "100"},
+       "3300 2200 below_loaded deviation=5.26%"},
+      {"power on both parts",
+       {33, 47},
+       {"--vin", "12", "--vout", "5", "--deviation", "10", "--load", "1M", "--ri-max", "100k",
+        "--ri-min", "1"},
+       "47 33 lower_power,upper_power power=1.06W"},
+      {"the load",
+       {1000, 1020},
+       {"--vin", "10", "--vout", "5", "--deviation", "1", "--load", "10k", "--ri-max", "100k",
+        "--ri-min", "10"},
+       "1000 1020 below_loaded load=25200ohm load"},
+      {"the Ri window",
+       {1000, 1400},
+       {"--vin", "12", "--vout", "5", "--deviation", "5", "--load", "1M", "--ri-max", "100k",
+        "--ri-min", "600"},
+       "1400 1000 ri_at_or_below_min ri_min=583ohm"},
+  };
+  // The option each change is given as, and how its value is typed.
+  const std::map<std::string, std::pair<std::string, std::string>> options = {
+      {"deviation", {"--deviation", ""}}, {"power", {"--power", "W"}},  {"load", {"--load", ""}},
+      {"ri_min", {"--ri-min", ""}},       {"ri_max", {"--ri-max", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir.Write("rset.in", Catalogue(c.values, "P250\r\nT1\r\n"));
+    std::vector<std::string> args = c.question;
+    args.push_back("--json");
+    const process::Tresult json = Design(dir, args);
+    ASSERT_EQ(json.status, 1) << json.err;
+    const std::optional<std::vector<std::string>> read = ReadByPython(dir, json.out);
+    if (!read) GTEST_SKIP() << "no python3 here to read the document back";
+    const std::vector<std::string> near = Starting(*read, "near=");
+    ASSERT_FALSE(near.empty());
+    EXPECT_EQ(near.front(), c.nearest);
+    for (const std::string& miss : near) {
+      std::istringstream words(miss);
+      std::string upper, lower, limits;
+      words >> upper >> lower >> limits;
+      std::vector<std::string> again = c.question;
+      for (std::string change; words >> change;) {
+        const std::size_t equals = change.find('=');
+        if (equals == std::string::npos) continue;
+        const auto& [option, unit] = options.at(change.substr(0, equals));
+        std::string value = change.substr(equals + 1);
+        // The document's unit, as the option is typed.
+        value = value.substr(0, value.find_first_not_of("0123456789.")) + unit;
+        const auto given = std::find(again.begin(), again.end(), option);
+        if (given == again.end()) {
+          again.insert(again.end(), {option, value});
+        } else {
+          *(given + 1) = value;
+        }
+      }
+      again.insert(again.end(), {"--top", "1000", "--lines"});
+      const process::Tresult passing = Design(dir, again);
+      EXPECT_EQ(passing.status, 0) << miss << "\n" << passing.err;
+      EXPECT_NE(passing.out.find("UpperR" + upper + " LowerR" + lower + " "), std::string::npos)
+          << miss;
+    }
+  }
 }
 
 TEST(DesignTool, BadInputGetsAMessageAndStatus) {

@@ -23,10 +23,14 @@ export async function viewChecks(t) {
   const lines = t.configLines(native.report);
   const nativeBest = (args) => t.reportTool(['best'].concat(args), native.report).toString().trim().split('\n');
   // Before the program's run: the design tool's ranking, as the native
-  // report tool ranks the native report.
+  // design tool ranks: keys printed alike go to fewer resistors, where the
+  // report tool keeps the report's order.
   const first = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
-  t.check(first.length === 25 && first.join('\n') === nativeBest(['--by', 'error', '--top', '25']).join('\n'),
-    'design tool: its 25 nearest are the native report tool\'s');
+  const designBest = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '1', '--load', '100k',
+    '--ri-max', '100k', '--ri-min', '10', '--parallel', '--by', 'error', '--top', '25'],
+  Buffer.from(catalogue, 'latin1')).toString()).results.map((row) => row.line);
+  t.check(first.length === 25 && first.join('\n') === designBest.join('\n'),
+    'design tool: its 25 nearest are the native design tool\'s');
   await page.click('#tab-table');
   t.check((await t.text(page, '#table-estimate')).includes('press Run the program above first') &&
     await page.$eval('#make-table', (b) => b.hidden), 'table: before the program\'s run, says where it comes from');
