@@ -93,11 +93,11 @@ PyObject* MakePrintedFloatType() {
       {Py_tp_doc, const_cast<char*>(kDoc)},
       {0, nullptr},
   };
-  PyType_Spec spec = {"merantok.PrintedFloat", static_cast<int>(sizeof(TprintedFloat)), 0,
+  PyType_Spec shape = {"merantok.PrintedFloat", static_cast<int>(sizeof(TprintedFloat)), 0,
                       Py_TPFLAGS_DEFAULT, slots};
   PyObject* bases = PyTuple_Pack(1, reinterpret_cast<PyObject*>(&PyFloat_Type));
   if (bases == nullptr) return nullptr;
-  PyObject* type = PyType_FromSpecWithBases(&spec, bases);
+  PyObject* type = PyType_FromSpecWithBases(&shape, bases);
   Py_DECREF(bases);
   if (type == nullptr) return nullptr;
   Py_INCREF(type);  // kept for PrintedFloat() as long as the process lives
