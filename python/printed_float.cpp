@@ -94,7 +94,7 @@ PyObject* MakePrintedFloatType() {
       {0, nullptr},
   };
   PyType_Spec shape = {"merantok.PrintedFloat", static_cast<int>(sizeof(TprintedFloat)), 0,
-                      Py_TPFLAGS_DEFAULT, slots};
+                       Py_TPFLAGS_DEFAULT, slots};
   PyObject* bases = PyTuple_Pack(1, reinterpret_cast<PyObject*>(&PyFloat_Type));
   if (bases == nullptr) return nullptr;
   PyObject* type = PyType_FromSpecWithBases(&shape, bases);

@@ -135,28 +135,7 @@ TdesignOptions Read(const cli::Targuments& parsed) {
     }
   }
 
-  const bool series_given = parsed.Has("--eseries") || parsed.Has("--from") || parsed.Has("--to");
-  if (series_given) {
-    if (!parsed.operands.empty()) {
-      throw cli::EUsage("give a catalogue file or --eseries, not both");
-    }
-    Require(parsed, "--eseries", "the series, such as --eseries E24");
-    Require(parsed, "--from", "the lowest value, such as --from 10");
-    Require(parsed, "--to", "the highest value, such as --to 1M");
-    o.eseries = value("--eseries");
-    o.from = value("--from");
-    o.to = value("--to");
-    // Made once here as well, so that a bad series or range is a usage
-    // error like every other of the command line.
-    SeriesCatalogue(o.eseries, o.from, o.to);
-  }
-  if (parsed.operands.size() > 1) throw cli::EUsage("more than one catalogue file given");
-  if (parsed.operands.size() == 1) o.file = parsed.operands[0];
-  if (parsed.Has("--power")) o.Pmax = Power("--power", value("--power"));
-  if (parsed.Has("--tolerance")) o.TolPercent = Tolerance("--tolerance", value("--tolerance"));
-
-  o.parallel = parsed.Has("--parallel");
-  o.series = parsed.Has("--series");
+  ReadParts(parsed, o);
   // In the table's order: of two bad values, the one listed first is named.
   // One not given takes the table's default, as help shows it.
   const auto rank = [&](std::string_view name) {
@@ -199,6 +178,31 @@ TdesignOptions Read(const cli::Targuments& parsed) {
 }
 
 }  // namespace
+
+void ReadParts(const cli::Targuments& parsed, TpartsOptions& o) {
+  const auto value = [&](std::string_view name) { return *parsed.Value(name); };
+  const bool series_given = parsed.Has("--eseries") || parsed.Has("--from") || parsed.Has("--to");
+  if (series_given) {
+    if (!parsed.operands.empty()) {
+      throw cli::EUsage("give a catalogue file or --eseries, not both");
+    }
+    Require(parsed, "--eseries", "the series, such as --eseries E24");
+    Require(parsed, "--from", "the lowest value, such as --from 10");
+    Require(parsed, "--to", "the highest value, such as --to 1M");
+    o.eseries = value("--eseries");
+    o.from = value("--from");
+    o.to = value("--to");
+    // Made once here as well, so that a bad series or range is a usage
+    // error like every other of the command line.
+    SeriesCatalogue(o.eseries, o.from, o.to);
+  }
+  if (parsed.operands.size() > 1) throw cli::EUsage("more than one catalogue file given");
+  if (parsed.operands.size() == 1) o.file = parsed.operands[0];
+  if (parsed.Has("--power")) o.Pmax = Power("--power", value("--power"));
+  if (parsed.Has("--tolerance")) o.TolPercent = Tolerance("--tolerance", value("--tolerance"));
+  o.parallel = parsed.Has("--parallel");
+  o.series = parsed.Has("--series");
+}
 
 std::span<const cli::Toption> OptionTable() { return kOptions; }
 

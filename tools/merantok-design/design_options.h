@@ -19,17 +19,21 @@ namespace merantok::design {
 
 enum class Toutput { kTable, kLines, kCsv, kJson };
 
-struct TdesignOptions {
-  bool help = false;
-  bool version = false;
-  // Where the parts come from: a file ("-" standard input), or a series.
+// Where every job's parts come from and which pairs join them.
+struct TpartsOptions {
+  // A file ("-" standard input), or a series.
   std::string file = "rset.in";
   std::string eseries, from, to;
   std::optional<float> Pmax, TolPercent;  // override the catalogue's
-  Tdesign design;
-  std::string Vout_text;  // --vout as written, without its unit
   bool parallel = false;
   bool series = false;
+};
+
+struct TdesignOptions : TpartsOptions {
+  bool help = false;
+  bool version = false;
+  Tdesign design;
+  std::string Vout_text;  // --vout as written, without its unit
   report::Tcriteria criteria;
   std::size_t top = report::kDefaultTop;
   Toutput output = Toutput::kTable;
@@ -38,6 +42,10 @@ struct TdesignOptions {
   // option and text: perhaps meant in kilo-ohms, which a diagnosis names.
   std::vector<std::pair<std::string, std::string>> bare_ohms;
 };
+
+// The catalogue file or series, --power, --tolerance, --parallel and
+// --series, as every job reads them. Throws cli::EUsage.
+void ReadParts(const cli::Targuments& parsed, TpartsOptions& parts);
 
 // The options and the exit statuses, as --help lists them.
 std::span<const cli::Toption> OptionTable();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "design/catalogue_text.h"
 #include "design/question.h"
 #include "host/decimal_text.h"
 #include "host/errors.h"
@@ -108,26 +107,7 @@ TjobOptions ReadShared(const cli::Targuments& parsed, std::span<const std::strin
   if (o.help || o.version) return o;
   const auto value = [&](std::string_view name) { return *parsed.Value(name); };
 
-  const bool series_given = parsed.Has("--eseries") || parsed.Has("--from") || parsed.Has("--to");
-  if (series_given) {
-    if (!parsed.operands.empty()) {
-      throw cli::EUsage("give a catalogue file or --eseries, not both");
-    }
-    RequireOption(parsed, "--eseries", "--eseries E24");
-    RequireOption(parsed, "--from", "--from 10");
-    RequireOption(parsed, "--to", "--to 1M");
-    o.eseries = value("--eseries");
-    o.from = value("--from");
-    o.to = value("--to");
-    // Made once here as well, so that a bad series is a usage error.
-    SeriesCatalogue(o.eseries, o.from, o.to);
-  }
-  if (parsed.operands.size() > 1) throw cli::EUsage("more than one catalogue file given");
-  if (parsed.operands.size() == 1) o.file = parsed.operands[0];
-  if (parsed.Has("--power")) o.Pmax = Power("--power", value("--power"));
-  if (parsed.Has("--tolerance")) o.TolPercent = Tolerance("--tolerance", value("--tolerance"));
-  o.parallel = parsed.Has("--parallel");
-  o.series = parsed.Has("--series");
+  ReadParts(parsed, o);
 
   o.key = keys.front();
   if (parsed.Has("--by")) {

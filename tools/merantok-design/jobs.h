@@ -28,14 +28,9 @@ TjobName JobNamed(std::span<const std::string_view> args, std::size_t& skip);
 
 // What the feedback and range jobs share: the parts, the limits, the pairs,
 // the ranking's length and the form.
-struct TjobOptions {
+struct TjobOptions : TpartsOptions {
   bool help = false;
   bool version = false;
-  std::string file = "rset.in";
-  std::string eseries, from, to;
-  std::optional<float> Pmax, TolPercent;
-  bool parallel = false;
-  bool series = false;
   std::string key;  // as --by gave it, empty for the job's first
   std::size_t top = 10;
   Toutput output = Toutput::kTable;
