@@ -4,12 +4,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {runAndWait, runProgramAndWait, setField} from './harness.mjs';
 
-// Watts with six decimals, as the design tool's table prints them, in the
-// answer's milliwatts: the same digits, the point moved.
-const milliwatts = (watts) => {
-  const [whole, decimals] = watts.split('.');
-  return String(Number(whole + decimals.slice(0, 3))) + '.' + decimals.slice(3) + ' mW';
-};
+// Watts as the design tool's JSON gives them, to the report's six
+// decimals, in the answer's milliwatts.
+const milliwatts = (watts) => (watts * 1000).toFixed(3) + ' mW';
 
 export async function answerChecks(t) {
   const page = await t.openPage();
@@ -48,17 +45,17 @@ export async function answerChecks(t) {
   t.check(consoleBytes.toString('latin1') === native.console, 'worked example: the console transcript is the native program\'s');
 
   // The answer: the native best line's numbers, in words, its dissipation
-  // in the digits of the design tool's table.
+  // in the digits of the design tool's JSON.
   const best = JSON.parse(t.reportTool(['json'], t.reportTool(['best', '--top', '1'], native.report)).toString());
   const card = await t.text(page, '#answer .answer-card');
-  const table = t.designTable(['--vin', '12', '--vout', '5', '--deviation', '5', '--load', '100k', '--ri-max', '10k',
-    '--ri-min', '100'], rset);
+  const table = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '5', '--load', '100k',
+    '--ri-max', '10k', '--ri-min', '100'], rset).toString()).results;
   const expected = ['1. Upper 4.7 kΩ, lower 3.3 kΩ', 'Output under load ' + best.voload_v.toFixed(5) + ' V',
     'an error of −2.883 % against 5 V', 'without the load ' + best.vo_v.toFixed(5) + ' V',
     (best.voload_v * (100 + best.spread_down_pct) / 100).toFixed(5) + ' V to ' +
       (best.voload_v * (100 + best.spread_up_pct) / 100).toFixed(5) + ' V',
     'Current 1.5 mA', 'Ri 1.93875 kΩ (upper ∥ lower: the source resistance the next stage sees)',
-    'upper ' + milliwatts(table[0].Pupper) + ', lower ' + milliwatts(table[0].Plower) + ' of 250 mW allowed'];
+    'upper ' + milliwatts(table[0].p_upper_w) + ', lower ' + milliwatts(table[0].p_lower_w) + ' of 250 mW allowed'];
   const missing = expected.filter((words) => !card.includes(words));
   t.check(missing.length === 0, 'answer: the best divider in words (missing: ' + JSON.stringify(missing) + ')');
   t.check(!card.includes('Warning'), 'answer: no warning where the 1 % parts stay within the 5 % asked');

@@ -76,15 +76,6 @@ export async function makeContext(siteDir, nativeProgram, examplesDir, shotsDir)
       return fs.existsSync(path.join(folder, 'de_DE.UTF-8', 'LC_NUMERIC'))
         ? {LOCPATH: folder, LC_ALL: 'de_DE.UTF-8'} : null;
     },
-    // The native design tool's table (its default output) on a catalogue:
-    // one object a row, named by the headings without their units.
-    designTable(args, rset) {
-      const out = spawnSync(path.resolve(nativeDesignTool), args.concat(['-']), {input: rset,
-        env: {PATH: process.env.PATH, LC_ALL: 'C'}}).stdout.toString();
-      const [head, ...rows] = out.split('\n').filter((line) => /^(rank|\d)/.test(line));
-      const names = head.split(/\s{2,}/).map((name) => name.replace(/\/.*$/, ''));
-      return rows.map((row) => Object.fromEntries(row.trim().split(/\s{2,}/).map((cell, i) => [names[i], cell])));
-    },
     // The configuration lines of a report, in order.
     configLines(report) {
       return report.toString('latin1').split('\r\n').filter((line) => line.startsWith('UpperR'));

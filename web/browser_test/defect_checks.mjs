@@ -66,17 +66,19 @@ export async function defectChecks(t) {
     'plot: ticks at round values (' + JSON.stringify(ticks) + ')');
   await page.click('#tab-console');
 
-  // The dissipation in the answer has the digits of the design tool's table,
+  // The dissipation in the answer has the digits of the design tool's JSON,
   // for a pair as for a single.
   await page.select('#ranking', 'error');
   await waitForAnswer(page);
   const first = await t.text(page, '#answer .answer-card');
-  const row = t.designTable(['--vin', '12', '--vout', '5', '--deviation', '1', '--load', '100k', '--ri-max', '100k',
-    '--ri-min', '10', '--parallel', '--top', '1'], e24)[0];
+  const row = JSON.parse(t.designTool(['--vin', '12', '--vout', '5', '--deviation', '1', '--load', '100k',
+    '--ri-max', '100k', '--ri-min', '10', '--parallel', '--top', '1', '--by', 'error'], e24)
+    .toString()).results[0];
   const mw = (w) => (Number(w) * 1000).toFixed(3) + ' mW';
-  t.check(/[(|]/.test(row.upper + row.lower) && first.includes('upper ' + mw(row.Pupper) + ', lower ' + mw(row.Plower)),
-    'dissipation: the answer\'s digits are the design tool\'s table\'s (' + row.upper + ' over ' + row.lower + ': ' +
-    row.Pupper + ' W, ' + row.Plower + ' W)');
+  t.check(/[(|]/.test(row.upper + row.lower) &&
+    first.includes('upper ' + mw(row.p_upper_w) + ', lower ' + mw(row.p_lower_w)),
+  'dissipation: the answer\'s digits are the design tool\'s (' + row.upper + ' over ' + row.lower + ': ' +
+    row.p_upper_w + ' W, ' + row.p_lower_w + ' W)');
   await page.select('#paralleling', 'n');
   for (const [id, value] of [['accuracy', '5'], ['rimax', '10'], ['rimin', '0.1']]) await setField(page, id, value);
 

@@ -46,10 +46,11 @@ export async function viewChecks(t) {
   const rows = Number(status.match(/([\d,]+) configurations/)[1].replace(/,/g, ''));
   t.check(lines.length > 1000 && rows === lines.length, 'medium run: ' + rows + ' configurations, as the native run has');
 
-  // The best list and the answer: the native report tool's ranking.
+  // The best list after the run: still the design tool's ranking of the
+  // same question, keys printed alike going to fewer resistors.
   const shown = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
-  const expected = nativeBest(['--by', 'error', '--top', '25']);
-  t.check(shown.length === 25 && shown.every((line, i) => line === expected[i]), 'best: the native report tool\'s 25 nearest');
+  t.check(shown.length === 25 && shown.join('\n') === designBest.join('\n'),
+    'best: after the program\'s run, the native design tool\'s 25 nearest');
   await page.click('#filters summary');
   await page.select('#ranking', 'current');
   await page.waitForFunction((first) => document.querySelector('#best-table tr:nth-child(2)')?.title === first, {}, nativeBest(['--by', 'current', '--top', '1'])[0]);
