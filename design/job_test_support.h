@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "design/exact_rational.h"
+#include "design/job_search.h"
 #include "design/legs.h"
 #include "design/question.h"
 #include "design/ranked_search.h"
@@ -213,8 +214,7 @@ void ExpectSameDesigns(const std::vector<Trecord>& a, const std::vector<Trecord>
                        Tfields fields) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t k = 0; k < a.size(); ++k) {
-    EXPECT_EQ(a[k].upper, b[k].upper) << "design " << k;
-    EXPECT_EQ(a[k].lower, b[k].lower) << "design " << k;
+    EXPECT_EQ(job::PlaceOf(a[k]), job::PlaceOf(b[k])) << "design " << k;
     const auto mine = fields(a[k]), theirs = fields(b[k]);
     for (std::size_t f = 0; f < mine.size(); ++f) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(mine[f]), std::bit_cast<std::uint32_t>(theirs[f]))
@@ -230,8 +230,8 @@ void ExpectSameDiagnosis(const Tdiagnosed& a, const Tdiagnosed& b) {
   EXPECT_EQ(a.accepted, b.accepted);
   ASSERT_EQ(a.near_misses.size(), b.near_misses.size());
   for (std::size_t k = 0; k < a.near_misses.size(); ++k) {
-    EXPECT_EQ(a.near_misses[k].design.upper, b.near_misses[k].design.upper) << "miss " << k;
-    EXPECT_EQ(a.near_misses[k].design.lower, b.near_misses[k].design.lower) << "miss " << k;
+    EXPECT_EQ(job::PlaceOf(a.near_misses[k].design), job::PlaceOf(b.near_misses[k].design))
+        << "miss " << k;
     EXPECT_EQ(a.near_misses[k].limit, b.near_misses[k].limit) << "miss " << k;
     EXPECT_EQ(a.near_misses[k].excess, b.near_misses[k].excess) << "miss " << k;
   }
