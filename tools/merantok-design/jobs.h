@@ -20,13 +20,13 @@
 
 namespace merantok::design {
 
-enum class TjobName { kDivider, kFeedback, kRange };
+enum class TjobName { kDivider, kFeedback, kRange, kThresholds };
 
 // The job the arguments ask for; `skip` gets how many words named it (0
 // without a job word: the divider, as before there were jobs).
 TjobName JobNamed(std::span<const std::string_view> args, std::size_t& skip);
 
-// What the feedback and range jobs share: the parts, the limits, the pairs,
+// What the feedback, range and thresholds jobs share: the parts, the limits, the pairs,
 // the ranking's length and the form.
 struct TjobOptions : TpartsOptions {
   bool help = false;
@@ -81,7 +81,7 @@ TdesignOutcome JobOutcome(const std::string& form, const std::string* diagnosis,
 TdesignJob PrepareParts(const TjobOptions& options, std::string_view name,
                         std::string_view catalogue, char decimal_separator);
 
-// The feedback and range jobs' whole tool: parse, read the catalogue, run,
+// The feedback, range and thresholds jobs' whole tool: parse, read the catalogue, run,
 // print; the exit status. `args` follow the job's word.
 int JobMain(TjobName job, std::span<const std::string_view> args);
 
