@@ -77,6 +77,32 @@ TjobShown ShownOf(const TjobOptions& options, const TdesignJob& parts);
 // data forms, which hold data only.
 TdesignOutcome JobOutcome(const std::string& form, const std::string* diagnosis, Toutput output);
 
+// A job's answer over the parts: `design` runs the request with the
+// catalogue's limits, the form asked for lays the result out, and the
+// diagnosis comes when nothing passes.
+template <class Trequest, class Tdesign, class Ttable, class Tcsv, class Tjson, class Tdiagnosis>
+TdesignOutcome AnswerJob(const TjobOptions& shared, Trequest request, const TdesignJob& parts,
+                         Tdesign design, Ttable table, Tcsv csv, Tjson json,
+                         Tdiagnosis diagnosis_text) {
+  request.limits = parts.catalogue.limits;
+  const auto result = design(parts.legs, request, nullptr);
+  const TjobShown shown = ShownOf(shared, parts);
+  std::string form;
+  switch (shared.output) {
+    case Toutput::kCsv:
+      form = csv(result);
+      break;
+    case Toutput::kJson:
+      form = json(result, shown);
+      break;
+    default:
+      form = table(result, request, shown);
+  }
+  if (!result.diagnosis) return JobOutcome(form, nullptr, shared.output);
+  const std::string diagnosis = diagnosis_text(*result.diagnosis, shown);
+  return JobOutcome(form, &diagnosis, shared.output);
+}
+
 // The parts the shared options name, read or made as the divider job's.
 TdesignJob PrepareParts(const TjobOptions& options, std::string_view name,
                         std::string_view catalogue, char decimal_separator);

@@ -93,24 +93,8 @@ std::string ThresholdsHelpText() {
 }
 
 TdesignOutcome RunThresholds(const TthresholdsOptions& options, const TdesignJob& parts) {
-  TthresholdsRequest request = options.request;
-  request.limits = parts.catalogue.limits;
-  const TthresholdsResult result = DesignThresholds(parts.legs, request);
-  const TjobShown shown = ShownOf(options.shared, parts);
-  std::string form;
-  switch (options.shared.output) {
-    case Toutput::kCsv:
-      form = ThresholdsCsv(result);
-      break;
-    case Toutput::kJson:
-      form = ThresholdsJson(result, shown);
-      break;
-    default:
-      form = ThresholdsTable(result, request, shown);
-  }
-  if (!result.diagnosis) return JobOutcome(form, nullptr, options.shared.output);
-  const std::string diagnosis = ThresholdsDiagnosisText(*result.diagnosis, shown);
-  return JobOutcome(form, &diagnosis, options.shared.output);
+  return AnswerJob(options.shared, options.request, parts, DesignThresholds, ThresholdsTable,
+                   ThresholdsCsv, ThresholdsJson, ThresholdsDiagnosisText);
 }
 
 }  // namespace merantok::design
