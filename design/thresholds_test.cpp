@@ -45,7 +45,7 @@ std::array<float, 12> Stored(const TthresholdsDesign& d) {
           d.worst2_low, d.worst2_high, d.current, d.Pupper, d.Pmiddle,    d.Plower};
 }
 
-using Tplace = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+using TstringPlace = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
 
 std::size_t Cube(const Tlegs& legs) {
   const auto n = static_cast<std::size_t>(legs.Count());
@@ -189,7 +189,7 @@ TEST(Thresholds, AgreesWithEveryStringInExactArithmetic) {
     SCOPED_TRACE("question " + std::to_string(c));
     TthresholdsRequest question = Question();
     changes[c](question);
-    std::map<Tplace, TthresholdsExact> exact;
+    std::map<TstringPlace, TthresholdsExact> exact;
     int passing = 0, failing = 0;
     for (std::int32_t u = 0; u < n; ++u) {
       for (std::int32_t m = 0; m < n; ++m) {
@@ -198,7 +198,7 @@ TEST(Thresholds, AgreesWithEveryStringInExactArithmetic) {
           const TexactDecision d = job_test::Overall(e.decisions);
           passing += d == TexactDecision::kPass;
           failing += d == TexactDecision::kFail;
-          exact.emplace(Tplace{u, m, l}, std::move(e));
+          exact.emplace(TstringPlace{u, m, l}, std::move(e));
         }
       }
     }
@@ -211,7 +211,7 @@ TEST(Thresholds, AgreesWithEveryStringInExactArithmetic) {
       q.top = Cube(legs);
       const std::vector<TthresholdsDesign> plain = DesignThresholdsPlain(legs, q).designs;
       job_test::ExpectSameDesigns(DesignThresholds(legs, q).designs, plain, Stored);
-      std::map<Tplace, bool> listed;
+      std::map<TstringPlace, bool> listed;
       std::vector<TexactKey> ranked;
       for (const TthresholdsDesign& d : plain) {
         const TthresholdsExact& e = exact.at(job::PlaceOf(d));
