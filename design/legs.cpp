@@ -60,13 +60,15 @@ Tlegs BuildLegs(const Txset& singles, bool parallel, bool series) {
   return legs;
 }
 
-Tmembers MembersOf(const Tlegs& legs, std::int32_t cell) {
-  const Tgroup group = legs.GroupOf(cell);
-  if (group == Tgroup::kSingles) return {1, {cell, cell}};
+Tmembers MembersOf(const Tlegs& legs, std::int32_t cell) { return MembersOf(legs.begin, cell); }
+
+Tmembers MembersOf(const std::int32_t (&begin)[kGroups + 1], std::int32_t cell) {
+  if (cell < begin[1]) return {1, {cell, cell}};
+  const int group = cell < begin[2] ? 1 : 2;
   // Both kinds of pair hold member i with every j from i on, row after row:
   // row i starts at i n - i (i - 1) / 2.
-  const std::int64_t n = legs.begin[1];
-  const std::int64_t k = cell - legs.begin[static_cast<int>(group)];
+  const std::int64_t n = begin[1];
+  const std::int64_t k = cell - begin[group];
   const auto start = [n](std::int64_t i) { return i * n - i * (i - 1) / 2; };
   const double b = 2.0 * static_cast<double>(n) + 1;
   auto i = static_cast<std::int64_t>((b - std::sqrt(b * b - 8.0 * static_cast<double>(k))) / 2);

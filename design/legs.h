@@ -47,5 +47,7 @@ struct Tmembers {
   std::int32_t single[2] = {};
 };
 Tmembers MembersOf(const Tlegs& legs, std::int32_t cell);
+// The same from the groups' bounds alone (Tlegs::begin).
+Tmembers MembersOf(const std::int32_t (&begin)[kGroups + 1], std::int32_t cell);
 
 }  // namespace merantok::design

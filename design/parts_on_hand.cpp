@@ -105,7 +105,8 @@ std::vector<TboardValue> BoardFile(std::string_view name, std::string_view bytes
 
 TpartsOnHand::TpartsOnHand(const Tlegs& legs, std::vector<std::int32_t> owned,
                            const std::vector<TboardValue>& board, bool board_given)
-    : legs_(&legs), owned_(std::move(owned)), board_given_(board_given) {
+    : cells_(legs.table.cells.get()), owned_(std::move(owned)), board_given_(board_given) {
+  std::copy(std::begin(legs.begin), std::end(legs.begin), std::begin(begin_));
   assert((owned_.empty() || static_cast<std::int32_t>(owned_.size()) == legs.begin[1]) &&
          "one count for each single");
   const std::int32_t n = legs.begin[1];
@@ -127,7 +128,7 @@ TpartsOnHand::TpartsOnHand(const Tlegs& legs, std::vector<std::int32_t> owned,
 int TpartsOnHand::SinglesOf(std::span<const std::int32_t> cells, std::int32_t* out) const {
   int count = 0;
   for (const std::int32_t cell : cells) {
-    const Tmembers members = MembersOf(*legs_, cell);
+    const Tmembers members = MembersOf(begin_, cell);
     assert(count + members.count <= kMostSingles && "at most four elements of two");
     for (std::int32_t m = 0; m < members.count; ++m) out[count++] = members.single[m];
   }
@@ -167,14 +168,14 @@ std::vector<std::string_view> TpartsOnHand::NewValues(std::span<const std::int32
   std::int32_t singles[kMostSingles];
   int count = 0;
   for (const std::int32_t cell : cells) {
-    const Tmembers members = MembersOf(*legs_, cell);
+    const Tmembers members = MembersOf(begin_, cell);
     for (std::int32_t m = members.count - 1; m >= 0; --m) singles[count++] = members.single[m];
   }
   for (int k = 0; k < count; ++k) {
     if (on_board_[static_cast<std::size_t>(singles[k])]) continue;
     bool before = false;
     for (int m = 0; m < k; ++m) before = before || singles[m] == singles[k];
-    if (!before) names.push_back(legs_->table.cells[singles[k]].name);
+    if (!before) names.push_back(cells_[singles[k]].name);
   }
   return names;
 }

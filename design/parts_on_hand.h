@@ -52,7 +52,8 @@ inline int NewLead(int new_values, int parts) { return new_values * kNewLeadStri
 
 // What the parts on hand say of the elements of an answer (cells of the
 // legs' table). Made without stock and board, every answer fits and has no
-// new values: the program's rule.
+// new values: the program's rule. It keeps the legs' cells, not the legs,
+// so that the legs may move; it must not outlive their table.
 class TpartsOnHand {
  public:
   TpartsOnHand() = default;
@@ -84,7 +85,8 @@ class TpartsOnHand {
   // The distinct singles of the elements, at most two a cell.
   int SinglesOf(std::span<const std::int32_t> cells, std::int32_t* out) const;
 
-  const Tlegs* legs_ = nullptr;
+  std::int32_t begin_[kGroups + 1] = {};  // the legs' groups
+  const Tcell* cells_ = nullptr;          // the legs' table
   std::vector<std::int32_t> owned_;
   std::vector<bool> on_board_;  // one a single
   bool board_given_ = false;
