@@ -127,10 +127,10 @@ inline TexactQuantity Dissipation(const Tcell& cell, const TexactQuantity& V,
 // A job's four entry points, for the checks below.
 template <class Tquestion, class Tresult, class Tdiagnosed>
 struct TjobEntries {
-  Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*);
-  Tresult (*design_plain)(const Tlegs&, const Tquestion&);
-  Tdiagnosed (*diagnose)(const Tlegs&, const Tquestion&);
-  Tdiagnosed (*diagnose_plain)(const Tlegs&, const Tquestion&);
+  Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*, const TpartsOnHand&);
+  Tresult (*design_plain)(const Tlegs&, const Tquestion&, const TpartsOnHand&);
+  Tdiagnosed (*diagnose)(const Tlegs&, const Tquestion&, const TpartsOnHand&);
+  Tdiagnosed (*diagnose_plain)(const Tlegs&, const Tquestion&, const TpartsOnHand&);
 };
 
 // Every design that passes, best first, from every design tried.
@@ -138,7 +138,7 @@ template <class Tquestion, class Tresult, class Tdiagnosed>
 auto Everything(const Tlegs& legs, Tquestion q,
                 const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries) {
   q.top = static_cast<std::size_t>(legs.Count()) * static_cast<std::size_t>(legs.Count());
-  return entries.design_plain(legs, q).designs;
+  return entries.design_plain(legs, q, {}).designs;
 }
 
 template <class Trecord>
@@ -268,8 +268,8 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
       q.key = key;
       for (const std::size_t top : {std::size_t{1}, std::size_t{4}, std::size_t{40}}) {
         q.top = top;
-        const Tresult plain = entries.design_plain(legs, q);
-        const Tresult pruned = entries.design(legs, q, nullptr);
+        const Tresult plain = entries.design_plain(legs, q, {});
+        const Tresult pruned = entries.design(legs, q, nullptr, {});
         SCOPED_TRACE("key " + std::to_string(static_cast<int>(key)) + " top " +
                      std::to_string(top));
         ExpectSameDesigns(pruned.designs, plain.designs, stored);
@@ -278,8 +278,8 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
         compared += !plain.designs.empty();
       }
     }
-    const Tdiagnosed plain = entries.diagnose_plain(legs, q);
-    ExpectSameDiagnosis(entries.diagnose(legs, q), plain);
+    const Tdiagnosed plain = entries.diagnose_plain(legs, q, {});
+    ExpectSameDiagnosis(entries.diagnose(legs, q, {}), plain);
     diagnosed += !plain.near_misses.empty();
   }
   EXPECT_GT(compared, 200);
@@ -303,9 +303,9 @@ void ExpectPassesOverMost(const Tlegs& legs, Tquestion q, const std::vector<Tkey
   for (const Tkey key : keys) {
     q.key = key;
     TsearchCounts counts;
-    const Tresult pruned = entries.design(legs, q, &counts);
+    const Tresult pruned = entries.design(legs, q, &counts, {});
     ASSERT_EQ(pruned.designs.size(), q.top);
-    ExpectSameDesigns(pruned.designs, entries.design_plain(legs, q).designs, stored);
+    ExpectSameDesigns(pruned.designs, entries.design_plain(legs, q, {}).designs, stored);
     EXPECT_LT(counts.evaluated * 100, n * n) << static_cast<int>(key);
   }
 }
@@ -316,10 +316,10 @@ void ExpectPassesOverMost(const Tlegs& legs, Tquestion q, const std::vector<Tkey
 template <class Tquestion, class Tresult, class Tdiagnosed>
 void ExpectLargerDiagnosisEqualsPlain(const Tlegs& legs, const Tquestion& q,
                                       const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries) {
-  const Tdiagnosed plain = entries.diagnose_plain(legs, q);
+  const Tdiagnosed plain = entries.diagnose_plain(legs, q, {});
   ASSERT_EQ(plain.accepted, 0u);
   ASSERT_EQ(plain.near_misses.size(), kNearMisses);
-  ExpectSameDiagnosis(entries.diagnose(legs, q), plain);
+  ExpectSameDiagnosis(entries.diagnose(legs, q, {}), plain);
 }
 
 // A question nothing passes, made by `ask` from a job's usual one, and the
@@ -343,7 +343,7 @@ void ExpectNearMissesPass(const Tlegs& legs, const Tquestion& usual,
     SCOPED_TRACE(c.what);
     Tquestion q = usual;
     c.ask(q);
-    const Tresult result = entries.design(legs, q, nullptr);
+    const Tresult result = entries.design(legs, q, nullptr, {});
     ASSERT_TRUE(result.designs.empty());
     ASSERT_TRUE(result.diagnosis);
     const Tdiagnosed& d = *result.diagnosis;
@@ -375,8 +375,8 @@ void ExpectRefused(const Tlegs& legs, const Tquestion& base, const std::vector<T
   for (std::size_t k = 0; k < wrong.size(); ++k) {
     Tquestion q = base;
     wrong[k](q);
-    EXPECT_THROW(entries.design(legs, q, nullptr), EDesignInput) << k;
-    EXPECT_THROW(entries.design_plain(legs, q), EDesignInput) << k;
+    EXPECT_THROW(entries.design(legs, q, nullptr, {}), EDesignInput) << k;
+    EXPECT_THROW(entries.design_plain(legs, q, {}), EDesignInput) << k;
   }
 }
 
