@@ -13,12 +13,14 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "design/exact_rational.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/question.h"
 #include "design/ranked_search.h"
 #include "design/test_support.h"
@@ -284,6 +286,112 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
   }
   EXPECT_GT(compared, 200);
   EXPECT_GT(diagnosed, 30);
+}
+
+// The parts on hand against a plain enumeration of every design, on random
+// catalogues with repeated values and every key, each with and without the
+// stock, with and without a board list, with and without ranking by new
+// values: the pruned search lists exactly the first `top` of every design
+// that passes (from the plain search without parts on hand) that uses no
+// value more often than the catalogue lists it, counted from the elements'
+// names; with `by_new` stably sorted by the new values and then the parts;
+// each naming its new values in the order of its names; and never one
+// pair of names twice under the stock.
+template <class Tquestion, class Tkey, class Tresult, class Tdiagnosed, class Task>
+void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& keys,
+                                       const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries,
+                                       Task ask) {
+  std::mt19937 random(seed);
+  int compared = 0, held_back = 0, reordered = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<int> values = RandomValues(random, 3 + round % 6);
+    // Repeated values in every catalogue, some three times.
+    values.push_back(values[random() % values.size()]);
+    if (round % 2) values.push_back(values.back());
+    std::map<std::string, int> listed;
+    for (const int v : values) ++listed[std::to_string(v)];
+    std::set<std::string> on_board;
+    std::vector<TboardValue> board;
+    for (const auto& [name, count] : listed) {
+      if (random() % 2) continue;
+      on_board.insert(name);
+      board.push_back({name, static_cast<float>(std::stoi(name))});
+    }
+    const bool stock = round % 4 < 2;
+    const auto singles = Singles(values);
+    TstockedSingles stocked = MergeRepeated(*singles);
+    const Tlegs legs = BuildLegs(stock ? *stocked.singles : *singles, true, true);
+    Tquestion q = ask(random, round);
+    for (const Tkey key : keys) {
+      q.key = key;
+      q.top = static_cast<std::size_t>(legs.Count()) * static_cast<std::size_t>(legs.Count());
+      const auto every = entries.design_plain(legs, q, {}).designs;
+      for (const bool by_new : {false, true}) {
+        TpartsOnHand on_hand(legs, stock ? stocked.owned : std::vector<std::int32_t>{}, board,
+                             true);
+        on_hand.by_new = by_new;
+        using Trecord = typename decltype(every)::value_type;
+        std::vector<Trecord> expected;
+        for (const Trecord& d : every) {
+          std::map<std::string, int> used;
+          for (const auto name : {d.upper_name, d.lower_name}) {
+            for (const std::string& v : design::ValuesNamed(name)) ++used[v];
+          }
+          bool fits = true;
+          for (const auto& [v, count] : used) fits = fits && (!stock || count <= listed[v]);
+          held_back += !fits;
+          if (fits) expected.push_back(d);
+        }
+        const auto fresh = [&](const Trecord& d) {
+          std::vector<std::string> names;
+          for (const auto name : {d.upper_name, d.lower_name}) {
+            for (const std::string& v : design::ValuesNamed(name)) {
+              if (!on_board.count(v) && std::find(names.begin(), names.end(), v) == names.end()) {
+                names.push_back(v);
+              }
+            }
+          }
+          return names;
+        };
+        if (by_new) {
+          std::stable_sort(expected.begin(), expected.end(),
+                           [&](const Trecord& a, const Trecord& b) {
+                             const std::size_t na = fresh(a).size(), nb = fresh(b).size();
+                             return na != nb ? na < nb : a.parts < b.parts;
+                           });
+          reordered +=
+              !expected.empty() && fresh(expected.front()).size() < fresh(every.front()).size();
+        }
+        for (const std::size_t top : {std::size_t{1}, std::size_t{5}, std::size_t{60}}) {
+          q.top = top;
+          SCOPED_TRACE("key " + std::to_string(static_cast<int>(key)) + " top " +
+                       std::to_string(top) + (stock ? " stock" : "") + (by_new ? " by new" : ""));
+          const Tresult pruned = entries.design(legs, q, nullptr, on_hand);
+          const std::size_t count = std::min(top, expected.size());
+          ASSERT_EQ(pruned.designs.size(), count);
+          std::set<std::pair<std::string, std::string>> seen;
+          for (std::size_t k = 0; k < count; ++k) {
+            const Trecord& d = pruned.designs[k];
+            EXPECT_EQ(d.upper, expected[k].upper) << "design " << k;
+            EXPECT_EQ(d.lower, expected[k].lower) << "design " << k;
+            EXPECT_EQ(std::vector<std::string>(d.new_values.begin(), d.new_values.end()),
+                      fresh(expected[k]))
+                << "design " << k;
+            const bool again =
+                !seen.insert({std::string(d.upper_name), std::string(d.lower_name)}).second;
+            EXPECT_FALSE(stock && again) << d.upper_name << " over " << d.lower_name << " twice";
+          }
+          EXPECT_TRUE(pruned.board);
+          EXPECT_EQ(pruned.stock, stock);
+          compared += count > 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(held_back, 100);
+  EXPECT_GT(reordered, 10);
 }
 
 // Log-spaced values from 100 ohms up: a catalogue of some size.

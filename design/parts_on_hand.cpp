@@ -125,6 +125,10 @@ TpartsOnHand::TpartsOnHand(const Tlegs& legs, std::vector<std::int32_t> owned,
   }
 }
 
+bool TpartsOnHand::SameValue(std::int32_t a, std::int32_t b) const {
+  return cells_[a].value == cells_[b].value;
+}
+
 int TpartsOnHand::SinglesOf(std::span<const std::int32_t> cells, std::int32_t* out) const {
   int count = 0;
   for (const std::int32_t cell : cells) {
@@ -155,7 +159,7 @@ int TpartsOnHand::NewCount(std::span<const std::int32_t> cells) const {
   for (int k = 0; k < count; ++k) {
     if (on_board_[static_cast<std::size_t>(singles[k])]) continue;
     bool before = false;
-    for (int m = 0; m < k; ++m) before = before || singles[m] == singles[k];
+    for (int m = 0; m < k; ++m) before = before || SameValue(singles[m], singles[k]);
     fresh += before ? 0 : 1;
   }
   return fresh;
@@ -174,7 +178,7 @@ std::vector<std::string_view> TpartsOnHand::NewValues(std::span<const std::int32
   for (int k = 0; k < count; ++k) {
     if (on_board_[static_cast<std::size_t>(singles[k])]) continue;
     bool before = false;
-    for (int m = 0; m < k; ++m) before = before || singles[m] == singles[k];
+    for (int m = 0; m < k; ++m) before = before || SameValue(singles[m], singles[k]);
     if (!before) names.push_back(cells_[singles[k]].name);
   }
   return names;

@@ -70,7 +70,8 @@ class TpartsOnHand {
   // Whether the elements together use no value more often than it is owned.
   bool Fits(std::span<const std::int32_t> cells) const;
   // The distinct values among the elements that are not on the board; 0
-  // without a board list.
+  // without a board list. Equal values are one value, whether or not the
+  // stock merged them.
   int NewCount(std::span<const std::int32_t> cells) const;
   // Their names, in the order the elements name them first.
   std::vector<std::string_view> NewValues(std::span<const std::int32_t> cells) const;
@@ -82,7 +83,10 @@ class TpartsOnHand {
   int Lead(std::span<const std::int32_t> cells, int parts, int otherwise) const;
 
  private:
-  // The distinct singles of the elements, at most two a cell.
+  // Two singles of one value: without the stock a repeated value is two
+  // singles, and still one value to buy.
+  bool SameValue(std::int32_t a, std::int32_t b) const;
+  // The singles of the elements, at most two a cell.
   int SinglesOf(std::span<const std::int32_t> cells, std::int32_t* out) const;
 
   std::int32_t begin_[kGroups + 1] = {};  // the legs' groups

@@ -46,8 +46,8 @@ struct TsearchCounts {
 // the ties as printed.
 // `stop`, when given, is asked now and then whether to give the search up.
 // `on_hand`, when given, keeps only the combinations its stock holds, and
-// with its `by_new` ranks by the new values before the parts (the key's
-// parts then stand for NewLead).
+// with its `by_new` (and the `parts` key) ranks by the new values before
+// the parts (the key's parts then stand for NewLead).
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
                                const report::Tcriteria& criteria, std::size_t top,
                                TsearchCounts* counts = nullptr, Tstop* stop = nullptr,
