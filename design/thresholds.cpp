@@ -290,11 +290,22 @@ class TthresholdsJob {
   std::uint64_t n_ = 0;
 };
 
+// A string that passes every limit, ranked, where the stock holds it: the
+// pruned search's and the plain search's alike.
+void OfferRanked(const TthresholdsJob& job, const TpartsOnHand& on_hand, const TthresholdsDesign& d,
+                 job::TtopDesigns<TthresholdsDesign>& best) {
+  const auto elements = ElementsOf(d);
+  if (!on_hand.Fits(elements)) return;
+  TjobRank rank = job.Rank(d);
+  rank.lead = on_hand.Lead(elements, rank.parts, rank.lead);
+  best.Offer(rank, d);
+}
+
 // The pruned search and diagnosis over strings.
 class TstringScan {
  public:
-  TstringScan(const TthresholdsJob& job, const Tlegs& legs)
-      : job_(job), legs_(legs), order_(OrderLegs(legs)) {
+  TstringScan(const TthresholdsJob& job, const Tlegs& legs, const TpartsOnHand& on_hand)
+      : job_(job), legs_(legs), order_(OrderLegs(legs)), on_hand_(on_hand) {
     for (int g = 0; g < kGroups; ++g) {
       lines_[g] = {order_.values[g].data(), order_.cells[g].data(),
                    static_cast<std::int32_t>(order_.values[g].size())};
@@ -316,19 +327,34 @@ class TstringScan {
       const TgroupLine& M = lines_[gm];
       const TgroupLine& L = lines_[gl];
       if (U.size == 0 || M.size == 0 || L.size == 0) continue;
-      const int lead = job_.Lead(Tlegs::Resistors(Tgroup(gu)) + Tlegs::Resistors(Tgroup(gm)) +
-                                 Tlegs::Resistors(Tgroup(gl)));
+      const int parts = Tlegs::Resistors(Tgroup(gu)) + Tlegs::Resistors(Tgroup(gm)) +
+                        Tlegs::Resistors(Tgroup(gl));
       const double u_least = U.values[0], u_most = U.values[U.size - 1];
       for (std::int32_t k = 0; k < L.size; ++k) {
         const std::int32_t pl = job_.Descending() ? L.size - 1 - k : k;
+        // With `--by new` the least lead of the lower element's strings of
+        // these groups: their own leads are never below it.
+        const int lead = on_hand_.by_new
+                             ? NewLead(std::max(on_hand_.LeastNew(L.cells[pl], Tgroup(gm)),
+                                                on_hand_.LeastNew(L.cells[pl], Tgroup(gu))),
+                                       parts)
+                             : job_.Lead(parts);
         const double bound = best.Bound(lead);
-        if (bound < 0) break;
+        if (bound < 0) {
+          if (on_hand_.by_new) continue;
+          break;
+        }
         TstringWindow w = job_.Window(bound);
-        if (w.Empty()) break;
+        if (w.Empty()) {
+          if (on_hand_.by_new) continue;
+          break;
+        }
         const double l = L.values[pl];
         double s_low = std::max(l * w.A2, w.least), s_high = l * w.B2;
         if (s_low > s_high) {
-          if (job_.Descending()) break;
+          // The bound holds for every smaller lower element, unless its
+          // lead may be better.
+          if (job_.Descending() && !on_hand_.by_new) break;
           continue;
         }
         double m_low = std::max({s_low / w.B1 - l, s_low - l - u_most, u_least / (w.B1 - 1) - l});
@@ -354,7 +380,7 @@ class TstringScan {
             const TthresholdsDesign d = job_.Measure(U.cells[pu], M.cells[pm], L.cells[pl], failed);
             if (failed != 0) continue;
             ++counts.accepted;
-            best.Offer(job_.Rank(d), d);
+            OfferRanked(job_, on_hand_, d, best);
           }
         }
       }
@@ -461,7 +487,9 @@ class TstringScan {
                  job::TnearList<TthresholdsNearMiss>& near) {
     unsigned failed = 0;
     const TthresholdsDesign d = job_.Measure(upper, middle, lower, failed);
-    if (std::has_single_bit(failed)) near.Offer(job_.Near(d, std::countr_zero(failed)));
+    if (std::has_single_bit(failed) && on_hand_.Fits(ElementsOf(d))) {
+      near.Offer(job_.Near(d, std::countr_zero(failed)));
+    }
     return failed;
   }
 
@@ -470,6 +498,7 @@ class TstringScan {
   const TthresholdsJob& job_;
   const Tlegs& legs_;
   const TjobOrder order_;
+  const TpartsOnHand& on_hand_;
   std::array<TgroupLine, kGroups> lines_{};
   // Where each group's six edges lay for the string before.
   std::array<std::array<std::int32_t, 6>, kGroups> hints_{};
@@ -487,7 +516,8 @@ void EveryString(const Tlegs& legs, Tvisit visit) {
   }
 }
 
-TthresholdsDiagnosis DiagnosePlain(const TthresholdsJob& job, const Tlegs& legs) {
+TthresholdsDiagnosis DiagnosePlain(const TthresholdsJob& job, const Tlegs& legs,
+                                   const TpartsOnHand& on_hand) {
   TthresholdsDiagnosis result;
   job::TnearList<TthresholdsNearMiss> near;
   EveryString(legs, [&](std::int32_t upper, std::int32_t middle, std::int32_t lower) {
@@ -498,7 +528,9 @@ TthresholdsDiagnosis DiagnosePlain(const TthresholdsJob& job, const Tlegs& legs)
       return;
     }
     ++result.rejected[std::countr_zero(failed)];
-    if (std::has_single_bit(failed)) near.Offer(job.Near(d, std::countr_zero(failed)));
+    if (std::has_single_bit(failed) && on_hand.Fits(ElementsOf(d))) {
+      near.Offer(job.Near(d, std::countr_zero(failed)));
+    }
   });
   result.near_misses = near.Done();
   return result;
@@ -523,37 +555,44 @@ const TjobLimitText& ThresholdsLimitText(TthresholdsLimit limit) {
 }
 
 TthresholdsResult DesignThresholds(const Tlegs& legs, const TthresholdsRequest& request,
-                                   TsearchCounts* counts) {
+                                   TsearchCounts* counts, const TpartsOnHand& on_hand) {
   const TthresholdsJob job(legs, request);
-  TstringScan scan(job, legs);
+  TstringScan scan(job, legs, on_hand);
   TsearchCounts local;
   TthresholdsResult result;
   result.designs = scan.Search(request.top, counts ? *counts : local);
   if (result.designs.empty() && request.top > 0) result.diagnosis = scan.Diagnose();
+  NameNewValues(result, on_hand);
   return result;
 }
 
-TthresholdsResult DesignThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request) {
+TthresholdsResult DesignThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request,
+                                        const TpartsOnHand& on_hand) {
   const TthresholdsJob job(legs, request);
   job::TtopDesigns<TthresholdsDesign> best(request.top);
   EveryString(legs, [&](std::int32_t upper, std::int32_t middle, std::int32_t lower) {
     unsigned failed = 0;
     const TthresholdsDesign d = job.Measure(upper, middle, lower, failed);
-    if (failed == 0) best.Offer(job.Rank(d), d);
+    if (failed == 0) OfferRanked(job, on_hand, d, best);
   });
   TthresholdsResult result;
   result.designs = best.Sorted();
-  if (result.designs.empty() && request.top > 0) result.diagnosis = DiagnosePlain(job, legs);
+  if (result.designs.empty() && request.top > 0) {
+    result.diagnosis = DiagnosePlain(job, legs, on_hand);
+  }
+  NameNewValues(result, on_hand);
   return result;
 }
 
-TthresholdsDiagnosis DiagnoseThresholds(const Tlegs& legs, const TthresholdsRequest& request) {
+TthresholdsDiagnosis DiagnoseThresholds(const Tlegs& legs, const TthresholdsRequest& request,
+                                        const TpartsOnHand& on_hand) {
   const TthresholdsJob job(legs, request);
-  return TstringScan(job, legs).Diagnose();
+  return TstringScan(job, legs, on_hand).Diagnose();
 }
 
-TthresholdsDiagnosis DiagnoseThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request) {
-  return DiagnosePlain(TthresholdsJob(legs, request), legs);
+TthresholdsDiagnosis DiagnoseThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request,
+                                             const TpartsOnHand& on_hand) {
+  return DiagnosePlain(TthresholdsJob(legs, request), legs, on_hand);
 }
 
 }  // namespace merantok::design

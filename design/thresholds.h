@@ -35,14 +35,17 @@
 // value of its formula from the question's floats.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/design.h"
 #include "design/job_search.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 
 namespace merantok::design {
 
@@ -75,7 +78,14 @@ struct TthresholdsDesign {
   float worst1_low = 0, worst1_high = 0, worst2_low = 0, worst2_high = 0;  // V
   float current = 0;                          // mA at the higher trip point
   float Pupper = 0, Pmiddle = 0, Plower = 0;  // W at the higher trip point
+  // Its values not on the board, when a board list is given.
+  std::vector<std::string_view> new_values;
 };
+
+// The string's elements, as the parts on hand count them.
+inline std::array<std::int32_t, 3> ElementsOf(const TthresholdsDesign& d) {
+  return {d.upper, d.middle, d.lower};
+}
 
 // In the order the diagnosis counts them. For each: what a near miss's
 // value and threshold are, and what pass_with gives.
@@ -103,14 +113,20 @@ using TthresholdsResult = TjobResult<TthresholdsDesign, TthresholdsDiagnosis>;
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV, a
 // pin's threshold at or above its trip point, trips that would need a
 // middle element of zero or less, a tolerance below 100 %, ...).
+// With `on_hand`, only the strings its stock holds, ranked by new values
+// first with its `by_new`, each naming its new values.
 TthresholdsResult DesignThresholds(const Tlegs& legs, const TthresholdsRequest& request,
-                                   TsearchCounts* counts = nullptr);
+                                   TsearchCounts* counts = nullptr,
+                                   const TpartsOnHand& on_hand = {});
 
 // The same from every string in table order, nothing passed over.
-TthresholdsResult DesignThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request);
+TthresholdsResult DesignThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request,
+                                        const TpartsOnHand& on_hand = {});
 
 // The diagnosis alone, whether or not anything passes.
-TthresholdsDiagnosis DiagnoseThresholds(const Tlegs& legs, const TthresholdsRequest& request);
-TthresholdsDiagnosis DiagnoseThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request);
+TthresholdsDiagnosis DiagnoseThresholds(const Tlegs& legs, const TthresholdsRequest& request,
+                                        const TpartsOnHand& on_hand = {});
+TthresholdsDiagnosis DiagnoseThresholdsPlain(const Tlegs& legs, const TthresholdsRequest& request,
+                                             const TpartsOnHand& on_hand = {});
 
 }  // namespace merantok::design

@@ -402,6 +402,24 @@ TEST(Thresholds, NearMissesPassWithWhatTheyName) {
   }
 }
 
+const job_test::TjobEntries<TthresholdsRequest, TthresholdsResult, TthresholdsDiagnosis> kEntries{
+    DesignThresholds, DesignThresholdsPlain, DiagnoseThresholds, DiagnoseThresholdsPlain};
+
+// The stock, the board and ranking by new values against every string, on
+// random catalogues with repeated values: wide windows, so that many pass.
+TEST(Thresholds, PartsOnHandAgreeWithEveryString) {
+  job_test::ExpectOnHandAgreesWithEnumeration(
+      23, kKeys, kEntries,
+      [](std::mt19937& random, int round) {
+        TthresholdsRequest q = Question();
+        q.deviation = static_cast<float>(std::uniform_real_distribution<double>(0.3, 0.6)(random));
+        q.limits.TolPercent = static_cast<float>(round % 3);
+        if (round % 4 == 1) q.worst_within = 0.7f;
+        return q;
+      },
+      2);
+}
+
 // Questions the string cannot answer, or out of the ranges the search
 // computes in, are input errors; the edges of the ranges run without a
 // fault.
