@@ -1,4 +1,4 @@
-// The feedback and range jobs' answers laid out: an aligned table with
+// The feedback, range and thresholds jobs' answers laid out: an aligned table with
 // units and what the worst case includes under it, CSV rows, one JSON
 // document, and the diagnosis when nothing passes. They only lay out the
 // records of design/feedback.h, design/input_range.h and design/thresholds.h.
