@@ -292,21 +292,3 @@ TEST(RankedSearch, SkipsMostCombinations) {
 
 }  // namespace
 }  // namespace merantok::design
-namespace merantok::design {
-TEST(Scratch, Fuzz) {
-  const auto singles = Singles({1000, 4700, 4700, 3300, 1000});
-  TstockedSingles stocked = MergeRepeated(*singles);
-  const Tlegs legs = BuildLegs(*stocked.singles, true, true);
-  TpartsOnHand on_hand(legs, stocked.owned, BoardList("--reuse", "4k7,1k"), true);
-  on_hand.by_new = true;
-  const Tsearch search{test_support::Typed(12, 5, 5, 1000, 100, 0.1f), {0.25f, 1}};
-  report::Tcriteria criteria;
-  criteria.key = report::Tkey::kParts;
-  criteria.Vout = report::Tdecimal::Of("5");
-  criteria.ties = report::Tties::kPrinted;
-  const auto a = SearchBest(legs, search, criteria, 10, nullptr, nullptr, &on_hand);
-  const auto b = SearchBestPlain(legs, search, criteria, 10, &on_hand);
-  for (auto& f : a) std::printf("A %d %d %s\n", f.key.parts, f.key.tie_parts, f.line.c_str());
-  for (auto& f : b) std::printf("B %d %d %s\n", f.key.parts, f.key.tie_parts, f.line.c_str());
-}
-}
