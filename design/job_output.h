@@ -22,6 +22,7 @@ struct TjobShown {
   std::string key;
   std::int64_t elements = 0;  // legs in either position
   float TolPercent = 0;       // the resistors' tolerance the worst case takes
+  bool stock = false;         // designs beyond the stock were left out
 };
 
 std::string FeedbackTable(const TfeedbackResult& result, const TfeedbackRequest& request,

@@ -29,7 +29,8 @@ constexpr cli::Toption kOwnOptions[] = {
      "100 with a pin current"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "parts"};
 

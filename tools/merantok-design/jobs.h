@@ -85,7 +85,7 @@ TdesignOutcome AnswerJob(const TjobOptions& shared, Trequest request, const Tdes
                          Tdesign design, Ttable table, Tcsv csv, Tjson json,
                          Tdiagnosis diagnosis_text) {
   request.limits = parts.catalogue.limits;
-  const auto result = design(parts.legs, request, nullptr, TpartsOnHand{});
+  const auto result = design(parts.legs, request, nullptr, parts.on_hand);
   const TjobShown shown = ShownOf(shared, parts);
   std::string form;
   switch (shared.output) {

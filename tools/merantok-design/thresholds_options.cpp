@@ -22,7 +22,8 @@ constexpr cli::Toption kOwnOptions[] = {
      "500uA (a bare number is milliamperes)"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "parts"};
 
