@@ -32,13 +32,6 @@ const std::vector<cli::Toption>& Table() {
   return table;
 }
 
-TthresholdsKey KeyOf(std::string_view name) {
-  if (name == "worst") return TthresholdsKey::kWorst;
-  if (name == "current") return TthresholdsKey::kCurrent;
-  if (name == "parts") return TthresholdsKey::kParts;
-  return TthresholdsKey::kError;
-}
-
 }  // namespace
 
 std::span<const cli::Toption> ThresholdsOptionTable() { return Table(); }
@@ -78,7 +71,7 @@ TthresholdsOptions ParseThresholdsOptions(std::span<const std::string_view> args
         "--trip2 / --pin2 must lie above --trip1 / --pin1: these trips would need a middle "
         "element of zero or less");
   }
-  r.key = KeyOf(o.shared.key);
+  r.key = JobKeyNamed<TthresholdsKey>(o.shared.key, kKeys);
   r.top = o.shared.top;
   return o;
 }
