@@ -21,6 +21,16 @@ const marked = (page, id) => page.$eval('#' + id, (field) => {
 
 const setQuietly = (page, id, value) => page.$eval('#' + id, (field, v) => { field.value = v; }, value);
 
+// Presses Run and waits for the answer, or for the field `id` to be marked.
+async function runOrMark(page, id) {
+  await page.$eval('#status', (status) => { status.textContent = ''; });
+  await page.click('#run');
+  await page.waitForFunction((field) => /^(Ranked|Nothing passes|Stopped)/.test(
+    document.getElementById('status').textContent) || document.getElementById(field).hasAttribute('aria-invalid'),
+  {}, id);
+  if (!(await marked(page, id)).invalid) await waitForAnswer(page);
+}
+
 // The native design tool's lines for a question (the page's ranking, parts).
 function nativeLines(t, rset, args) {
   const answer = JSON.parse(t.designTool(args.concat(['--by', 'parts', '--top', '25']), rset).toString());
@@ -34,8 +44,8 @@ export async function quantityChecks(t) {
   // A bare number in a field is the label's unit: 0.5 in Power [mW] is half
   // a milliwatt (which the catalogue tool would refuse bare as probably watts).
   await setField(page, 'power', '0.5');
-  await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.includes('P0.5') &&
-    document.body.dataset.answer === 'fresh');
+  await page.waitForFunction(() => (document.getElementById('catalogue-source').textContent.includes('P0.5') &&
+    document.body.dataset.answer === 'fresh') || document.getElementById('maker-messages').textContent !== '');
   await page.click('#catalogue-details summary');
   // The page writes the tool's P5e-1 in plain digits.
   const half = (await t.downloadBytes(page, 'download-catalogue')).toString('latin1').replace('\nP0.5\r', '\nP5e-1\r');
@@ -45,38 +55,6 @@ export async function quantityChecks(t) {
   await setField(page, 'power', '250');
   await page.waitForFunction(() => document.getElementById('catalogue-source').textContent.includes('P250') &&
     document.body.dataset.answer === 'fresh');
-
-  // The Ri filters and the design's window together: each tool gets its own
-  // options, the design tool its window narrowed to the filters.
-  const e24Bytes = e24('250');
-  await page.click('#filters summary');
-  await setQuietly(page, 'best-ri-min', '2k');
-  await setQuietly(page, 'best-ri-max', '5000');
-  await runAndWait(page);
-  const both = {status: await t.text(page, '#status'), messages: await t.text(page, '#best-messages'),
-    key: await t.text(page, '#answer-key'), shown: await bestLines(page)};
-  const narrowed = nativeLines(t, e24Bytes, ['--vin', '12', '--vout', '5', '--deviation', '5', '--load', NO_LOAD_OHMS,
-    '--ri-max', '5000', '--ri-min', '2000']);
-  t.check(both.status.startsWith('Ranked') && !/twice/.test(both.messages) && narrowed.length > 0 &&
-    both.shown.join('\n') === narrowed.join('\n') && both.key.includes('Ri above 2 kΩ, Ri below 5 kΩ'),
-  'Ri filters with the design window: the design tool ranks within both, as natively, nothing given twice (' +
-    both.shown.length + ' rows; ' + both.status + ' ' + both.messages + ')');
-  await setQuietly(page, 'best-ri-max', '10M');
-  await runAndWait(page);
-  const wider = await bestLines(page);
-  t.check(wider.join('\n') === nativeLines(t, e24Bytes, ['--vin', '12', '--vout', '5', '--deviation', '5', '--load',
-    NO_LOAD_OHMS, '--ri-max', '10000', '--ri-min', '2000']).join('\n'),
-  'Ri filters: one beyond the design window leaves the window as it is');
-  await setQuietly(page, 'best-ri-max', '');
-  await setQuietly(page, 'best-ri-min', '20k');
-  await page.click('#run');
-  const beyond = await marked(page, 'best-ri-min');
-  t.check(beyond.invalid && beyond.note.includes('below Ri max'),
-    'Ri filters: one that leaves the design window nothing is marked (' + beyond.note + ')');
-  await setQuietly(page, 'best-ri-min', '');
-  const hint = await page.$eval('#filters .hint', (p) => p.textContent.replace(/\s+/g, ' '));
-  t.check(!/inclusive/.test(hint) && hint.includes('the ends excluded'),
-    'filters: the help says the Ri filters exclude their ends (' + hint + ')');
 
   // The worked example: one divider passes, 4.7 kΩ over 3.3 kΩ, Ri 1938.75 Ω.
   const rset = fs.readFileSync(path.join(t.examplesDir, 'rset.in'));
@@ -98,14 +76,13 @@ export async function quantityChecks(t) {
   ];
   for (const [id, text, meant] of SPELLINGS) {
     await setQuietly(page, id, text);
-    await page.$eval('#status', (status) => { status.textContent = 'untouched'; });
     if (typeof meant === 'string') {
-      await page.click('#run');
+      await runOrMark(page, id);
       const seen = await marked(page, id);
-      t.check(seen.invalid && seen.note.includes(meant) && (await t.text(page, '#status')) === 'untouched',
+      t.check(seen.invalid && seen.note.includes(meant) && (await t.text(page, '#status')) === '',
         'scanner: ' + id + ' ' + JSON.stringify(text.slice(0, 12)) + ' is refused, "' + seen.note + '"');
     } else {
-      await runAndWait(page);
+      await runOrMark(page, id);
       const args = design.concat(['--ri-min', '100']);
       for (let i = 0; i < meant.length; i += 2) {
         const at = args.indexOf(meant[i]);
@@ -130,12 +107,46 @@ export async function quantityChecks(t) {
     'nothing passes: no note on how to write kilohms, the page\'s values carry their units (' + notes + ')');
   await setQuietly(page, 'accuracy', '5');
 
+  await page.click('#filters summary');
   // Ri above the one divider's own Ri: the end excluded, it does not pass.
   await setQuietly(page, 'best-ri-min', '1938.75');
   await runAndWait(page);
   t.check((await t.text(page, '#status')).startsWith('Nothing passes') && (await bestLines(page)).length === 0,
     'Ri above 1938.75 Ω: the divider of exactly that Ri is excluded, as the tools exclude the ends');
   await page.close();
+
+  // The Ri filters and the design's window together: each tool gets its own
+  // options, the design tool its window narrowed to the filters.
+  const e24Bytes = e24('250');
+  const series = await t.openPage();
+  await series.click('#filters summary');
+  const hint = await series.$eval('#filters .hint', (p) => p.textContent.replace(/\s+/g, ' '));
+  t.check(!/inclusive/.test(hint) && hint.includes('the ends excluded'),
+    'filters: the help says the Ri filters exclude their ends (' + hint + ')');
+  await setQuietly(series, 'best-ri-min', '2k');
+  await setQuietly(series, 'best-ri-max', '5000');
+  await runAndWait(series);
+  const both = {status: await t.text(series, '#status'), messages: await t.text(series, '#best-messages'),
+    key: await t.text(series, '#answer-key'), shown: await bestLines(series)};
+  const narrowed = nativeLines(t, e24Bytes, ['--vin', '12', '--vout', '5', '--deviation', '5', '--load', NO_LOAD_OHMS,
+    '--ri-max', '5000', '--ri-min', '2000']);
+  t.check(both.status.startsWith('Ranked') && !/twice/.test(both.messages) && narrowed.length > 0 &&
+    both.shown.join('\n') === narrowed.join('\n') && both.key.includes('Ri above 2 kΩ, Ri below 5 kΩ'),
+  'Ri filters with the design window: the design tool ranks within both, as natively, nothing given twice (' +
+    both.shown.length + ' rows; ' + both.status + ' ' + both.messages + ')');
+  await setQuietly(series, 'best-ri-max', '10M');
+  await runAndWait(series);
+  const wider = await bestLines(series);
+  t.check(wider.join('\n') === nativeLines(t, e24Bytes, ['--vin', '12', '--vout', '5', '--deviation', '5', '--load',
+    NO_LOAD_OHMS, '--ri-max', '10000', '--ri-min', '2000']).join('\n'),
+  'Ri filters: one beyond the design window leaves the window as it is');
+  await setQuietly(series, 'best-ri-max', '');
+  await setQuietly(series, 'best-ri-min', '20k');
+  await series.click('#run');
+  const beyond = await marked(series, 'best-ri-min');
+  t.check(beyond.invalid && beyond.note.includes('below Ri max'),
+    'Ri filters: one that leaves the design window nothing is marked (' + beyond.note + ')');
+  await series.close();
 
   // A site without the design tool: the report tool ranks the program's
   // report, and it gets the Ri filters as its own --ri-min and --ri-max.
