@@ -76,10 +76,12 @@ const FILTER_FIELDS = [
   {id: 'best-spread', kind: 'percent', options: {optional: true}},
   {id: 'best-current', kind: 'milliamps', options: {optional: true}},
   {id: 'best-ri-min', kind: 'ohms', options: {optional: true, positive: false}, check: (v) =>
-    (v >= designOhms('rimax') ? 'Must be below Ri max, or no divider of the design could pass.' : '')},
+    (v >= designOhms('rimax') ? 'Must be below the design\'s Ri max of ' + answerView.ohmsText(designOhms('rimax')) +
+      ': no divider of the design could pass.' : '')},
   {id: 'best-ri-max', kind: 'ohms', options: {optional: true}, check: (v, values) =>
     values['best-ri-min'].ok && v <= values['best-ri-min'].value ? 'Must be more than Ri above.'
-      : v <= designOhms('rimin') ? 'Must be above Ri min, or no divider of the design could pass.' : ''},
+      : v <= designOhms('rimin') ? 'Must be above the design\'s Ri min of ' + answerView.ohmsText(designOhms('rimin')) +
+        ': no divider of the design could pass.' : ''},
 ];
 
 // The ranking and filters chosen; null when a filter does not read (it is

@@ -144,8 +144,14 @@ export async function quantityChecks(t) {
   await setQuietly(series, 'best-ri-min', '20k');
   await series.click('#run');
   const beyond = await marked(series, 'best-ri-min');
-  t.check(beyond.invalid && beyond.note.includes('below Ri max'),
+  t.check(beyond.invalid && beyond.note.includes('below the design\'s Ri max of 10 kΩ'),
     'Ri filters: one that leaves the design window nothing is marked (' + beyond.note + ')');
+  await setQuietly(series, 'best-ri-min', '5k');
+  await setQuietly(series, 'best-ri-max', '4k7');
+  await series.click('#run');
+  const crossed = await marked(series, 'best-ri-max');
+  t.check(crossed.invalid && crossed.note.includes('more than Ri above'),
+    'Ri filters: Ri below not above Ri above is marked (' + crossed.note + ')');
   await series.close();
 
   // A site without the design tool: the report tool ranks the program's
