@@ -140,18 +140,21 @@ export async function quantityChecks(t) {
   t.check(wider.join('\n') === nativeLines(t, e24Bytes, ['--vin', '12', '--vout', '5', '--deviation', '5', '--load',
     NO_LOAD_OHMS, '--ri-max', '10000', '--ri-min', '2000']).join('\n'),
   'Ri filters: one beyond the design window leaves the window as it is');
-  await setQuietly(series, 'best-ri-max', '');
-  await setQuietly(series, 'best-ri-min', '20k');
-  await series.click('#run');
-  const beyond = await marked(series, 'best-ri-min');
-  t.check(beyond.invalid && beyond.note.includes('below the design\'s Ri max of 10 kΩ'),
-    'Ri filters: one that leaves the design window nothing is marked (' + beyond.note + ')');
-  await setQuietly(series, 'best-ri-min', '5k');
-  await setQuietly(series, 'best-ri-max', '4k7');
-  await series.click('#run');
-  const crossed = await marked(series, 'best-ri-max');
-  t.check(crossed.invalid && crossed.note.includes('more than Ri above'),
-    'Ri filters: Ri below not above Ri above is marked (' + crossed.note + ')');
+  // Filters no divider of the design could pass are marked: [above, below,
+  // the field marked, the words of its mark].
+  const CROSSED = [
+    ['20k', '', 'best-ri-min', 'below the design\'s Ri max of 10 kΩ'],
+    ['', '50', 'best-ri-max', 'above the design\'s Ri min of 100 Ω'],
+    ['5k', '4k7', 'best-ri-max', 'more than Ri above'],
+  ];
+  for (const [above, below, id, words] of CROSSED) {
+    await setQuietly(series, 'best-ri-min', above);
+    await setQuietly(series, 'best-ri-max', below);
+    await series.click('#run');
+    const seen = await marked(series, id);
+    t.check(seen.invalid && seen.note.includes(words),
+      'Ri filters: above ' + JSON.stringify(above) + ', below ' + JSON.stringify(below) + ' is marked (' + seen.note + ')');
+  }
   await series.close();
 
   // A site without the design tool: the report tool ranks the program's
