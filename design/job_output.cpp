@@ -188,7 +188,11 @@ void JsonDiagnosis(TjsonWriter& json, const Tdiagnosed& diagnosis, Ttext text) {
     json.Key(text(static_cast<decltype(diagnosis.near_misses[0].limit)>(i)).name)
         .Number(std::to_string(diagnosis.rejected[i]));
   }
-  json.EndObject().Key("near_misses").BeginArray();
+  json.EndObject();
+  if (diagnosis.unexamined != 0) {
+    json.Key("unexamined").Number(std::to_string(diagnosis.unexamined));
+  }
+  json.Key("near_misses").BeginArray();
   for (const auto& miss : diagnosis.near_misses) {
     json.BeginObject().Key("upper").String(miss.design.upper_name);
     if constexpr (requires { miss.design.middle_name; }) {
@@ -360,6 +364,11 @@ std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, T
   for (std::size_t i = 0; i < diagnosis.rejected.size(); ++i) {
     out += "  " + std::to_string(diagnosis.rejected[i]) +
            " rejected: " + std::string(text(static_cast<Tkind>(i)).words) + "\n";
+  }
+  if (diagnosis.unexamined != 0) {
+    out += "  " + std::to_string(diagnosis.unexamined) +
+           " not examined: too many to count them all; the counts and the designs below are "
+           "of the others\n";
   }
   if (diagnosis.accepted != 0) {
     out += "  " + std::to_string(diagnosis.accepted) + " pass every limit" +

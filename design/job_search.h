@@ -119,6 +119,10 @@ template <class Trecord, class Tkind, int kCount>
 struct TjobDiagnosis {
   std::array<std::uint64_t, kCount> rejected{};
   std::uint64_t accepted = 0;
+  // Designs the diagnosis had no time to count: a job of three elements
+  // counts at most a budget of them, and the counts and near misses are
+  // then of the others.
+  std::uint64_t unexamined = 0;
   std::vector<TjobNearMiss<Trecord, Tkind>> near_misses;
 };
 

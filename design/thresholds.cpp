@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "host/float_ops.h"
@@ -168,6 +169,7 @@ class TthresholdsJob {
   // The least current comes from the largest strings: the largest lower
   // elements first.
   bool Descending() const { return q_.key == TthresholdsKey::kCurrent; }
+  std::uint64_t CountBudget() const { return q_.count_budget; }
 
   // The windows a string must lie in to pass and, when the list is full,
   // to rank with a key value of at most `bound`.
@@ -298,6 +300,15 @@ void OfferRanked(const TthresholdsJob& job, const TpartsOnHand& on_hand, const T
   best.Offer(rank, d);
 }
 
+// A step through n places that visits each once (coprime with n) and
+// spreads the first few across the whole: near n / golden ratio.
+std::uint64_t StrideThrough(std::uint64_t n) {
+  if (n < 3) return 1;
+  std::uint64_t stride = static_cast<std::uint64_t>(static_cast<double>(n) * 0.6180339887);
+  while (std::gcd(stride, n) != 1) ++stride;
+  return stride;
+}
+
 // The pruned search and diagnosis over strings.
 class TstringScan {
  public:
@@ -400,7 +411,18 @@ class TstringScan {
     auto count = [&](std::int32_t begin, std::int32_t end, TthresholdsLimit limit) {
       if (end > begin) result.rejected[static_cast<int>(limit)] += std::uint64_t(end - begin);
     };
-    for (const std::int32_t lower : order_.all) {
+    // Lower elements in a stride through their order, so that a diagnosis
+    // cut short by its budget has still looked across the whole range.
+    const auto n = static_cast<std::uint64_t>(order_.all.size());
+    const std::uint64_t stride = StrideThrough(n);
+    std::uint64_t pairs = 0;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (i > 0 && pairs + n > job_.CountBudget()) {
+        result.unexamined = (n - i) * n * n;
+        break;
+      }
+      pairs += n;
+      const std::int32_t lower = order_.all[(i * stride) % n];
       const double l = legs_.table.cells[lower].value;
       for (const std::int32_t middle : order_.all) {
         const double m = legs_.table.cells[middle].value;

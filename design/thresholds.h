@@ -67,6 +67,10 @@ struct TthresholdsRequest {
   Tlimits limits;                     // P in W, T in percent
   TthresholdsKey key = TthresholdsKey::kError;
   std::size_t top = 10;
+  // The most pairs of a lower and a middle element the diagnosis counts the
+  // upper elements of: past it the rest of the strings are left unexamined,
+  // rather than counting 10^15 strings for half an hour (some seconds).
+  std::uint64_t count_budget = std::uint64_t{1} << 23;
 };
 
 struct TthresholdsDesign {

@@ -319,6 +319,38 @@ TEST(Thresholds, PassesOverMostStrings) {
   job_test::ExpectSameDiagnosis(DiagnoseThresholds(legs, q), plain);
 }
 
+// A diagnosis past its budget counts whole lower elements only, spread over
+// the range, says how many strings it left, and counts no more of any limit
+// than every string tried does; within its budget it leaves none.
+TEST(Thresholds, DiagnosisWithinItsBudget) {
+  std::vector<int> values;
+  for (int k = 0; k < 60; ++k) values.push_back(static_cast<int>(100 * std::pow(1.08, k)));
+  const Tlegs legs = BuildLegs(*Singles(values), false, false);
+  TthresholdsRequest q = Question();
+  q.deviation = 0.05f;
+  q.current_max = 1e-6f;  // nothing passes: every string in the windows draws more
+  const TthresholdsDiagnosis plain = DiagnoseThresholdsPlain(legs, q);
+  ASSERT_EQ(plain.accepted, 0u);
+  const std::uint64_t n = values.size();
+  EXPECT_EQ(DiagnoseThresholds(legs, q).unexamined, 0u);
+  q.count_budget = 10 * n;  // ten lower elements of sixty
+  const TthresholdsDiagnosis cut = DiagnoseThresholds(legs, q);
+  EXPECT_EQ(cut.unexamined, 50 * n * n);
+  std::uint64_t counted = cut.accepted;
+  for (std::size_t i = 0; i < cut.rejected.size(); ++i) {
+    EXPECT_LE(cut.rejected[i], plain.rejected[i]) << i;
+    counted += cut.rejected[i];
+  }
+  EXPECT_EQ(counted, 10 * n * n);
+  // The ten lower elements it took lie across the range, not at its low
+  // end: the nearest misses (the least current, the largest strings) come
+  // from past the first ten values, the only ones taken in plain order.
+  std::int32_t most = 0;
+  for (const TthresholdsNearMiss& miss : cut.near_misses) most = std::max(most, miss.design.lower);
+  ASSERT_FALSE(cut.near_misses.empty());
+  EXPECT_GE(most, 20);
+}
+
 bool Lists(const std::vector<TthresholdsDesign>& designs, const TthresholdsDesign& wanted) {
   return std::any_of(designs.begin(), designs.end(), [&](const TthresholdsDesign& d) {
     return job::PlaceOf(d) == job::PlaceOf(wanted);
