@@ -383,7 +383,8 @@ const TjobLimitText& FeedbackLimitText(TfeedbackLimit limit) {
 
 TfeedbackResult DesignFeedback(const Tlegs& legs, const TfeedbackRequest& request,
                                TsearchCounts* counts) {
-  return DesignJob<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, counts);
+  return DesignJob<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, counts,
+                                    request.stop);
 }
 
 TfeedbackResult DesignFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request) {

@@ -52,6 +52,7 @@
 #include "catalogue/design.h"
 #include "design/job_search.h"
 #include "design/legs.h"
+#include "design/stop.h"
 
 namespace merantok::design {
 
@@ -79,6 +80,9 @@ struct TfeedbackRequest {
   Tlimits limits;  // P in W, T in percent
   TfeedbackKey key = TfeedbackKey::kError;
   std::size_t top = 10;
+  // Asked now and then, when given, whether to give the search up
+  // (EDesignStopped).
+  Tstop* stop = nullptr;
 };
 
 struct TfeedbackDesign {

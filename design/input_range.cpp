@@ -344,7 +344,8 @@ const TjobLimitText& InputRangeLimitText(TinputRangeLimit limit) {
 
 TinputRangeResult DesignInputRange(const Tlegs& legs, const TinputRangeRequest& request,
                                    TsearchCounts* counts) {
-  return DesignJob<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top, counts);
+  return DesignJob<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top, counts,
+                                      request.stop);
 }
 
 TinputRangeResult DesignInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request) {

@@ -44,6 +44,7 @@
 #include "catalogue/design.h"
 #include "design/job_search.h"
 #include "design/legs.h"
+#include "design/stop.h"
 
 namespace merantok::design {
 
@@ -66,6 +67,9 @@ struct TinputRangeRequest {
   Tlimits limits;                    // P in W, T in percent
   TinputRangeKey key = TinputRangeKey::kError;
   std::size_t top = 10;
+  // Asked now and then, when given, whether to give the search up
+  // (EDesignStopped).
+  Tstop* stop = nullptr;
 };
 
 struct TinputRangeDesign {
