@@ -51,7 +51,6 @@ __all__ = [
     "best",
     "divider",
     "feedback",
-    "range",
     "read_report",
     "run_program",
 ]
@@ -712,8 +711,8 @@ def _input_range(catalogue: Catalogue, *, vin: Union[str, Tuple[Quantity, Quanti
     return _job(_merantok.range, catalogue, options, parallel, series, by, top)
 
 
-# merantok.range: the name the command line gives the job, the builtin's
-# only within this module's namespace.
+# merantok.range: the name the command line gives the job. It stays out of
+# __all__, so that ``from merantok import *`` leaves the builtin alone.
 range = _input_range
 range.__name__ = range.__qualname__ = "range"
 
@@ -741,7 +740,8 @@ def run_program(catalogue_text: Union[str, bytes],
     typed as it stands; a sequence gives one answer a line, each ended with
     CR LF (``["n", 12, 5, 5, 100, 10, 0.1]``). A fatal message names the
     module ``merantok``; its code address is this library's, not the
-    executable's. The run holds no lock while it works, and runs to its end.
+    executable's. The run holds no lock while it works, and Ctrl-C gives its
+    search up with KeyboardInterrupt.
     """
     if isinstance(answers, (str, bytes, bytearray, memoryview)):
         typed = _bytes(answers, "answers")
