@@ -119,7 +119,8 @@ using TfeedbackResult = TjobResult<TfeedbackDesign, TfeedbackDiagnosis>;
 
 // The best designs and, when none passes, why. EDesignInput for a question
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV,
-// pin currents to 1 A, a tolerance below 100 %, ...).
+// pin currents to 1 A, a tolerance below 100 %, ...); EDesignStopped when the
+// request's stop says so.
 TfeedbackResult DesignFeedback(const Tlegs& legs, const TfeedbackRequest& request,
                                TsearchCounts* counts = nullptr);
 

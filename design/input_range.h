@@ -107,7 +107,7 @@ using TinputRangeResult = TjobResult<TinputRangeDesign, TinputRangeDiagnosis>;
 // The best designs and, when none passes, why. EDesignInput for a question
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV, Vin
 // MIN from 0 to Vin MAX, a deviation up to 100 %, a tolerance below 100 %,
-// ...).
+// ...); EDesignStopped when the request's stop says so.
 TinputRangeResult DesignInputRange(const Tlegs& legs, const TinputRangeRequest& request,
                                    TsearchCounts* counts = nullptr);
 
