@@ -59,7 +59,7 @@ expect_files "$work/deb.txt" usr/bin/merantok usr/bin/merantok-catalogue usr/bin
   usr/share/man/man1/merantok-report.1.gz usr/share/man/man1/merantok-design.1.gz \
   usr/share/doc/merantok/README.md usr/share/doc/merantok/LICENSE \
   usr/share/doc/merantok/copyright usr/share/doc/merantok/changelog.gz \
-  usr/share/merantok/catalogues/e24-10-1M.in
+  usr/share/doc/merantok/docs/windows.md usr/share/merantok/catalogues/e24-10-1M.in
 expect_absent "$work/deb.txt" reference _test _bench '\.1$'
 # Every program, and every page of one, is named in the description.
 description=$(dpkg-deb --field "$deb" Description)
@@ -100,10 +100,11 @@ unzip -l "$zip" >"$work/zip.txt"
 top="merantok-$version-win32"
 expect_files "$work/zip.txt" "$top/merantok.exe" "$top/merantok-catalogue.exe" \
   "$top/merantok-report.exe" "$top/merantok-design.exe" "$top/README.txt" "$top/LICENSE.txt" \
+  "$top/docs/windows.md" \
   "$top/catalogues/e12-10-1M.in" "$top/catalogues/e24-10-1M.in" "$top/catalogues/e96-100-1M.in"
 expect_absent "$work/zip.txt" reference '\.1$' 'README\.md'
 # Text files for Windows: every line ended with CR LF.
-for text in README.txt LICENSE.txt catalogues/e24-10-1M.in; do
+for text in README.txt LICENSE.txt docs/windows.md catalogues/e24-10-1M.in; do
   if unzip -p "$zip" "$top/$text" | grep -q $'[^\r]$\|^$'; then
     echo "package: $text in the zip has a line without CR LF" >&2
     exit 1
