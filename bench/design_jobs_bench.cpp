@@ -51,10 +51,11 @@ bool KeyOf(std::string_view word, Tkey& key, const std::string_view (&names)[kCo
 // Runs the job and says what it found; `describe` gives the best design.
 template <class Tquestion, class Tresult, class Tdescribe>
 void Run(const char* job, std::string_view word, const Tlegs& legs, const Tquestion& q,
-         Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*), Tdescribe describe) {
+         Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*, const TpartsOnHand&),
+         Tdescribe describe) {
   const Tclock::time_point start = Tclock::now();
   TsearchCounts counts;
-  const Tresult result = design(legs, q, &counts);
+  const Tresult result = design(legs, q, &counts, {});
   const double seconds = SecondsSince(start);
   std::printf("%s --by %s: ", job, std::string(word).c_str());
   if (result.designs.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "design/output.h"
 #include "host/json_writer.h"
 #include "ranking/text_table.h"
 
@@ -77,12 +78,35 @@ TjobRow RangeRow(const TinputRangeDesign& d, int rank) {
 
 namespace {
 
+// The new values' column, where a board list was given.
+TjobCell NewValuesCell(const std::vector<std::string_view>& names) {
+  return {"new", "new_values", NewValuesShown(names), NewValuesField(names), false, &names};
+}
+
 template <class Tresult, class Tmake>
 std::vector<TjobRow> Rows(const Tresult& result, Tmake make) {
   std::vector<TjobRow> rows;
   int rank = 0;
-  for (const auto& d : result.designs) rows.push_back(make(d, ++rank));
+  for (const auto& d : result.designs) {
+    rows.push_back(make(d, ++rank));
+    if (result.board) rows.back().push_back(NewValuesCell(d.new_values));
+  }
   return rows;
+}
+
+// The columns' headings, as the rows have them.
+template <class Tresult, class Tmake>
+TjobRow Headings(const Tresult& result, Tmake make) {
+  TjobRow row = make({}, 0);
+  static const std::vector<std::string_view> kNone;
+  if (result.board) row.push_back(NewValuesCell(kNone));
+  return row;
+}
+
+// Under the table, what its columns mean beyond their headings.
+template <class Tresult>
+std::string NewValuesFooting(const Tresult& result) {
+  return result.board ? std::string(kNewValuesNote) : std::string();
 }
 
 std::string Table(const std::vector<TjobRow>& rows, const TjobRow& headings,
@@ -176,7 +200,11 @@ std::string Json(std::string_view job, const Tresult& result, const std::vector<
     json.BeginObject();
     for (const TjobCell& c : row) {
       json.Key(c.name);
-      if (!c.number) {
+      if (c.names) {
+        json.BeginArray();
+        for (const std::string_view name : *c.names) json.String(name);
+        json.EndArray();
+      } else if (!c.number) {
         json.String(c.data);
       } else if (c.data.empty()) {
         json.Null();
@@ -261,7 +289,9 @@ std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, T
            " rejected: " + std::string(text(static_cast<Tkind>(i)).words) + "\n";
   }
   if (diagnosis.accepted != 0) {
-    out += "  " + std::to_string(diagnosis.accepted) + " pass every limit\n";
+    out += "  " + std::to_string(diagnosis.accepted) + " pass every limit" +
+           (shown.stock ? ", but need more of a value than the catalogue lists (--stock)" : "") +
+           "\n";
   }
   if (diagnosis.near_misses.empty()) return out;
   out += "nearest designs that fail one limit:\n";
@@ -290,11 +320,12 @@ std::string FeedbackTable(const TfeedbackResult& result, const TfeedbackRequest&
   const std::string footing = "worst case: each resistor at +-" + TolText(shown.TolPercent) +
                               " %, Vref at +-" + Decimals(request.Vref_tolerance * 100.0, 3) +
                               " %, " + pin + "\n";
-  return Table(Rows(result, FeedbackRow), FeedbackRow({}, 0), footing);
+  return Table(Rows(result, FeedbackRow), Headings(result, FeedbackRow),
+               footing + NewValuesFooting(result));
 }
 
 std::string FeedbackCsv(const TfeedbackResult& result) {
-  return Csv(Rows(result, FeedbackRow), FeedbackRow({}, 0));
+  return Csv(Rows(result, FeedbackRow), Headings(result, FeedbackRow));
 }
 
 std::string FeedbackJson(const TfeedbackResult& result, const TjobShown& shown) {
@@ -313,11 +344,12 @@ std::string RangeTable(const TinputRangeResult& result, const TinputRangeRequest
                         (request.Rload ? "the load of " + FloatDigits(*request.Rload) + " ohm"
                                        : std::string("no load")) +
                         "\n";
-  return Table(Rows(result, RangeRow), RangeRow({}, 0), footing);
+  return Table(Rows(result, RangeRow), Headings(result, RangeRow),
+               footing + NewValuesFooting(result));
 }
 
 std::string RangeCsv(const TinputRangeResult& result) {
-  return Csv(Rows(result, RangeRow), RangeRow({}, 0));
+  return Csv(Rows(result, RangeRow), Headings(result, RangeRow));
 }
 
 std::string RangeJson(const TinputRangeResult& result, const TjobShown& shown) {

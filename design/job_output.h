@@ -22,6 +22,7 @@ struct TjobShown {
   std::string key;
   std::int64_t elements = 0;  // legs in either position
   float TolPercent = 0;       // the resistors' tolerance the worst case takes
+  bool stock = false;         // designs beyond the stock were left out
 };
 
 // One column of a job's forms: the table's heading with its unit, the CSV
@@ -31,6 +32,8 @@ struct TjobCell {
   std::string_view heading, name;
   std::string shown, data;
   bool number = true;
+  // A list of names instead (the new values): data joins them for CSV.
+  const std::vector<std::string_view>* names = nullptr;
 };
 using TjobRow = std::vector<TjobCell>;
 

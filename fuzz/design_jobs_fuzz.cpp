@@ -4,7 +4,8 @@
 // pruned search and diagnosis, exactly what every design tried gives.
 //
 // The input: a byte choosing the job, the key, the optional quantities and
-// the catalogue's kinds of pairs; a byte for the list's length; four bytes
+// the catalogue's kinds of pairs; a byte for the list's length; a byte for
+// the parts on hand (the stock, a board list, ranking by new values); four bytes
 // of flags, one a quantity, asking for it as raw float bits (anything, NaN
 // and infinities included) rather than spread over its range; the
 // quantities, two bytes each (four raw); then the catalogue's values, two
@@ -22,6 +23,7 @@
 #include "design/feedback.h"
 #include "design/input_range.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/question.h"
 #include "fuzz/fuzz_input.h"
 
@@ -89,12 +91,33 @@ bool SameDesigns(const std::vector<Trecord>& a, const std::vector<Trecord>& b) {
   return true;
 }
 
-// The catalogue from the rest of the input.
-Tlegs Legs(const std::uint8_t*& data, std::size_t& size, bool parallel, bool series) {
+// The catalogue from the rest of the input, and the parts on hand over it
+// as `hand` asks: bit 0 the stock (repeated values merged, each owned as
+// often as listed), bit 1 a board of every third value from the one bits
+// 4 and 5 pick, bit 2 ranking by new values with it.
+struct ThandLegs {
+  Tlegs legs;
+  TpartsOnHand on_hand;
+};
+ThandLegs Legs(const std::uint8_t*& data, std::size_t& size, bool parallel, bool series,
+               std::uint8_t hand) {
   auto table = CreateTable();
   while (size >= 2 && table->count < kMaxValues)
     AddSingle(*table, 1 + Take<std::uint16_t>(data, size));
-  return BuildLegs(*table, parallel, series);
+  std::vector<std::int32_t> owned;
+  if (hand & 1) {
+    TstockedSingles stocked = MergeRepeated(*table);
+    table = std::move(stocked.singles);
+    owned = std::move(stocked.owned);
+  }
+  ThandLegs made{BuildLegs(*table, parallel, series), {}};
+  std::vector<TboardValue> board;
+  for (std::int32_t c = (hand >> 4) % 3; c < table->count; c += 3) {
+    board.push_back({std::string(table->cells[c].name), table->cells[c].value});
+  }
+  made.on_hand = TpartsOnHand(made.legs, std::move(owned), board, (hand & 2) != 0);
+  made.on_hand.by_new = (hand & 6) == 6;
+  return made;
 }
 
 template <class Tdiagnosed>
@@ -115,30 +138,30 @@ bool SameDiagnosis(const Tdiagnosed& a, const Tdiagnosed& b) {
 // Runs both searches and both diagnoses; an input error from either must
 // come from both, with a message.
 template <class Tquestion, class Tresult, class Tdiagnosed>
-void Compare(const Tlegs& legs, const Tquestion& q,
-             Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*),
-             Tresult (*plain)(const Tlegs&, const Tquestion&),
-             Tdiagnosed (*diagnose)(const Tlegs&, const Tquestion&),
-             Tdiagnosed (*diagnose_plain)(const Tlegs&, const Tquestion&)) {
+void Compare(const Tlegs& legs, const Tquestion& q, const TpartsOnHand& on_hand,
+             Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*, const TpartsOnHand&),
+             Tresult (*plain)(const Tlegs&, const Tquestion&, const TpartsOnHand&),
+             Tdiagnosed (*diagnose)(const Tlegs&, const Tquestion&, const TpartsOnHand&),
+             Tdiagnosed (*diagnose_plain)(const Tlegs&, const Tquestion&, const TpartsOnHand&)) {
   Tresult pruned, every;
   try {
-    pruned = design(legs, q, nullptr);
+    pruned = design(legs, q, nullptr, on_hand);
   } catch (const EDesignInput& error) {
     if (std::string(error.what()).empty()) Fail("an input error without a message");
     try {
-      plain(legs, q);
+      plain(legs, q, on_hand);
     } catch (const EDesignInput&) {
       return;
     }
     Fail("the plain search takes a question the pruned one refuses");
   }
-  every = plain(legs, q);
+  every = plain(legs, q, on_hand);
   if (!SameDesigns(pruned.designs, every.designs)) Fail("the pruned search differs from all");
   if (pruned.diagnosis.has_value() != every.diagnosis.has_value()) Fail("a diagnosis missing");
   if (every.diagnosis && !SameDiagnosis(*pruned.diagnosis, *every.diagnosis)) {
     Fail("the diagnosis differs from every design measured");
   }
-  if (!SameDiagnosis(diagnose(legs, q), diagnose_plain(legs, q))) {
+  if (!SameDiagnosis(diagnose(legs, q, on_hand), diagnose_plain(legs, q, on_hand))) {
     Fail("the diagnosis alone differs from every design measured");
   }
 }
@@ -148,6 +171,7 @@ void Compare(const Tlegs& legs, const Tquestion& q,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto choice = Take<std::uint8_t>(data, size);
   const std::size_t top = 1 + Take<std::uint8_t>(data, size) % 40;
+  const auto hand = Take<std::uint8_t>(data, size);
   Tquantities take(data, size);
   Tlimits limits{take.Next(1e-6, 10), take.NextOrZero(0.001, 60)};
   const bool parallel = choice & 0x40, series = choice & 0x80;
@@ -164,9 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     q.limits = limits;
     q.key = static_cast<TinputRangeKey>((choice >> 3 & 7) % 5);
     q.top = top;
-    const Tlegs legs = Legs(data, size, parallel, series);
-    if (legs.Count() == 0) return 0;
-    Compare(legs, q, DesignInputRange, DesignInputRangePlain, DiagnoseInputRange,
+    const ThandLegs made = Legs(data, size, parallel, series, hand);
+    if (made.legs.Count() == 0) return 0;
+    Compare(made.legs, q, made.on_hand, DesignInputRange, DesignInputRangePlain, DiagnoseInputRange,
             DiagnoseInputRangePlain);
     return 0;
   }
@@ -184,8 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   q.limits = limits;
   q.key = static_cast<TfeedbackKey>((choice >> 3 & 7) % 4);
   q.top = top;
-  const Tlegs legs = Legs(data, size, parallel, series);
-  if (legs.Count() == 0) return 0;
-  Compare(legs, q, DesignFeedback, DesignFeedbackPlain, DiagnoseFeedback, DiagnoseFeedbackPlain);
+  const ThandLegs made = Legs(data, size, parallel, series, hand);
+  if (made.legs.Count() == 0) return 0;
+  Compare(made.legs, q, made.on_hand, DesignFeedback, DesignFeedbackPlain, DiagnoseFeedback,
+          DiagnoseFeedbackPlain);
   return 0;
 }

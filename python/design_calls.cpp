@@ -115,6 +115,14 @@ py::object Tolerance(const std::string& text) {
   }
 }
 
+// The values not on the board, as a tuple of their names.
+template <class Tnames>
+py::object NewValues(const Tnames& names) {
+  py::list values;
+  for (const auto& name : names) values.append(Text(name));
+  return py::tuple(values);
+}
+
 // One design's answer, kept for the forms made from it on demand.
 struct Tanswer {
   TdesignAnswer answer;
@@ -130,7 +138,8 @@ py::list Records(const Tanswer& held) {
                              Printed(row.Voload), Printed(row.Id), Printed(row.Ri),
                              Printed(row.SpreadUp), Printed(row.SpreadDown), error,
                              Printed(row.range_low), Printed(row.range_high), Printed(row.Pupper),
-                             Printed(row.Plower), row.parts, row.wide_spread, Text(row.line))));
+                             Printed(row.Plower), row.parts, row.wide_spread, Text(row.line),
+                             held.answer.board ? NewValues(row.new_values) : py::none())));
   }
   return records;
 }
@@ -251,11 +260,12 @@ template <auto kParse, auto kAnswer, auto kRow, auto kLimitText, auto kPass, aut
 struct TjobKind {
   using Toptions = decltype(kParse(std::span<const std::string_view>()));
   using Trequest = decltype(Toptions::request);
-  using Tresult = decltype(kAnswer(std::declval<const design::Tlegs&>(),
-                                   std::declval<const Trequest&>(), nullptr));
+  using Tresult =
+      decltype(kAnswer(std::declval<const design::Tlegs&>(), std::declval<const Trequest&>(),
+                       nullptr, std::declval<const design::TpartsOnHand&>()));
   static Toptions Parse(std::span<const std::string_view> words) { return kParse(words); }
-  static Tresult Answer(const design::Tlegs& legs, const Trequest& request) {
-    return kAnswer(legs, request, nullptr);
+  static Tresult Answer(const design::TdesignJob& parts, const Trequest& request) {
+    return kAnswer(parts.legs, request, nullptr, parts.on_hand);
   }
   template <class Tdesign>
   static design::TjobRow Row(const Tdesign& d, int rank) {
@@ -305,6 +315,7 @@ struct TjobAnswer {
   void KeepNames(Tdesign& d) {
     d.upper_name = names.emplace_back(d.upper_name);
     d.lower_name = names.emplace_back(d.lower_name);
+    for (std::string_view& name : d.new_values) name = names.emplace_back(name);
   }
 };
 
@@ -328,7 +339,7 @@ std::unique_ptr<TjobAnswer<Tkind>> RunJob(const std::vector<std::string>& args,
     held->request = options.request;
     held->request.limits = parts.catalogue.limits;
     held->request.stop = &stop;
-    held->result = Tkind::Answer(parts.legs, held->request);
+    held->result = Tkind::Answer(parts, held->request);
     held->request.stop = nullptr;
     held->shown = design::ShownOf(options.shared, parts);
     for (auto& d : held->result.designs) held->KeepNames(d);
@@ -339,8 +350,8 @@ std::unique_ptr<TjobAnswer<Tkind>> RunJob(const std::vector<std::string>& args,
   return held;
 }
 
-// The job's designs as its record class: the columns of --json, then the
-// CSV row.
+// The job's designs as its record class: the columns of --json, the new
+// values (None without a board list), then the CSV row.
 template <class Tkind>
 py::list JobRecords(const TjobAnswer<Tkind>& held) {
   py::list records;
@@ -359,6 +370,7 @@ py::list JobRecords(const TjobAnswer<Tkind>& held) {
         items.append(Printed(cell.data));
       }
     }
+    items.append(held.result.board ? NewValues(d.new_values) : py::object(py::none()));
     items.append(Text(design::CsvRow(row)));
     records.append(Record(Tkind::Class(), py::tuple(items)));
   }

@@ -295,7 +295,8 @@ class Design(NamedTuple):
     """One ranked configuration, as ``merantok-design --json`` gives it.
 
     Every number is a :class:`PrintedFloat`: the printed decimal as a float,
-    with its text in ``.text``. ``line`` is the report's configuration line.
+    with its text in ``.text``. ``line`` is the report's configuration line;
+    ``new_values`` the values not on the board (None without ``reuse``).
     """
 
     rank: int
@@ -315,6 +316,7 @@ class Design(NamedTuple):
     parts: int
     spread_exceeds_deviation: bool
     line: str
+    new_values: Optional[Tuple[str, ...]]
 
     as_dict = _as_dict
 
@@ -499,12 +501,30 @@ class JobDesigns(_Answered):
         return self._answer.written()
 
 
+def _on_hand(stock: bool, reuse: Optional[Union[str, Sequence[Quantity]]],
+             reuse_file: Optional[PathLike]) -> list:
+    """The parts on hand as the command line gives them: --stock, the values
+    of --reuse and the file of --reuse-file."""
+    args = ["--stock"] if _flag(stock, "stock") else []
+    if reuse is not None:
+        if not isinstance(reuse, str):
+            if not isinstance(reuse, (list, tuple)):
+                raise TypeError("reuse wants a list of values, such as ['10k', 4700]")
+            reuse = ",".join(_quantity(value, "reuse") for value in reuse)
+        args.append("--reuse=" + reuse)
+    if reuse_file is not None:
+        args.append("--reuse-file=" + os.fspath(reuse_file))
+    return args
+
+
 def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
             deviation: Quantity = 1, load: Quantity = "100k",
             ri: Tuple[Quantity, Quantity] = ("100", "10k"), parallel: bool = False,
             series: bool = False, by: str = "error", ri_wanted: Optional[Quantity] = None,
             top: int = 10, singles: bool = False, max_spread: Optional[Quantity] = None,
-            max_current: Optional[Quantity] = None) -> Designs:
+            max_current: Optional[Quantity] = None, stock: bool = False,
+            reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+            reuse_file: Optional[PathLike] = None) -> Designs:
     """The ``top`` best voltage dividers from ``catalogue``, as ``merantok-design``.
 
     ``vin`` and ``vout`` in volts, ``deviation`` the output's allowed deviation
@@ -512,9 +532,13 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
     (minimum, maximum) of the divider's internal resistance in ohms, both
     ends excluded. ``parallel`` and ``series`` add every parallel and series
     pair of the values. ``by`` ranks by ``error``, ``worst``, ``current``,
-    ``ri`` (nearest ``ri_wanted`` ohms) or ``parts``. ``singles``,
-    ``max_spread`` (percent) and ``max_current`` (amperes, or a string such
-    as ``"5mA"``) filter.
+    ``ri`` (nearest ``ri_wanted`` ohms), ``parts`` or ``new`` (the fewest
+    values not on the board first). ``singles``, ``max_spread`` (percent) and
+    ``max_current`` (amperes, or a string such as ``"5mA"``) filter.
+    ``stock`` keeps only what the catalogue's counts hold (``--stock``);
+    ``reuse`` (values, or a string such as ``"10k,4k7"``) and ``reuse_file``
+    (a file of them, one a line) name the values already on the board, and
+    each design's ``new_values`` the values it adds.
 
     Bad arguments raise ValueError or TypeError with the command line's
     message. The search runs without the interpreter's lock, and Ctrl-C stops
@@ -547,6 +571,7 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
         args.append("--max-spread=" + _quantity(max_spread, "max_spread"))
     if max_current is not None:
         args.append("--max-current=" + _quantity(max_current, "max_current", "mA", 3))
+    args += _on_hand(stock, reuse, reuse_file)
     answer = _merantok.design(args, name, data, separator)
     return Designs(answer.records(), answer)
 
@@ -556,7 +581,8 @@ class FeedbackDesign(NamedTuple):
     gives it: the nominal output, its error in percent of the wanted one,
     the worst case's extremes, the current through the reference's element
     and each element's dissipation. Every number is a :class:`PrintedFloat`
-    with the document's digits; ``line`` is its ``--csv`` row."""
+    with the document's digits; ``new_values`` the values not on the board
+    (None without ``reuse``); ``line`` is its ``--csv`` row."""
 
     rank: int
     upper: str
@@ -569,6 +595,7 @@ class FeedbackDesign(NamedTuple):
     current_ma: float
     p_upper_w: float
     p_lower_w: float
+    new_values: Optional[Tuple[str, ...]]
     line: str
 
     as_dict = _as_dict
@@ -579,7 +606,8 @@ class RangeDesign(NamedTuple):
     it: the output at the lowest and highest input, the worst case at the
     highest, the share of the full scale used, the internal resistance, the
     current and the dissipations at the highest input. Every number is a
-    :class:`PrintedFloat` with the document's digits; ``line`` is its
+    :class:`PrintedFloat` with the document's digits; ``new_values`` the
+    values not on the board (None without ``reuse``); ``line`` is its
     ``--csv`` row."""
 
     rank: int
@@ -594,6 +622,7 @@ class RangeDesign(NamedTuple):
     current_ma: float
     p_upper_w: float
     p_lower_w: float
+    new_values: Optional[Tuple[str, ...]]
     line: str
 
     as_dict = _as_dict
@@ -633,7 +662,7 @@ def _milliamperes(value: Any, name: str) -> str:
 
 
 def _job(run: Any, catalogue: Catalogue, options: list, parallel: bool, series: bool, by: str,
-         top: int) -> JobDesigns:
+         top: int, on_hand: Tuple[Any, Any, Any]) -> JobDesigns:
     if not isinstance(catalogue, Catalogue):
         raise TypeError(f"catalogue wants a merantok.Catalogue, not {type(catalogue).__name__}")
     args, name, data, separator = catalogue._arguments()
@@ -642,6 +671,7 @@ def _job(run: Any, catalogue: Catalogue, options: list, parallel: bool, series: 
         args.append("--parallel")
     if _flag(series, "series"):
         args.append("--series")
+    args += _on_hand(*on_hand)
     answer = run(args, name, data, separator)
     return JobDesigns(answer.records(), answer)
 
@@ -651,7 +681,9 @@ def feedback(catalogue: Catalogue, *, vref: Quantity, vout: Quantity, deviation:
              pin_current: Union[Quantity, Tuple[Quantity, Quantity]] = 0,
              worst_within: Optional[Quantity] = None,
              min_current_ratio: Optional[Quantity] = None, parallel: bool = False,
-             series: bool = False, by: str = "error", top: int = 10) -> JobDesigns:
+             series: bool = False, by: str = "error", top: int = 10, stock: bool = False,
+             reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+             reuse_file: Optional[PathLike] = None) -> JobDesigns:
     """The ``top`` best feedback dividers that set a regulator's output from
     its reference, as ``merantok-design feedback``:
 
@@ -666,7 +698,8 @@ def feedback(catalogue: Catalogue, *, vref: Quantity, vout: Quantity, deviation:
     holds the worst case within it of ``vout`` too; ``min_current_ratio``
     wants the reference's element to carry at least that many times the
     largest pin current (100 with a pin current). ``by`` ranks by ``error``,
-    ``worst``, ``current`` or ``parts``.
+    ``worst``, ``current``, ``parts`` or ``new``; ``stock``, ``reuse`` and
+    ``reuse_file`` are :func:`divider`'s.
 
     The answer is a :class:`JobDesigns` of :class:`FeedbackDesign`. Bad
     arguments raise ValueError or TypeError with the command line's message.
@@ -678,14 +711,17 @@ def feedback(catalogue: Catalogue, *, vref: Quantity, vout: Quantity, deviation:
                        ("--vout", vout, _quantity), ("--deviation", deviation, _quantity),
                        ("--worst-within", worst_within, _quantity),
                        ("--min-current-ratio", min_current_ratio, _quantity), leave_out=2)
-    return _job(_merantok.feedback, catalogue, options, parallel, series, by, top)
+    return _job(_merantok.feedback, catalogue, options, parallel, series, by, top,
+                (stock, reuse, reuse_file))
 
 
 def _input_range(catalogue: Catalogue, *, vin: Union[str, Tuple[Quantity, Quantity]],
                  full_scale: Quantity, deviation: Quantity, load: Optional[Quantity] = None,
                  ri_max: Optional[Quantity] = None, max_current: Optional[Quantity] = None,
                  parallel: bool = False, series: bool = False, by: str = "error",
-                 top: int = 10) -> JobDesigns:
+                 top: int = 10, stock: bool = False,
+                 reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+                 reuse_file: Optional[PathLike] = None) -> JobDesigns:
     """The ``top`` best dividers that bring an input varying over ``vin`` =
     (MIN, MAX) volts (or a string such as ``"9..12.6"``) into an ADC's
     ``full_scale``, using as much of it as they can without passing it, as
@@ -697,7 +733,8 @@ def _input_range(catalogue: Catalogue, *, vin: Union[str, Tuple[Quantity, Quanti
     in percent; ``load`` the ADC's input resistance in ohms (None: none);
     ``ri_max`` keeps the internal resistance below it; ``max_current`` (in
     amperes, or a string such as ``"1mA"``) the current at Vin MAX at most it.
-    ``by`` ranks by ``error``, ``worst``, ``current``, ``ri`` or ``parts``.
+    ``by`` ranks by ``error``, ``worst``, ``current``, ``ri``, ``parts`` or
+    ``new``; ``stock``, ``reuse`` and ``reuse_file`` are :func:`divider`'s.
 
     The answer is a :class:`JobDesigns` of :class:`RangeDesign`. Bad
     arguments raise ValueError or TypeError with the command line's message.
@@ -708,7 +745,8 @@ def _input_range(catalogue: Catalogue, *, vin: Union[str, Tuple[Quantity, Quanti
                        ("--deviation", deviation, _quantity), ("--load", load, _quantity),
                        ("--ri-max", ri_max, _quantity), ("--max-current", max_current, _milliamperes),
                        leave_out=3)
-    return _job(_merantok.range, catalogue, options, parallel, series, by, top)
+    return _job(_merantok.range, catalogue, options, parallel, series, by, top,
+                (stock, reuse, reuse_file))
 
 
 # merantok.range: the name the command line gives the job. It stays out of

@@ -71,6 +71,9 @@ def assert_as_json(record, expected, name="record"):
 
     if isinstance(expected, dict):
         fields = record if isinstance(record, dict) else record.as_dict()
+        # Without a board list the document has no new values at all.
+        if fields.get("new_values", ()) is None and "new_values" not in expected:
+            fields = {k: v for k, v in fields.items() if k != "new_values"}
         assert list(fields) == list(expected), name
         for key, value in expected.items():
             assert_as_json(fields[key], value, f"{name}.{key}")

@@ -44,7 +44,7 @@ def test_the_jobs_designs_make_a_frame_of_their_fields(run, kwargs, record):
     assert list(frame.columns) == list(record._fields)
     assert len(frame) == 20
     numbers = [name for name in record._fields if name not in ("rank", "upper", "lower", "parts",
-                                                               "line")]
+                                                               "new_values", "line")]
     for name in numbers:
         assert frame[name].dtype == "float64", name
         assert list(frame[name]) == [float(getattr(d, name)) for d in designs]

@@ -29,7 +29,8 @@ constexpr cli::Toption kOwnOptions[] = {
      "100 with a pin current"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "parts"};
 
@@ -109,7 +110,7 @@ std::string FeedbackHelpText() {
 TdesignOutcome RunFeedback(const TfeedbackOptions& options, const TdesignJob& parts) {
   TfeedbackRequest request = options.request;
   request.limits = parts.catalogue.limits;
-  const TfeedbackResult result = DesignFeedback(parts.legs, request);
+  const TfeedbackResult result = DesignFeedback(parts.legs, request, nullptr, parts.on_hand);
   const TjobShown shown = ShownOf(options.shared, parts);
   std::string form;
   switch (options.shared.output) {

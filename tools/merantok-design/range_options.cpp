@@ -22,7 +22,8 @@ constexpr cli::Toption kOwnOptions[] = {
      "(a bare number is milliamperes)"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, ri or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, ri, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "ri", "parts"};
 
@@ -89,7 +90,7 @@ std::string RangeHelpText() {
 TdesignOutcome RunRange(const TrangeOptions& options, const TdesignJob& parts) {
   TinputRangeRequest request = options.request;
   request.limits = parts.catalogue.limits;
-  const TinputRangeResult result = DesignInputRange(parts.legs, request);
+  const TinputRangeResult result = DesignInputRange(parts.legs, request, nullptr, parts.on_hand);
   const TjobShown shown = ShownOf(options.shared, parts);
   std::string form;
   switch (options.shared.output) {
