@@ -1,8 +1,10 @@
 #include "design/job_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "design/output.h"
 #include "host/json_writer.h"
@@ -30,7 +32,14 @@ TjobCell Number(std::string_view heading, std::string_view name, float value, in
   return {heading, name, Decimals(value, decimals), FloatDigits(value)};
 }
 
-// The columns every job starts and ends with.
+// A number shown with its sign, as a deviation is.
+TjobCell Signed(std::string_view heading, std::string_view name, float value, int decimals) {
+  TjobCell cell = Number(heading, name, value, decimals);
+  if (value >= 0) cell.shown = "+" + cell.shown;
+  return cell;
+}
+
+// The columns every two-element job starts and ends with.
 template <class Trecord>
 TjobRow Lead(const Trecord& d, int rank) {
   return {{"#", "rank", std::to_string(rank), std::to_string(rank)},
@@ -56,9 +65,7 @@ std::string DoubleDigits(double value) {
 TjobRow FeedbackRow(const TfeedbackDesign& d, int rank) {
   TjobRow row = Lead(d, rank);
   row.push_back(Number("Vout V", "vout_v", d.Vout, 5));
-  TjobCell error = Number("error %", "error_pct", d.error, 4);
-  if (d.error >= 0) error.shown = "+" + error.shown;
-  row.push_back(error);
+  row.push_back(Signed("error %", "error_pct", d.error, 4));
   row.push_back(Number("worst low V", "worst_low_v", d.worst_low, 5));
   row.push_back(Number("worst high V", "worst_high_v", d.worst_high, 5));
   Tail(row, d);
@@ -74,6 +81,23 @@ TjobRow RangeRow(const TinputRangeDesign& d, int rank) {
   row.push_back(Number("Ri ohm", "ri_ohm", d.Ri, 3));
   Tail(row, d);
   return row;
+}
+
+TjobRow ThresholdsRow(const TthresholdsDesign& d, int rank) {
+  return {{"#", "rank", std::to_string(rank), std::to_string(rank)},
+          {"upper", "upper", std::string(d.upper_name), std::string(d.upper_name), false},
+          {"middle", "middle", std::string(d.middle_name), std::string(d.middle_name), false},
+          {"lower", "lower", std::string(d.lower_name), std::string(d.lower_name), false},
+          Number("trip1 V", "trip1_v", d.trip1, 5),
+          Number("trip2 V", "trip2_v", d.trip2, 5),
+          Signed("error1 %", "error1_pct", d.error1, 4),
+          Signed("error2 %", "error2_pct", d.error2, 4),
+          Number("worst1 low V", "worst1_low_v", d.worst1_low, 5),
+          Number("worst1 high V", "worst1_high_v", d.worst1_high, 5),
+          Number("worst2 low V", "worst2_low_v", d.worst2_low, 5),
+          Number("worst2 high V", "worst2_high_v", d.worst2_high, 5),
+          Number("current mA", "current_ma", d.current, 6),
+          {"parts", "parts", std::to_string(d.parts), std::to_string(d.parts)}};
 }
 
 namespace {
@@ -164,10 +188,11 @@ void JsonDiagnosis(TjsonWriter& json, const Tdiagnosed& diagnosis, Ttext text) {
   }
   json.EndObject().Key("near_misses").BeginArray();
   for (const auto& miss : diagnosis.near_misses) {
-    json.BeginObject()
-        .Key("upper")
-        .String(miss.design.upper_name)
-        .Key("lower")
+    json.BeginObject().Key("upper").String(miss.design.upper_name);
+    if constexpr (requires { miss.design.middle_name; }) {
+      json.Key("middle").String(miss.design.middle_name);
+    }
+    json.Key("lower")
         .String(miss.design.lower_name)
         .Key("limit")
         .String(text(miss.limit).name)
@@ -276,13 +301,38 @@ std::string PassWords(const TjobPass& pass) {
          std::string(unit);
 }
 
+}  // namespace
+
+TjobPass ThresholdsPass(const TthresholdsNearMiss& miss) {
+  const std::string value = Short(miss.pass_with);
+  const std::string percent = Short(miss.pass_with * 100);
+  switch (miss.limit) {
+    case TthresholdsLimit::kTrip1:
+    case TthresholdsLimit::kTrip2:
+      return {"V", "--deviation", "at least", percent, "%"};
+    case TthresholdsLimit::kWorst1:
+    case TthresholdsLimit::kWorst2:
+      return {"V", "--worst-within", "at least", percent, "%"};
+    case TthresholdsLimit::kCurrentAboveMax:
+      return {"mA", "--max-current", "at least", value, "mA"};
+    case TthresholdsLimit::kUpperPower:
+    case TthresholdsLimit::kMiddlePower:
+    case TthresholdsLimit::kLowerPower:
+      return {"W", "--power", "above", value, "W"};
+  }
+  return {};
+}
+
+namespace {
+
 template <class Tdiagnosed, class Ttext, class Tpass>
 std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, Ttext text,
                           Tpass pass_of) {
-  std::string out = "nothing passes: of " +
-                    std::to_string(static_cast<std::uint64_t>(shown.elements) *
-                                   static_cast<std::uint64_t>(shown.elements)) +
-                    " designs\n";
+  using Tmiss = std::decay_t<decltype(diagnosis.near_misses[0])>;
+  constexpr bool kString = requires(const Tmiss& m) { m.design.middle_name; };
+  const auto n = static_cast<std::uint64_t>(shown.elements);
+  std::string out =
+      "nothing passes: of " + std::to_string(kString ? n * n * n : n * n) + " designs\n";
   using Tkind = decltype(diagnosis.near_misses[0].limit);
   for (std::size_t i = 0; i < diagnosis.rejected.size(); ++i) {
     out += "  " + std::to_string(diagnosis.rejected[i]) +
@@ -298,10 +348,12 @@ std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, T
   for (const auto& miss : diagnosis.near_misses) {
     const TjobPass pass = pass_of(miss);
     const std::string u(pass.unit);
-    out += "  " + std::string(miss.design.upper_name) + " / " +
-           std::string(miss.design.lower_name) + ": " + std::string(text(miss.limit).words) + ": " +
-           Short(miss.value) + " " + u + " against " + Short(miss.threshold) + " " + u +
-           "; passes with " + PassWords(pass) + "\n";
+    std::string names = std::string(miss.design.upper_name) + " / ";
+    if constexpr (kString) names += std::string(miss.design.middle_name) + " / ";
+    names += miss.design.lower_name;
+    out += "  " + names + ": " + std::string(text(miss.limit).words) + ": " + Short(miss.value) +
+           " " + u + " against " + Short(miss.threshold) + " " + u + "; passes with " +
+           PassWords(pass) + "\n";
   }
   return out;
 }
@@ -358,6 +410,29 @@ std::string RangeJson(const TinputRangeResult& result, const TjobShown& shown) {
 
 std::string RangeDiagnosisText(const TinputRangeDiagnosis& diagnosis, const TjobShown& shown) {
   return DiagnosisText(diagnosis, shown, InputRangeLimitText, RangePass);
+}
+
+std::string ThresholdsTable(const TthresholdsResult& result, const TthresholdsRequest& request,
+                            const TjobShown& shown) {
+  if (result.designs.empty()) return {};
+  const std::string footing = "worst case: each resistor at +-" + TolText(shown.TolPercent) +
+                              " %, each pin at +-" + Decimals(request.pin_tolerance * 100.0, 3) +
+                              " %; current and dissipation at the higher trip point, " +
+                              FloatDigits(std::max(request.trip1, request.trip2)) + " V\n";
+  return Table(Rows(result, ThresholdsRow), Headings(result, ThresholdsRow),
+               footing + NewValuesFooting(result));
+}
+
+std::string ThresholdsCsv(const TthresholdsResult& result) {
+  return Csv(Rows(result, ThresholdsRow), Headings(result, ThresholdsRow));
+}
+
+std::string ThresholdsJson(const TthresholdsResult& result, const TjobShown& shown) {
+  return Json("thresholds", result, Rows(result, ThresholdsRow), shown, ThresholdsLimitText);
+}
+
+std::string ThresholdsDiagnosisText(const TthresholdsDiagnosis& diagnosis, const TjobShown& shown) {
+  return DiagnosisText(diagnosis, shown, ThresholdsLimitText, ThresholdsPass);
 }
 
 }  // namespace merantok::design

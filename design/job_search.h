@@ -2,7 +2,8 @@
 // order, the ranking of designs, the near misses, and the pruned search and
 // diagnosis of one "outer" element against every "inner" one, written once
 // for every job that describes itself to them (feedback.cpp,
-// input_range.cpp).
+// input_range.cpp); the three-element string of thresholds.cpp shares the
+// ranking, the top list and the near misses.
 //
 // How a job describes itself. Its limits come in three runs, in the order the
 // diagnosis counts them: those the outer element decides alone, those whose
@@ -37,6 +38,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -228,6 +230,16 @@ inline Tzone ZoneOf(const Tzones& z, std::int32_t begin, std::int32_t end) {
   return Tzone::kEither;
 }
 
+// A design's elements from the top of the string down: its table order.
+template <class Trecord>
+auto PlaceOf(const Trecord& d) {
+  if constexpr (requires { d.middle; }) {
+    return std::tuple(d.upper, d.middle, d.lower);
+  } else {
+    return std::tuple(d.upper, d.lower);
+  }
+}
+
 // The nearest near misses, nearest first, ties in table order.
 template <class Tmiss>
 class TnearList {
@@ -240,7 +252,7 @@ class TnearList {
   void Offer(const Tmiss& miss) {
     if (Full() && !Nearer(miss, misses_.back())) return;
     for (const Tmiss& kept : misses_) {
-      if (kept.design.upper == miss.design.upper && kept.design.lower == miss.design.lower) return;
+      if (PlaceOf(kept.design) == PlaceOf(miss.design)) return;
     }
     misses_.insert(std::upper_bound(misses_.begin(), misses_.end(), miss, Nearer), miss);
     if (misses_.size() > kNearMisses) misses_.pop_back();
@@ -250,8 +262,7 @@ class TnearList {
  private:
   static bool Nearer(const Tmiss& a, const Tmiss& b) {
     if (a.excess != b.excess) return a.excess < b.excess;
-    if (a.design.upper != b.design.upper) return a.design.upper < b.design.upper;
-    return a.design.lower < b.design.lower;
+    return PlaceOf(a.design) < PlaceOf(b.design);
   }
   std::vector<Tmiss> misses_;
 };

@@ -6,19 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "design/exact_rational.h"
+#include "design/job_search.h"
 #include "design/legs.h"
 #include "design/parts_on_hand.h"
 #include "design/question.h"
@@ -215,8 +219,7 @@ void ExpectSameDesigns(const std::vector<Trecord>& a, const std::vector<Trecord>
                        Tfields fields) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t k = 0; k < a.size(); ++k) {
-    EXPECT_EQ(a[k].upper, b[k].upper) << "design " << k;
-    EXPECT_EQ(a[k].lower, b[k].lower) << "design " << k;
+    EXPECT_EQ(job::PlaceOf(a[k]), job::PlaceOf(b[k])) << "design " << k;
     const auto mine = fields(a[k]), theirs = fields(b[k]);
     for (std::size_t f = 0; f < mine.size(); ++f) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(mine[f]), std::bit_cast<std::uint32_t>(theirs[f]))
@@ -232,8 +235,8 @@ void ExpectSameDiagnosis(const Tdiagnosed& a, const Tdiagnosed& b) {
   EXPECT_EQ(a.accepted, b.accepted);
   ASSERT_EQ(a.near_misses.size(), b.near_misses.size());
   for (std::size_t k = 0; k < a.near_misses.size(); ++k) {
-    EXPECT_EQ(a.near_misses[k].design.upper, b.near_misses[k].design.upper) << "miss " << k;
-    EXPECT_EQ(a.near_misses[k].design.lower, b.near_misses[k].design.lower) << "miss " << k;
+    EXPECT_EQ(job::PlaceOf(a.near_misses[k].design), job::PlaceOf(b.near_misses[k].design))
+        << "miss " << k;
     EXPECT_EQ(a.near_misses[k].limit, b.near_misses[k].limit) << "miss " << k;
     EXPECT_EQ(a.near_misses[k].excess, b.near_misses[k].excess) << "miss " << k;
   }
@@ -288,6 +291,16 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
   EXPECT_GT(diagnosed, 30);
 }
 
+// A design's elements' names from the top down.
+template <class Trecord>
+auto NamesOf(const Trecord& d) {
+  if constexpr (requires { d.middle_name; }) {
+    return std::array<std::string_view, 3>{d.upper_name, d.middle_name, d.lower_name};
+  } else {
+    return std::array<std::string_view, 2>{d.upper_name, d.lower_name};
+  }
+}
+
 // The parts on hand against a plain enumeration of every design, on random
 // catalogues with repeated values and every key, each with and without the
 // stock, with and without a board list, with and without ranking by new
@@ -297,15 +310,17 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
 // names; with `by_new` stably sorted by the new values and then the parts;
 // each naming its new values in the order of its names; and never one
 // pair of names twice under the stock.
+// `spread` sets how many values a catalogue has before its repeats: 3 up
+// to 2 + spread.
 template <class Tquestion, class Tkey, class Tresult, class Tdiagnosed, class Task>
 void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& keys,
                                        const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries,
-                                       Task ask) {
+                                       Task ask, int spread = 6) {
   std::mt19937 random(seed);
   int compared = 0, held_back = 0, reordered = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    std::vector<int> values = RandomValues(random, 3 + round % 6);
+    std::vector<int> values = RandomValues(random, 3 + round % spread);
     // Repeated values in every catalogue, some three times.
     values.push_back(values[random() % values.size()]);
     if (round % 2) values.push_back(values.back());
@@ -325,7 +340,7 @@ void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& k
     Tquestion q = ask(random, round);
     for (const Tkey key : keys) {
       q.key = key;
-      q.top = static_cast<std::size_t>(legs.Count()) * static_cast<std::size_t>(legs.Count());
+      q.top = std::numeric_limits<std::size_t>::max();
       const auto every = entries.design_plain(legs, q, {}).designs;
       for (const bool by_new : {false, true}) {
         TpartsOnHand on_hand(legs, stock ? stocked.owned : std::vector<std::int32_t>{}, board,
@@ -335,7 +350,7 @@ void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& k
         std::vector<Trecord> expected;
         for (const Trecord& d : every) {
           std::map<std::string, int> used;
-          for (const auto name : {d.upper_name, d.lower_name}) {
+          for (const auto name : NamesOf(d)) {
             for (const std::string& v : design::ValuesNamed(name)) ++used[v];
           }
           bool fits = true;
@@ -345,7 +360,7 @@ void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& k
         }
         const auto fresh = [&](const Trecord& d) {
           std::vector<std::string> names;
-          for (const auto name : {d.upper_name, d.lower_name}) {
+          for (const auto name : NamesOf(d)) {
             for (const std::string& v : design::ValuesNamed(name)) {
               if (!on_board.count(v) && std::find(names.begin(), names.end(), v) == names.end()) {
                 names.push_back(v);
@@ -370,16 +385,16 @@ void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& k
           const Tresult pruned = entries.design(legs, q, nullptr, on_hand);
           const std::size_t count = std::min(top, expected.size());
           ASSERT_EQ(pruned.designs.size(), count);
-          std::set<std::pair<std::string, std::string>> seen;
+          std::set<std::vector<std::string_view>> seen;
           for (std::size_t k = 0; k < count; ++k) {
             const Trecord& d = pruned.designs[k];
-            EXPECT_EQ(d.upper, expected[k].upper) << "design " << k;
-            EXPECT_EQ(d.lower, expected[k].lower) << "design " << k;
+            EXPECT_EQ(job::PlaceOf(d), job::PlaceOf(expected[k])) << "design " << k;
             EXPECT_EQ(std::vector<std::string>(d.new_values.begin(), d.new_values.end()),
                       fresh(expected[k]))
                 << "design " << k;
+            const auto names = NamesOf(d);
             const bool again =
-                !seen.insert({std::string(d.upper_name), std::string(d.lower_name)}).second;
+                !seen.insert(std::vector<std::string_view>(names.begin(), names.end())).second;
             EXPECT_FALSE(stock && again) << d.upper_name << " over " << d.lower_name << " twice";
           }
           EXPECT_TRUE(pruned.board);

@@ -2,8 +2,8 @@
 // input is command-line words, one a line, up to an empty line, then the
 // catalogue. Bad input must end in a message and status 2, never a fault;
 // and wherever the catalogue is small, the pruned search and the window's
-// diagnosis must equal every combination tried. A first word "feedback" or
-// "range" runs that job's options and answer the same way.
+// diagnosis must equal every combination tried. A first word "feedback",
+// "range" or "thresholds" runs that job's options and answer the same way.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +22,7 @@
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/jobs.h"
 #include "tools/merantok-design/range_options.h"
+#include "tools/merantok-design/thresholds_options.h"
 
 namespace {
 
@@ -73,8 +74,14 @@ template <class Trecord>
 std::vector<std::vector<float>> Ranked(const std::vector<Trecord>& designs) {
   std::vector<std::vector<float>> ranked;
   for (const Trecord& d : designs) {
-    ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.lower), d.worst_low,
-                      d.worst_high, d.current, d.Pupper, d.Plower});
+    if constexpr (requires { d.middle; }) {
+      ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.middle),
+                        static_cast<float>(d.lower), d.trip1, d.trip2, d.worst1_low, d.worst1_high,
+                        d.worst2_low, d.worst2_high, d.current, d.Pupper, d.Pmiddle, d.Plower});
+    } else {
+      ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.lower), d.worst_low,
+                        d.worst_high, d.current, d.Pupper, d.Plower});
+    }
   }
   return ranked;
 }
@@ -83,7 +90,7 @@ std::vector<std::vector<float>> Ranked(const std::vector<Trecord>& designs) {
 // catalogue its pruned answer against every design tried.
 template <class Toptions, class Tparse, class Trun, class Tsearch, class Tplain>
 void FuzzJob(std::span<const std::string_view> args, std::string_view catalogue, Tparse parse,
-             Trun run, Tsearch search, Tplain plain) {
+             Trun run, Tsearch search, Tplain plain, std::int32_t compared = kComparedElements) {
   Toptions options;
   try {
     options = parse(args);
@@ -103,7 +110,7 @@ void FuzzJob(std::span<const std::string_view> args, std::string_view catalogue,
         (outcome.out + outcome.err).find("nothing passes") == std::string::npos) {
       Fail("nothing passes without the diagnosis");
     }
-    if (parts.catalogue.singles->count > 15 || parts.legs.Count() > kComparedElements) return;
+    if (parts.catalogue.singles->count > 15 || parts.legs.Count() > compared) return;
     auto request = options.request;
     request.limits = parts.catalogue.limits;
     const auto pruned = search(parts.legs, request);
@@ -158,6 +165,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const Tlegs& legs, const TinputRangeRequest& r) {
           return DesignInputRangePlain(legs, r);
         });
+    return 0;
+  }
+  if (job == TjobName::kThresholds) {
+    // The string's every design is cubic in the elements: a few dozen.
+    constexpr std::int32_t kComparedStringElements = 30;
+    FuzzJob<TthresholdsOptions>(
+        rest, catalogue, ParseThresholdsOptions, RunThresholds,
+        [](const Tlegs& legs, const TthresholdsRequest& r) { return DesignThresholds(legs, r); },
+        [](const Tlegs& legs, const TthresholdsRequest& r) {
+          return DesignThresholdsPlain(legs, r);
+        },
+        kComparedStringElements);
     return 0;
   }
   TdesignOptions options;

@@ -1,10 +1,12 @@
-// The design jobs (regulator feedback and ADC input range) on arbitrary
+// The design jobs (regulator feedback, ADC input range and the thresholds
+// string) on arbitrary
 // questions and small catalogues: a question out of range must end in an
 // input error with a message, never a fault; any other must give, from the
 // pruned search and diagnosis, exactly what every design tried gives.
 //
 // The input: a byte choosing the job, the key, the optional quantities and
-// the catalogue's kinds of pairs; a byte for the list's length; a byte for
+// the catalogue's kinds of pairs; a byte for the list's length (from 240
+// up, the thresholds job instead, whatever the first byte says); a byte for
 // the parts on hand (the stock, a board list, ranking by new values); four bytes
 // of flags, one a quantity, asking for it as raw float bits (anything, NaN
 // and infinities included) rather than spread over its range; the
@@ -25,6 +27,7 @@
 #include "design/legs.h"
 #include "design/parts_on_hand.h"
 #include "design/question.h"
+#include "design/thresholds.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -36,6 +39,11 @@ using fuzz::Take;
 // Beyond a dozen values (some 170 elements with both pairs) the plain
 // enumeration is too slow to compare at a fuzzer's pace.
 constexpr int kMaxValues = 12;
+// The string's plain enumeration is cubic: five values (35 elements with
+// both pairs) at the most.
+constexpr int kMaxStringValues = 5;
+// The list-length bytes that ask for the thresholds job.
+constexpr std::uint8_t kThresholdsFrom = 240;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "design_jobs_fuzz: %s\n", what.c_str());
@@ -74,13 +82,17 @@ std::array<float, 7> Stored(const TfeedbackDesign& d) {
 std::array<float, 9> Stored(const TinputRangeDesign& d) {
   return {d.Vmin, d.Vmax, d.worst_low, d.worst_high, d.use, d.Ri, d.current, d.Pupper, d.Plower};
 }
+std::array<float, 12> Stored(const TthresholdsDesign& d) {
+  return {d.trip1,      d.trip2,       d.error1,  d.error2, d.worst1_low, d.worst1_high,
+          d.worst2_low, d.worst2_high, d.current, d.Pupper, d.Pmiddle,    d.Plower};
+}
 
 // The same elements with the same stored floats, bit for bit.
 template <class Trecord>
 bool SameDesigns(const std::vector<Trecord>& a, const std::vector<Trecord>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k) {
-    if (a[k].upper != b[k].upper || a[k].lower != b[k].lower) return false;
+    if (job::PlaceOf(a[k]) != job::PlaceOf(b[k])) return false;
     const auto mine = Stored(a[k]), theirs = Stored(b[k]);
     for (std::size_t f = 0; f < mine.size(); ++f) {
       if (std::bit_cast<std::uint32_t>(mine[f]) != std::bit_cast<std::uint32_t>(theirs[f])) {
@@ -100,10 +112,9 @@ struct ThandLegs {
   TpartsOnHand on_hand;
 };
 ThandLegs Legs(const std::uint8_t*& data, std::size_t& size, bool parallel, bool series,
-               std::uint8_t hand) {
+               std::uint8_t hand, int most = kMaxValues) {
   auto table = CreateTable();
-  while (size >= 2 && table->count < kMaxValues)
-    AddSingle(*table, 1 + Take<std::uint16_t>(data, size));
+  while (size >= 2 && table->count < most) AddSingle(*table, 1 + Take<std::uint16_t>(data, size));
   std::vector<std::int32_t> owned;
   if (hand & 1) {
     TstockedSingles stocked = MergeRepeated(*table);
@@ -126,8 +137,7 @@ bool SameDiagnosis(const Tdiagnosed& a, const Tdiagnosed& b) {
   if (a.near_misses.size() != b.near_misses.size()) return false;
   for (std::size_t k = 0; k < a.near_misses.size(); ++k) {
     const auto &x = a.near_misses[k], &y = b.near_misses[k];
-    if (x.design.upper != y.design.upper || x.design.lower != y.design.lower ||
-        x.limit != y.limit ||
+    if (job::PlaceOf(x.design) != job::PlaceOf(y.design) || x.limit != y.limit ||
         std::bit_cast<std::uint64_t>(x.excess) != std::bit_cast<std::uint64_t>(y.excess)) {
       return false;
     }
@@ -170,11 +180,34 @@ void Compare(const Tlegs& legs, const Tquestion& q, const TpartsOnHand& on_hand,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto choice = Take<std::uint8_t>(data, size);
-  const std::size_t top = 1 + Take<std::uint8_t>(data, size) % 40;
+  const auto length = Take<std::uint8_t>(data, size);
+  const std::size_t top = 1 + length % 40;
   const auto hand = Take<std::uint8_t>(data, size);
   Tquantities take(data, size);
   Tlimits limits{take.Next(1e-6, 10), take.NextOrZero(0.001, 60)};
   const bool parallel = choice & 0x40, series = choice & 0x80;
+
+  if (length >= kThresholdsFrom) {
+    TthresholdsRequest q;
+    q.pin1 = take.Next(0.1, 10);
+    q.pin2 = choice & 1 ? q.pin1 : take.Next(0.1, 10);
+    // Mostly trips the string can meet, now and then a pin at or above its
+    // trip point or trips that need no middle element.
+    q.trip1 = q.pin1 * take.Next(0.9, 30);
+    q.trip2 = q.trip1 * q.pin2 / q.pin1 * take.Next(0.9, 10);
+    q.deviation = take.NextOrZero(1e-5, 2);
+    q.pin_tolerance = take.NextOrZero(1e-4, 1);
+    if (choice & 2) q.worst_within = take.NextOrZero(1e-4, 2);
+    if (choice & 4) q.current_max = take.Next(1e-4, 1e3);
+    q.limits = limits;
+    q.key = static_cast<TthresholdsKey>((choice >> 3 & 7) % 4);
+    q.top = top;
+    const ThandLegs made = Legs(data, size, parallel, series, hand, kMaxStringValues);
+    if (made.legs.Count() == 0) return 0;
+    Compare(made.legs, q, made.on_hand, DesignThresholds, DesignThresholdsPlain, DiagnoseThresholds,
+            DiagnoseThresholdsPlain);
+    return 0;
+  }
 
   if (choice & 1) {
     TinputRangeRequest q;

@@ -29,6 +29,7 @@
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/jobs.h"
 #include "tools/merantok-design/range_options.h"
+#include "tools/merantok-design/thresholds_options.h"
 
 namespace merantok::python {
 
@@ -290,6 +291,11 @@ struct TjobKind {
     return kDiagnosis(*r.diagnosis, shown);
   }
   static const py::object& Class() { return RecordClasses().*kClass; }
+  // A string of three elements rather than a pair.
+  static constexpr bool kString =
+      requires(const typename decltype(Tresult::designs)::value_type& d) {
+    d.middle_name;
+  };
 };
 
 using TfeedbackKind =
@@ -301,6 +307,11 @@ using TrangeKind = TjobKind<&design::ParseRangeOptions, &design::DesignInputRang
                             &design::RangeRow, &design::InputRangeLimitText, &design::RangePass,
                             &design::RangeTable, &design::RangeCsv, &design::RangeJson,
                             &design::RangeDiagnosisText, &TrecordClasses::range>;
+using TthresholdsKind =
+    TjobKind<&design::ParseThresholdsOptions, &design::DesignThresholds, &design::ThresholdsRow,
+             &design::ThresholdsLimitText, &design::ThresholdsPass, &design::ThresholdsTable,
+             &design::ThresholdsCsv, &design::ThresholdsJson, &design::ThresholdsDiagnosisText,
+             &TrecordClasses::thresholds>;
 
 // One job's answer, kept for the forms made from it on demand. The designs'
 // names point into `names`, not into the legs, which are let go.
@@ -314,6 +325,7 @@ struct TjobAnswer {
   template <class Tdesign>
   void KeepNames(Tdesign& d) {
     d.upper_name = names.emplace_back(d.upper_name);
+    if constexpr (Tkind::kString) d.middle_name = names.emplace_back(d.middle_name);
     d.lower_name = names.emplace_back(d.lower_name);
     for (std::string_view& name : d.new_values) name = names.emplace_back(name);
   }
@@ -401,15 +413,22 @@ py::object JobDiagnosis(const TjobAnswer<Tkind>& held) {
   py::list near;
   for (const auto& miss : diagnosis.near_misses) {
     const design::TjobPass pass = Tkind::Pass(miss);
-    near.append(
-        Record(RecordClasses().job_near_miss,
-               py::make_tuple(Text(miss.design.upper_name), Text(miss.design.lower_name),
-                              std::string(Tkind::LimitName(miss.limit)),
-                              Printed(design::DoubleDigits(miss.value)),
-                              Printed(design::DoubleDigits(miss.threshold)),
-                              Printed(design::DoubleDigits(miss.pass_with)), std::string(pass.unit),
-                              Keyword(pass.option), std::string(pass.bound), Printed(pass.value),
-                              std::string(pass.value_unit))));
+    py::list items;
+    items.append(Text(miss.design.upper_name));
+    if constexpr (Tkind::kString) items.append(Text(miss.design.middle_name));
+    items.append(Text(miss.design.lower_name));
+    items.append(py::str(std::string(Tkind::LimitName(miss.limit))));
+    items.append(Printed(design::DoubleDigits(miss.value)));
+    items.append(Printed(design::DoubleDigits(miss.threshold)));
+    items.append(Printed(design::DoubleDigits(miss.pass_with)));
+    items.append(py::str(std::string(pass.unit)));
+    items.append(py::str(Keyword(pass.option)));
+    items.append(py::str(std::string(pass.bound)));
+    items.append(Printed(pass.value));
+    items.append(py::str(std::string(pass.value_unit)));
+    const TrecordClasses& classes = RecordClasses();
+    near.append(Record(Tkind::kString ? classes.thresholds_near_miss : classes.job_near_miss,
+                       py::tuple(items)));
   }
   return py::make_tuple(diagnosis.accepted, py::tuple(rejected), py::tuple(near));
 }
@@ -441,7 +460,11 @@ void BindJob(py::module_& module, const char* type, const char* run, const char*
             return written;
           },
           "The question's options as written, as --json's design gives them.")
-      .def_property_readonly("elements", [](const Theld& held) { return held.shown.elements; });
+      .def_property_readonly("elements", [](const Theld& held) { return held.shown.elements; })
+      .def_property_readonly("combinations", [](const Theld& held) {
+        const std::int64_t n = held.shown.elements;
+        return Tkind::kString ? n * n * n : n * n;
+      });
   module.def(run, &RunJob<Tkind>, py::arg("args"), py::arg("name"), py::arg("data"),
              py::arg("separator"), doc);
 }
@@ -477,6 +500,8 @@ void BindDesign(py::module_& module) {
                          "merantok-design feedback's options ARGS over the catalogue DATA.");
   BindJob<TrangeKind>(module, "_RangeAnswer", "range",
                       "merantok-design range's options ARGS over the catalogue DATA.");
+  BindJob<TthresholdsKind>(module, "_ThresholdsAnswer", "thresholds",
+                           "merantok-design thresholds' options ARGS over the catalogue DATA.");
 }
 
 }  // namespace merantok::python

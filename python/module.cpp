@@ -99,7 +99,9 @@ void SetClasses(const py::dict& named) {
       {"change", &classes.change},
       {"feedback", &classes.feedback},
       {"range", &classes.range},
-      {"job_near_miss", &classes.job_near_miss}};
+      {"job_near_miss", &classes.job_near_miss},
+      {"thresholds", &classes.thresholds},
+      {"thresholds_near_miss", &classes.thresholds_near_miss}};
   for (const auto& [name, member] : members) *member = named[name];
 }
 

@@ -25,6 +25,8 @@ struct TrecordClasses {
   py::object feedback;       // one design of merantok.feedback
   py::object range;          // one design of merantok.range
   py::object job_near_miss;  // a near miss of feedback or range
+  py::object thresholds;     // one design of merantok.thresholds
+  py::object thresholds_near_miss;
 };
 TrecordClasses& RecordClasses();
 

@@ -45,6 +45,8 @@ __all__ = [
     "ProgramRun",
     "Question",
     "RangeDesign",
+    "ThresholdsDesign",
+    "ThresholdsNearMiss",
     "Report",
     "ReportError",
     "ReportWarning",
@@ -53,6 +55,7 @@ __all__ = [
     "feedback",
     "read_report",
     "run_program",
+    "thresholds",
 ]
 
 __version__: str = _merantok.version
@@ -422,6 +425,23 @@ class JobNearMiss(NamedTuple):
     as_dict = _as_dict
 
 
+def _with_middle(record: Any, name: str, doc: str) -> Any:
+    """The record class with a middle element's name after the upper's."""
+    fields = list(record.__annotations__.items())
+    made = NamedTuple(name, [fields[0], ("middle", str), *fields[1:]])
+    made.__doc__ = doc
+    made.__module__ = __name__
+    for method in ("passes_with_words", "as_dict"):
+        setattr(made, method, getattr(record, method))
+    return made
+
+
+ThresholdsNearMiss = _with_middle(
+    JobNearMiss, "ThresholdsNearMiss",
+    """A string of :func:`thresholds` that fails one limit only: a
+    :class:`JobNearMiss` with its middle element.""")
+
+
 @dataclasses.dataclass(frozen=True)
 class Diagnosis:
     """Why nothing passes: how many combinations each limit rejected first, how
@@ -488,12 +508,13 @@ class Designs(_Answered):
 
 
 class JobDesigns(_Answered):
-    """The ranked designs of :func:`feedback` (:class:`FeedbackDesign`) or
-    :func:`range` (:class:`RangeDesign`), best first; empty, with the
+    """The ranked designs of :func:`feedback` (:class:`FeedbackDesign`),
+    :func:`range` (:class:`RangeDesign`) or :func:`thresholds`
+    (:class:`ThresholdsDesign`), best first; empty, with the
     :class:`Diagnosis` in ``diagnosis`` (None when something passes)."""
 
     def __init__(self, records: list, answer: Any) -> None:
-        super().__init__(records, answer, answer.elements * answer.elements)
+        super().__init__(records, answer, answer.combinations)
 
     @property
     def question(self) -> "dict[str, str]":
@@ -749,6 +770,71 @@ def _input_range(catalogue: Catalogue, *, vin: Union[str, Tuple[Quantity, Quanti
                 (stock, reuse, reuse_file))
 
 
+class ThresholdsDesign(NamedTuple):
+    """One string of :func:`thresholds`, as ``merantok-design thresholds
+    --json`` gives it: the input at which each pin trips, each one's error in
+    percent of its target, the worst case's ends of both, and the current at
+    the higher trip point. Every number is a :class:`PrintedFloat` with the
+    document's digits; ``new_values`` the values not on the board (None
+    without ``reuse``); ``line`` is its ``--csv`` row."""
+
+    rank: int
+    upper: str
+    middle: str
+    lower: str
+    trip1_v: float
+    trip2_v: float
+    error1_pct: float
+    error2_pct: float
+    worst1_low_v: float
+    worst1_high_v: float
+    worst2_low_v: float
+    worst2_high_v: float
+    current_ma: float
+    parts: int
+    new_values: Optional[Tuple[str, ...]]
+    line: str
+
+    as_dict = _as_dict
+
+
+def thresholds(catalogue: Catalogue, *, trip1: Quantity, trip2: Quantity, pin1: Quantity,
+               pin2: Quantity, deviation: Quantity, pin_tolerance: Quantity = 0,
+               worst_within: Optional[Quantity] = None, max_current: Optional[Quantity] = None,
+               parallel: bool = False, series: bool = False, by: str = "error", top: int = 10,
+               stock: bool = False, reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+               reuse_file: Optional[PathLike] = None) -> JobDesigns:
+    """The ``top`` best strings of three resistors, upper, middle and lower,
+    whose two taps trip two pins at two inputs, as ``merantok-design
+    thresholds``:
+
+        trip1 = V1 (U + M + L) / (M + L), trip2 = V2 (U + M + L) / L
+
+    ``trip1`` and ``trip2`` the inputs in volts at which pin 1 (the upper tap)
+    and pin 2 (the lower one) trip, ``pin1`` and ``pin2`` their thresholds in
+    volts, ``deviation`` each nominal trip point's allowed deviation in
+    percent and ``pin_tolerance`` the pins'. ``worst_within`` (percent) holds
+    each worst-case trip point within it of its target too; ``max_current``
+    (amperes, or a string such as ``"1mA"``) the string's current at the
+    higher trip point at most it. ``by`` ranks by ``error``, ``worst``,
+    ``current``, ``parts`` or ``new``; ``stock``, ``reuse`` and
+    ``reuse_file`` are :func:`divider`'s.
+
+    The answer is a :class:`JobDesigns` of :class:`ThresholdsDesign`. Bad
+    arguments raise ValueError or TypeError with the command line's message.
+    The search runs without the interpreter's lock, and Ctrl-C stops it with
+    KeyboardInterrupt.
+    """
+    options = _options(("--trip1", trip1, _quantity), ("--trip2", trip2, _quantity),
+                       ("--pin1", pin1, _quantity), ("--pin2", pin2, _quantity),
+                       ("--deviation", deviation, _quantity),
+                       ("--pin-tolerance", pin_tolerance, _quantity),
+                       ("--worst-within", worst_within, _quantity),
+                       ("--max-current", max_current, _milliamperes), leave_out=2)
+    return _job(_merantok.thresholds, catalogue, options, parallel, series, by, top,
+                (stock, reuse, reuse_file))
+
+
 # merantok.range: the name the command line gives the job. It stays out of
 # __all__, so that ``from merantok import *`` leaves the builtin alone.
 range = _input_range
@@ -899,4 +985,5 @@ def best(path: PathLike, *, by: str = "error", top: int = 10, vout: Optional[Qua
 _merantok.set_classes({
     "design": Design, "configuration": Configuration, "catalogue_error": CatalogueError,
     "near_miss": NearMiss, "limit_miss": LimitMiss, "change": Change,
-    "feedback": FeedbackDesign, "range": RangeDesign, "job_near_miss": JobNearMiss})
+    "feedback": FeedbackDesign, "range": RangeDesign, "job_near_miss": JobNearMiss,
+    "thresholds": ThresholdsDesign, "thresholds_near_miss": ThresholdsNearMiss})

@@ -35,7 +35,7 @@ class Programs:
     def design_json(self, *args):
         """merantok-design --json: the document, its numbers kept as their text.
         A job's word, when one is given, goes first."""
-        job = [args[0]] if args and args[0] in ("feedback", "range") else []
+        job = [args[0]] if args and args[0] in ("feedback", "range", "thresholds") else []
         status, out, err = self.run("merantok-design", *job, "--json", *args[len(job):])
         assert status in (0, 1), err.decode()
         return json.loads(out, parse_float=str, parse_int=str)

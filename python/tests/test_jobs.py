@@ -1,5 +1,5 @@
-"""merantok.feedback and merantok.range against merantok-design feedback and
-range: the same designs member for member, every number with the document's
+"""merantok.feedback, merantok.range and merantok.thresholds against
+merantok-design feedback, range and thresholds: the same designs member for member, every number with the document's
 digits, the CSV row as each record's line, the same diagnosis and the
 command line's messages."""
 
@@ -63,8 +63,24 @@ RANGE = [
       "--top", "40"]),
 ]
 
+STRING = {"trip1": 9, "trip2": 14.5, "pin1": 1.2, "pin2": 1.2}
+STRING_ARGS = ["--trip1", "9", "--trip2", "14.5", "--pin1", "1.2", "--pin2", "1.2"]
+THRESHOLDS = [
+    ({**STRING, "deviation": 3}, [*STRING_ARGS, "--deviation", "3"]),
+    ({**STRING, "trip1": "9V", "pin1": "1.2V", "deviation": 2, "parallel": True, "by": "worst"},
+     ["--trip1", "9V", "--trip2", "14.5", "--pin1", "1.2V", "--pin2", "1.2", "--deviation", "2",
+      "--parallel", "--by", "worst"]),
+    ({**STRING, "deviation": 3, "pin_tolerance": 1, "worst_within": 15, "by": "current"},
+     [*STRING_ARGS, "--deviation", "3", "--pin-tolerance", "1", "--worst-within", "15", "--by",
+      "current"]),
+    ({**STRING, "deviation": 2, "series": True, "max_current": 0.001, "by": "parts", "top": 20},
+     [*STRING_ARGS, "--deviation", "2", "--series", "--max-current", "1mA", "--by", "parts",
+      "--top", "20"]),
+]
+
 JOBS = [("feedback", merantok.feedback, *case) for case in FEEDBACK] + [
-    ("range", merantok.range, *case) for case in RANGE]
+    ("range", merantok.range, *case) for case in RANGE] + [
+    ("thresholds", merantok.thresholds, *case) for case in THRESHOLDS]
 
 
 def csv_lines(programs, job, args, path):
@@ -86,7 +102,7 @@ def test_designs_are_the_command_lines(programs, e24_file, job, run, kwargs, arg
     for design, expected, row in zip(designs, document["designs"], rows):
         assert_as_json(design, {**expected, "line": row})
     assert designs.elements == int(document["elements"])
-    assert designs.combinations == designs.elements ** 2
+    assert designs.combinations == designs.elements ** (3 if job == "thresholds" else 2)
     # The table is the tool's, its footing included.
     _, table, _ = programs.run("merantok-design", job, *args, e24_file, check_status=0)
     assert str(designs) == designs.form("table") == table.decode()
@@ -118,6 +134,7 @@ NOTHING = [
       "--min-current-ratio", "5000"]),
     ("range", {"vin": (9, 12.6), "full_scale": 3.3, "deviation": 1, "load": "1M"},
      ["--vin", "9..12.6", "--full-scale", "3.3", "--deviation", "1", "--load", "1M"]),
+    ("thresholds", {**STRING, "deviation": 1}, [*STRING_ARGS, "--deviation", "1"]),
     ("range", {"vin": (0, 12), "full_scale": 3.3, "deviation": 10, "max_current": "0.001mA"},
      ["--vin", "0..12", "--full-scale", "3.3", "--deviation", "10", "--max-current",
       "0.001mA"]),
@@ -142,7 +159,7 @@ def test_nothing_passing_carries_the_command_lines_diagnosis(programs, e24_file,
         fields = miss.as_dict()
         assert_as_json({k: fields[k] for k in shown}, shown)
         # What would let it pass, as the text's line for it says it.
-        words = f"{miss.upper} / {miss.lower}: "
+        words = " / ".join(miss[:3] if job == "thresholds" else miss[:2]) + ": "
         line = next(x for x in text.decode().splitlines() if x.strip().startswith(words))
         assert f" {miss.value:.6g} {miss.unit} against " in line
         unit = "" if miss.pass_unit == "ohm" else miss.pass_unit
@@ -188,6 +205,11 @@ BAD = [
     ("range", {"max_current": "5V"}, ["--max-current", "5V"]),
     ("range", {"ri_max": "-1k"}, ["--ri-max", "-1k"]),
     ("range", {"by": "error2"}, ["--by", "error2"]),
+    ("thresholds", {"pin1": 10}, ["--pin1", "10"]),
+    ("thresholds", {"trip2": 8}, ["--trip2", "8"]),
+    ("thresholds", {"pin_tolerance": 100}, ["--pin-tolerance", "100"]),
+    ("thresholds", {"max_current": "1V"}, ["--max-current", "1V"]),
+    ("thresholds", {"by": "ri"}, ["--by", "ri"]),
 ]
 
 QUESTIONS = {
@@ -195,6 +217,8 @@ QUESTIONS = {
                  {"--vref": "0.8", "--vout": "3.3", "--deviation": "1"}),
     "range": ({"vin": (9, 12.6), "full_scale": 3.3, "deviation": 10},
               {"--vin": "9..12.6", "--full-scale": "3.3", "--deviation": "10"}),
+    "thresholds": ({**STRING, "deviation": 3},
+                   {**dict(zip(STRING_ARGS[::2], STRING_ARGS[1::2])), "--deviation": "3"}),
 }
 
 
@@ -215,7 +239,8 @@ def test_bad_arguments_raise_the_command_lines_message(programs, e24_file, job, 
     ("feedback", {"vref": None}), ("feedback", {"pin_current": [1e-6, 2e-6, 3e-6]}),
     ("feedback", {"reference": 1}), ("feedback", {"parallel": "yes"}), ("feedback", {"top": 2.0}),
     ("range", {"vin": 12}), ("range", {"vin": ("9",)}), ("range", {"load": [1000]}),
-    ("range", {"series": 1}), ("range", {"by": None})])
+    ("range", {"series": 1}), ("range", {"by": None}), ("thresholds", {"trip1": None}),
+    ("thresholds", {"reuse": 1000})])
 def test_arguments_of_the_wrong_type_raise_type_error(e24_file, job, kwargs):
     defaults, _ = QUESTIONS[job]
     with pytest.raises(TypeError):

@@ -21,6 +21,9 @@ FEEDBACK = {"vref": 0.8, "vout": 3.3, "deviation": 2}
 FEEDBACK_ARGS = ["feedback", "--vref", "0.8", "--vout", "3.3", "--deviation", "2"]
 RANGE = {"vin": (0, 12), "full_scale": 3.3, "deviation": 15}
 RANGE_ARGS = ["range", "--vin", "0..12", "--full-scale", "3.3", "--deviation", "15"]
+STRING = {"trip1": 9, "trip2": 14.5, "pin1": 1.2, "pin2": 1.2, "deviation": 3}
+STRING_ARGS = ["thresholds", "--trip1", "9", "--trip2", "14.5", "--pin1", "1.2", "--pin2", "1.2",
+               "--deviation", "3"]
 
 
 
@@ -50,6 +53,11 @@ CASES = [
      ["--reuse", "10k", "--by", "new", "--parallel"]),
     (merantok.range, RANGE, RANGE_ARGS, {"stock": True, "reuse": (2200,)},
      ["--stock", "--reuse", "2200"]),
+    (merantok.thresholds, STRING, STRING_ARGS,
+     {"stock": True, "reuse": "1k5,150", "by": "new", "parallel": True},
+     ["--stock", "--reuse", "1k5,150", "--by", "new", "--parallel"]),
+    (merantok.thresholds, STRING, STRING_ARGS, {"stock": True, "series": True},
+     ["--stock", "--series"]),
 ]
 
 

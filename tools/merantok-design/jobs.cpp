@@ -11,6 +11,7 @@
 #include "ranking/ranking_options.h"
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/range_options.h"
+#include "tools/merantok-design/thresholds_options.h"
 
 namespace merantok::design {
 
@@ -86,6 +87,8 @@ std::span<const TjobWord> Jobs() {
       {"feedback", TjobName::kFeedback,
        "the pair that sets a regulator's output from its reference"},
       {"range", TjobName::kRange, "the pair that brings an input's range into an ADC's full scale"},
+      {"thresholds", TjobName::kThresholds,
+       "the string of three whose two taps trip two pins at two inputs"},
   };
   return kJobs;
 }
@@ -300,6 +303,10 @@ int JobMain(TjobName job, std::span<const std::string_view> args) {
   if (job == TjobName::kFeedback) {
     return RunTool<TfeedbackOptions>("merantok-design feedback", args, ParseFeedbackOptions,
                                      FeedbackHelpText, RunFeedback);
+  }
+  if (job == TjobName::kThresholds) {
+    return RunTool<TthresholdsOptions>("merantok-design thresholds", args, ParseThresholdsOptions,
+                                       ThresholdsHelpText, RunThresholds);
   }
   return RunTool<TrangeOptions>("merantok-design range", args, ParseRangeOptions, RangeHelpText,
                                 RunRange);
