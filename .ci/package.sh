@@ -125,12 +125,12 @@ web_zip="$PWD/$packages/$web_top.zip"
 (cd "$work" && zip -qrX "$web_zip" "$web_top")
 unzip -l "$web_zip" >"$work/web-zip.txt"
 # Every file of the site's one list, the programs' modules (the design
-# tool's included) among them.
+# tool's included) and the fields' reader among them.
 web_files=()
 while read -r file _; do
   web_files+=("$web_top/$file")
 done < <(grep -v '^#' web/site_files.txt | grep .)
-for module in merantok-web merantok-catalogue-web merantok-report-web merantok-design-web; do
+for module in merantok-web merantok-catalogue-web merantok-report-web merantok-design-web merantok-fields-web; do
   grep -q "^$module\.wasm built" web/site_files.txt ||
     { echo "package: web/site_files.txt does not list $module.wasm" >&2; exit 1; }
 done

@@ -104,7 +104,9 @@ namespace {
 
 // The new values' column, where a board list was given.
 TjobCell NewValuesCell(const std::vector<std::string_view>& names) {
-  return {"new", "new_values", NewValuesShown(names), NewValuesField(names), false, &names};
+  // Names as the job's table shows its elements', written out.
+  const std::string field = NewValuesField(names);
+  return {"new", "new_values", field.empty() ? "-" : field, field, false, &names};
 }
 
 template <class Tresult, class Tmake>

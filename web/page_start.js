@@ -2,6 +2,7 @@
 // controls' handlers as it loads), then the worker started and asked what it
 // holds, the state kept from before or in the link (else a standard series),
 // the catalogue made or taken from it, and the first answer shown.
+import * as fields from './fields.js';
 import {$, languageUsesComma, showKeptCatalogue} from './page.js';
 import {state} from './page_state.js';
 import {selectTab} from './results_view.js';
@@ -15,6 +16,10 @@ for (const input of document.querySelectorAll('[data-kept]')) {
 }
 
 state.worker = new WorkerClient('worker.js');
+// The fields are read by the tools' own scanner, loaded while the worker starts.
+const fieldReader = fields.start().catch((error) => {
+  $('status').textContent = 'The page\'s reader of numbers did not load: ' + error.message;
+});
 selectTab('console');
 // P and T lines as the browser's language writes decimals, unless kept.
 $('decimal-comma').checked = languageUsesComma();
@@ -30,6 +35,7 @@ state.hasDesignTool = hello.design === true;
 $('series-pairs').disabled = !state.hasDesignTool;
 $('series-note').hidden = state.hasDesignTool;
 savedState.save();
+await fieldReader;
 // A field changed while the first answer is worked out is answered after it.
 state.ready = true;
 await firstAnswer();

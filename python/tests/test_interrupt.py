@@ -32,6 +32,13 @@ ENDLESS_FEEDBACK = ENDLESS.replace("tolerance=150", "tolerance=50").replace(
     'merantok.feedback(parts, vref=0.8, vout=3.3, deviation=99, pin_current="-1nA..1nA",'
     ' parallel=True, series=True, by="worst", top=1000)')
 
+# The thresholds job on E96 from 100 ohms to 1 M with parallel pairs, every
+# string within 50 % ranked by the worst case: minutes.
+ENDLESS_THRESHOLDS = ENDLESS.replace("tolerance=150", "tolerance=1").replace(
+    'merantok.divider(parts, deviation=50, ri=(1, "10M"), parallel=True, series=True, by="worst")',
+    'merantok.thresholds(parts, trip1=9, trip2=14.5, pin1=1.2, pin2=1.2, deviation=50,'
+    ' parallel=True, by="worst", top=1000)')
+
 # merantok itself with 989 values and paralleling, an accuracy of 200 % that
 # leaves nothing to screen and an Ri window no pair reaches: minutes of
 # evaluating with nothing written. A timer's thread sends Ctrl-C.
@@ -73,6 +80,10 @@ def test_ctrl_c_stops_a_search_with_keyboard_interrupt():
 
 def test_ctrl_c_stops_the_feedback_job_with_keyboard_interrupt():
     assert interrupted(ENDLESS_FEEDBACK, 1.5) == (b"interrupted\n", 3)
+
+
+def test_ctrl_c_stops_the_thresholds_job_with_keyboard_interrupt():
+    assert interrupted(ENDLESS_THRESHOLDS, 1.5) == (b"interrupted\n", 3)
 
 
 def test_ctrl_c_stops_the_programs_run_with_keyboard_interrupt():
