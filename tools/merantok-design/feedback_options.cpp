@@ -39,13 +39,6 @@ const std::vector<cli::Toption>& Table() {
   return table;
 }
 
-TfeedbackKey KeyOf(std::string_view name) {
-  if (name == "worst") return TfeedbackKey::kWorst;
-  if (name == "current") return TfeedbackKey::kCurrent;
-  if (name == "parts") return TfeedbackKey::kParts;
-  return TfeedbackKey::kError;
-}
-
 }  // namespace
 
 std::span<const cli::Toption> FeedbackOptionTable() { return Table(); }
@@ -93,7 +86,7 @@ TfeedbackOptions ParseFeedbackOptions(std::span<const std::string_view> args) {
   if (parsed.Has("--min-current-ratio")) {
     r.ratio = Factor("--min-current-ratio", given("--min-current-ratio"));
   }
-  r.key = KeyOf(o.shared.key);
+  r.key = JobKeyNamed<TfeedbackKey>(o.shared.key, kKeys);
   r.top = o.shared.top;
   return o;
 }

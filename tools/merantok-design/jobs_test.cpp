@@ -1,7 +1,7 @@
 // The built merantok-design's feedback, range and thresholds jobs as whole
-// processes: help (and the divider's, which lists the jobs), every ranking
-// key with its CSV and JSON read back by Python's own modules and held to
-// the job's formula, nothing passing, bad input, and the
+// processes: help (and the divider's, which lists the jobs), every ranking key
+// with its CSV and JSON read back by Python's own modules and held to the
+// job's formula, nothing passing, bad input, and the
 // divider job the same with its word and without it.
 #include <gtest/gtest.h>
 
@@ -412,15 +412,16 @@ bad = []
 if not results or len(rows) != len(results): bad.append('rows %d json %d' % (len(rows), len(results or [])))
 seen, leads = set(), []
 for row, d in zip(rows, results):
-    values = re.findall(r'\d+', d['upper']) + re.findall(r'\d+', d['lower'])
+    names = (d['upper'], d.get('middle', ''), d['lower'])
+    values = [v for name in names for v in re.findall(r'\d+', name)]
     fresh = [v for i, v in enumerate(values) if v not in on_board and v not in values[:i]]
     fresh.sort(key=values.index)
     if d['new_values'] != fresh: bad.append('new %s / %s' % (d['new_values'], fresh))
     if row['new_values'] != ' '.join(d['new_values']): bad.append('csv %s' % row['new_values'])
     for v, n in collections.Counter(values).items():
         if n > owned[v]: bad.append('%s used %d times of %d' % (v, n, owned[v]))
-    if stock == 'yes' and (d['upper'], d['lower']) in seen: bad.append('twice %s' % d)
-    seen.add((d['upper'], d['lower']))
+    if stock == 'yes' and names in seen: bad.append('twice %s' % d)
+    seen.add(names)
     leads.append((len(fresh), d['parts']))
 if by_new == 'yes' and leads != sorted(leads): bad.append('not by new: %s' % leads)
 if by_new == 'yes' and doc['key'] != 'new': bad.append('key %s' % doc['key'])
@@ -444,6 +445,8 @@ const std::vector<std::vector<std::string>>& OnHandQuestions() {
        "--ri-min", "100"},
       {"feedback", "--vref", "1.25", "--vout", "5", "--deviation", "10"},
       {"range", "--vin", "0..24", "--full-scale", "3.3", "--deviation", "30"},
+      {"thresholds", "--trip1", "9", "--trip2", "14.5", "--pin1", "1.2", "--pin2", "1.2",
+       "--deviation", "10"},
   };
   return questions;
 }

@@ -32,14 +32,6 @@ const std::vector<cli::Toption>& Table() {
   return table;
 }
 
-TinputRangeKey KeyOf(std::string_view name) {
-  if (name == "worst") return TinputRangeKey::kWorst;
-  if (name == "current") return TinputRangeKey::kCurrent;
-  if (name == "ri") return TinputRangeKey::kRi;
-  if (name == "parts") return TinputRangeKey::kParts;
-  return TinputRangeKey::kError;
-}
-
 }  // namespace
 
 std::span<const cli::Toption> RangeOptionTable() { return Table(); }
@@ -72,7 +64,7 @@ TrangeOptions ParseRangeOptions(std::span<const std::string_view> args) {
   if (parsed.Has("--max-current")) {
     r.current_max = Milliamperes("--max-current", given("--max-current"));
   }
-  r.key = KeyOf(o.shared.key);
+  r.key = JobKeyNamed<TinputRangeKey>(o.shared.key, kKeys);
   r.top = o.shared.top;
   return o;
 }
