@@ -80,6 +80,8 @@ with tempfile.TemporaryDirectory() as folder:
         print(f"  feedback --by {key:5} merantok-design {process:6.3f} s  merantok.feedback "
               f"{call:6.3f} s  ({call / process:.2f} of the process's time)")
 
+    # 10 to 91 ohms at 250 mW from 12 V: no divider passes, so each of the
+    # 1,000 answers is the diagnosis, the costlier path of a small design.
     small = pathlib.Path(folder) / "e24.in"
     small.write_bytes(subprocess.run([str(BIN / "merantok-catalogue"), "--series", "E24", "--from",
                                       "10", "--to", "91"], capture_output=True,
