@@ -91,8 +91,8 @@ def test_ctrl_c_stops_the_programs_run_with_keyboard_interrupt():
 
 
 def test_other_threads_run_while_the_program_runs():
-    # 300 values paralleled at an accuracy of 200 %: seconds of evaluating.
-    catalogue = "P250\r\nT1\r\n" + "".join(f"{1000 + k}\r\n" for k in range(300))
+    # 150 values paralleled at an accuracy of 200 %: a second of evaluating.
+    catalogue = "P250\r\nT1\r\n" + "".join(f"{1000 + k}\r\n" for k in range(150))
     done = threading.Event()
     runs = []
 
