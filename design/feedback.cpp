@@ -383,8 +383,8 @@ const TjobLimitText& FeedbackLimitText(TfeedbackLimit limit) {
 
 TfeedbackResult DesignFeedback(const Tlegs& legs, const TfeedbackRequest& request,
                                TsearchCounts* counts, const TpartsOnHand& on_hand) {
-  return DesignJob<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, counts,
-                                    on_hand);
+  return DesignJob<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, counts, on_hand,
+                                    request.stop);
 }
 
 TfeedbackResult DesignFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request,

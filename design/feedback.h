@@ -52,6 +52,7 @@
 #include "catalogue/design.h"
 #include "design/job_search.h"
 #include "design/legs.h"
+#include "design/stop.h"
 
 namespace merantok::design {
 
@@ -79,6 +80,9 @@ struct TfeedbackRequest {
   Tlimits limits;  // P in W, T in percent
   TfeedbackKey key = TfeedbackKey::kError;
   std::size_t top = 10;
+  // Asked now and then, when given, whether to give the search up
+  // (EDesignStopped).
+  Tstop* stop = nullptr;
 };
 
 struct TfeedbackDesign {
@@ -117,7 +121,8 @@ using TfeedbackResult = TjobResult<TfeedbackDesign, TfeedbackDiagnosis>;
 
 // The best designs and, when none passes, why. EDesignInput for a question
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV,
-// pin currents to 1 A, a tolerance below 100 %, ...).
+// pin currents to 1 A, a tolerance below 100 %, ...); EDesignStopped when the
+// request's stop says so.
 // With `on_hand`, only the designs its stock holds, ranked by new values
 // first with its `by_new`, each naming its new values.
 TfeedbackResult DesignFeedback(const Tlegs& legs, const TfeedbackRequest& request,

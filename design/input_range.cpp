@@ -345,7 +345,7 @@ const TjobLimitText& InputRangeLimitText(TinputRangeLimit limit) {
 TinputRangeResult DesignInputRange(const Tlegs& legs, const TinputRangeRequest& request,
                                    TsearchCounts* counts, const TpartsOnHand& on_hand) {
   return DesignJob<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top, counts,
-                                      on_hand);
+                                      on_hand, request.stop);
 }
 
 TinputRangeResult DesignInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request,

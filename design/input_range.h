@@ -44,6 +44,7 @@
 #include "catalogue/design.h"
 #include "design/job_search.h"
 #include "design/legs.h"
+#include "design/stop.h"
 
 namespace merantok::design {
 
@@ -66,6 +67,9 @@ struct TinputRangeRequest {
   Tlimits limits;                    // P in W, T in percent
   TinputRangeKey key = TinputRangeKey::kError;
   std::size_t top = 10;
+  // Asked now and then, when given, whether to give the search up
+  // (EDesignStopped).
+  Tstop* stop = nullptr;
 };
 
 struct TinputRangeDesign {
@@ -105,7 +109,7 @@ using TinputRangeResult = TjobResult<TinputRangeDesign, TinputRangeDiagnosis>;
 // The best designs and, when none passes, why. EDesignInput for a question
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV, Vin
 // MIN from 0 to Vin MAX, a deviation up to 100 %, a tolerance below 100 %,
-// ...).
+// ...); EDesignStopped when the request's stop says so.
 // With `on_hand`, only the designs its stock holds, ranked by new values
 // first with its `by_new`, each naming its new values.
 TinputRangeResult DesignInputRange(const Tlegs& legs, const TinputRangeRequest& request,

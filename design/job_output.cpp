@@ -14,17 +14,6 @@ namespace merantok::design {
 
 namespace {
 
-// One column of a job's forms: the table's heading with its unit, the CSV
-// and JSON name, and the value as the table and as the data forms show it.
-struct TjobCell {
-  std::string_view heading, name;
-  std::string shown, data;
-  bool number = true;
-  // A list of names instead (the new values): data joins them for CSV.
-  const std::vector<std::string_view>* names = nullptr;
-};
-using TjobRow = std::vector<TjobCell>;
-
 std::string Decimals(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -36,12 +25,6 @@ std::string FloatDigits(float value) {
   if (!std::isfinite(value)) return {};
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
-}
-
-std::string DoubleDigits(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
   return text;
 }
 
@@ -69,6 +52,14 @@ void Tail(TjobRow& row, const Trecord& d) {
   row.push_back(Number("current mA", "current_ma", d.current, 6));
   row.push_back(Number("P upper W", "p_upper_w", d.Pupper, 6));
   row.push_back(Number("P lower W", "p_lower_w", d.Plower, 6));
+}
+
+}  // namespace
+
+std::string DoubleDigits(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
 }
 
 TjobRow FeedbackRow(const TfeedbackDesign& d, int rank) {
@@ -108,6 +99,8 @@ TjobRow ThresholdsRow(const TthresholdsDesign& d, int rank) {
           Number("current mA", "current_ma", d.current, 6),
           {"parts", "parts", std::to_string(d.parts), std::to_string(d.parts)}};
 }
+
+namespace {
 
 // The new values' column, where a board list was given.
 TjobCell NewValuesCell(const std::vector<std::string_view>& names) {
@@ -168,16 +161,23 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
+}  // namespace
+
+std::string CsvRow(const TjobRow& row) {
+  std::string out;
+  for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i].data);
+  return out;
+}
+
+namespace {
+
 std::string Csv(const std::vector<TjobRow>& rows, const TjobRow& headings) {
   std::string out;
   for (std::size_t i = 0; i < headings.size(); ++i) {
     out += (i ? "," : "") + std::string(headings[i].name);
   }
   out += "\n";
-  for (const TjobRow& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i].data);
-    out += "\n";
-  }
+  for (const TjobRow& row : rows) out += CsvRow(row) + "\n";
   return out;
 }
 
@@ -258,103 +258,82 @@ std::string Short(double value) {
   return text;
 }
 
-std::string Percent(double fraction) { return Short(fraction * 100) + "%"; }
+}  // namespace
 
-// What the setting of a limit's option that would take a near miss reads.
-std::string FeedbackPassWith(const TfeedbackNearMiss& miss) {
+TjobPass FeedbackPass(const TfeedbackNearMiss& miss) {
+  const std::string value = Short(miss.pass_with);
+  const std::string percent = Short(miss.pass_with * 100);
   switch (miss.limit) {
     case TfeedbackLimit::kRatio:
-      return "--min-current-ratio " + Short(miss.pass_with);
+      return {"A", "--min-current-ratio", "at most", value, ""};
     case TfeedbackLimit::kReferencePower:
     case TfeedbackLimit::kOtherPower:
-      return "--power above " + Short(miss.pass_with) + "W";
+      return {"W", "--power", "above", value, "W"};
     case TfeedbackLimit::kAboveWindow:
     case TfeedbackLimit::kBelowWindow:
-      return "--deviation " + Percent(miss.pass_with);
+      return {"V", "--deviation", "at least", percent, "%"};
     case TfeedbackLimit::kWorstAbove:
     case TfeedbackLimit::kWorstBelow:
-      return "--worst-within " + Percent(miss.pass_with);
+      return {"V", "--worst-within", "at least", percent, "%"};
   }
   return {};
 }
 
-std::string_view FeedbackUnit(TfeedbackLimit limit) {
-  switch (limit) {
-    case TfeedbackLimit::kRatio:
-      return "A";
-    case TfeedbackLimit::kReferencePower:
-    case TfeedbackLimit::kOtherPower:
-      return "W";
-    default:
-      return "V";
-  }
-}
-
-std::string RangePassWith(const TinputRangeNearMiss& miss) {
+TjobPass RangePass(const TinputRangeNearMiss& miss) {
+  const std::string value = Short(miss.pass_with);
   switch (miss.limit) {
     case TinputRangeLimit::kAboveFullScale:
-      return "--full-scale " + Short(miss.pass_with) + "V";
+      return {"V", "--full-scale", "at least", value, "V"};
     case TinputRangeLimit::kBelowUse:
-      return "--deviation " + Percent(miss.pass_with);
+      return {"V", "--deviation", "at least", Short(miss.pass_with * 100), "%"};
     case TinputRangeLimit::kRiAtMax:
-      return "--ri-max above " + Short(miss.pass_with);
+      return {"ohm", "--ri-max", "above", value, "ohm"};
     case TinputRangeLimit::kCurrentAboveMax:
-      return "--max-current " + Short(miss.pass_with) + "mA";
+      return {"mA", "--max-current", "at least", value, "mA"};
     case TinputRangeLimit::kUpperPower:
     case TinputRangeLimit::kLowerPower:
-      return "--power above " + Short(miss.pass_with) + "W";
+      return {"W", "--power", "above", value, "W"};
   }
   return {};
 }
 
-std::string_view RangeUnit(TinputRangeLimit limit) {
-  switch (limit) {
-    case TinputRangeLimit::kRiAtMax:
-      return "ohm";
-    case TinputRangeLimit::kCurrentAboveMax:
-      return "mA";
-    case TinputRangeLimit::kUpperPower:
-    case TinputRangeLimit::kLowerPower:
-      return "W";
-    default:
-      return "V";
-  }
+namespace {
+
+// The setting as the diagnosis writes it: a bare resistance, as the option
+// reads it, and "above" where the setting must exceed the value.
+std::string PassWords(const TjobPass& pass) {
+  const std::string_view unit = pass.value_unit == "ohm" ? "" : pass.value_unit;
+  return std::string(pass.option) + (pass.bound == "above" ? " above " : " ") + pass.value +
+         std::string(unit);
 }
 
-std::string ThresholdsPassWith(const TthresholdsNearMiss& miss) {
+}  // namespace
+
+TjobPass ThresholdsPass(const TthresholdsNearMiss& miss) {
+  const std::string value = Short(miss.pass_with);
+  const std::string percent = Short(miss.pass_with * 100);
   switch (miss.limit) {
     case TthresholdsLimit::kTrip1:
     case TthresholdsLimit::kTrip2:
-      return "--deviation " + Percent(miss.pass_with);
+      return {"V", "--deviation", "at least", percent, "%"};
     case TthresholdsLimit::kWorst1:
     case TthresholdsLimit::kWorst2:
-      return "--worst-within " + Percent(miss.pass_with);
+      return {"V", "--worst-within", "at least", percent, "%"};
     case TthresholdsLimit::kCurrentAboveMax:
-      return "--max-current " + Short(miss.pass_with) + "mA";
+      return {"mA", "--max-current", "at least", value, "mA"};
     case TthresholdsLimit::kUpperPower:
     case TthresholdsLimit::kMiddlePower:
     case TthresholdsLimit::kLowerPower:
-      return "--power above " + Short(miss.pass_with) + "W";
+      return {"W", "--power", "above", value, "W"};
   }
   return {};
 }
 
-std::string_view ThresholdsUnit(TthresholdsLimit limit) {
-  switch (limit) {
-    case TthresholdsLimit::kCurrentAboveMax:
-      return "mA";
-    case TthresholdsLimit::kUpperPower:
-    case TthresholdsLimit::kMiddlePower:
-    case TthresholdsLimit::kLowerPower:
-      return "W";
-    default:
-      return "V";
-  }
-}
+namespace {
 
-template <class Tdiagnosed, class Ttext, class Tunit, class Tpass>
+template <class Tdiagnosed, class Ttext, class Tpass>
 std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, Ttext text,
-                          Tunit unit, Tpass pass_with) {
+                          Tpass pass_of) {
   using Tmiss = std::decay_t<decltype(diagnosis.near_misses[0])>;
   constexpr bool kString = requires(const Tmiss& m) { m.design.middle_name; };
   const auto n = static_cast<std::uint64_t>(shown.elements);
@@ -378,13 +357,14 @@ std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, T
   if (diagnosis.near_misses.empty()) return out;
   out += "nearest designs that fail one limit:\n";
   for (const auto& miss : diagnosis.near_misses) {
-    const std::string u(unit(miss.limit));
+    const TjobPass pass = pass_of(miss);
+    const std::string u(pass.unit);
     std::string names = std::string(miss.design.upper_name) + " / ";
     if constexpr (kString) names += std::string(miss.design.middle_name) + " / ";
     names += miss.design.lower_name;
     out += "  " + names + ": " + std::string(text(miss.limit).words) + ": " + Short(miss.value) +
            " " + u + " against " + Short(miss.threshold) + " " + u + "; passes with " +
-           pass_with(miss) + "\n";
+           PassWords(pass) + "\n";
   }
   return out;
 }
@@ -416,7 +396,7 @@ std::string FeedbackJson(const TfeedbackResult& result, const TjobShown& shown) 
 }
 
 std::string FeedbackDiagnosisText(const TfeedbackDiagnosis& diagnosis, const TjobShown& shown) {
-  return DiagnosisText(diagnosis, shown, FeedbackLimitText, FeedbackUnit, FeedbackPassWith);
+  return DiagnosisText(diagnosis, shown, FeedbackLimitText, FeedbackPass);
 }
 
 std::string RangeTable(const TinputRangeResult& result, const TinputRangeRequest& request,
@@ -440,12 +420,8 @@ std::string RangeJson(const TinputRangeResult& result, const TjobShown& shown) {
 }
 
 std::string RangeDiagnosisText(const TinputRangeDiagnosis& diagnosis, const TjobShown& shown) {
-  return DiagnosisText(diagnosis, shown, InputRangeLimitText, RangeUnit, RangePassWith);
+  return DiagnosisText(diagnosis, shown, InputRangeLimitText, RangePass);
 }
-
-}  // namespace merantok::design
-
-namespace merantok::design {
 
 std::string ThresholdsTable(const TthresholdsResult& result, const TthresholdsRequest& request,
                             const TjobShown& shown) {
@@ -467,7 +443,7 @@ std::string ThresholdsJson(const TthresholdsResult& result, const TjobShown& sho
 }
 
 std::string ThresholdsDiagnosisText(const TthresholdsDiagnosis& diagnosis, const TjobShown& shown) {
-  return DiagnosisText(diagnosis, shown, ThresholdsLimitText, ThresholdsUnit, ThresholdsPassWith);
+  return DiagnosisText(diagnosis, shown, ThresholdsLimitText, ThresholdsPass);
 }
 
 }  // namespace merantok::design

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,41 @@ struct TjobShown {
   float TolPercent = 0;       // the resistors' tolerance the worst case takes
   bool stock = false;         // designs beyond the stock were left out
 };
+
+// One column of a job's forms: the table's heading with its unit, the CSV
+// and JSON name, and the value as the table and as the data forms show it
+// (the data empty for a number that is not finite).
+struct TjobCell {
+  std::string_view heading, name;
+  std::string shown, data;
+  bool number = true;
+  // A list of names instead (the new values): data joins them for CSV.
+  const std::vector<std::string_view>* names = nullptr;
+};
+using TjobRow = std::vector<TjobCell>;
+
+// A design's columns, ranked `rank` (from 1).
+TjobRow FeedbackRow(const TfeedbackDesign& design, int rank);
+TjobRow RangeRow(const TinputRangeDesign& design, int rank);
+TjobRow ThresholdsRow(const TthresholdsDesign& design, int rank);
+// A design's CSV row, without its line end.
+std::string CsvRow(const TjobRow& row);
+
+// A near miss's value, threshold and setting as the JSON document gives
+// them: enough digits to give the double back.
+std::string DoubleDigits(double value);
+
+// What would let a near miss pass, as the diagnosis says it.
+struct TjobPass {
+  std::string_view unit;        // of the miss's value and threshold
+  std::string_view option;      // the command line's option to change
+  std::string_view bound;       // "at least", "at most", or "above" where it must exceed
+  std::string value;            // six significant digits in `value_unit`
+  std::string_view value_unit;  // "%", "V", "W", "mA", "ohm", or "" for a plain factor
+};
+TjobPass FeedbackPass(const TfeedbackNearMiss& miss);
+TjobPass RangePass(const TinputRangeNearMiss& miss);
+TjobPass ThresholdsPass(const TthresholdsNearMiss& miss);
 
 std::string FeedbackTable(const TfeedbackResult& result, const TfeedbackRequest& request,
                           const TjobShown& shown);

@@ -47,6 +47,7 @@
 #include "design/legs.h"
 #include "design/parts_on_hand.h"
 #include "design/ranked_search.h"
+#include "design/stop.h"
 
 namespace merantok::design {
 
@@ -340,15 +341,20 @@ class Tscan {
   using Tmiss = TmissOf<Tjob>;
   using Tdiagnosed = TdiagnosisOf<Tjob>;
 
-  Tscan(const Tjob& job, const Tlegs& legs, const TjobOrder& order, const TpartsOnHand& on_hand)
-      : job_(job), legs_(legs), order_(order), on_hand_(on_hand) {}
+  // `stop`, when given, is asked now and then whether to give the work up.
+  Tscan(const Tjob& job, const Tlegs& legs, const TjobOrder& order, const TpartsOnHand& on_hand,
+        Tstop* stop = nullptr)
+      : job_(job), legs_(legs), order_(order), on_hand_(on_hand), stop_(stop) {}
 
   std::vector<Trecord> Search(std::size_t top, TsearchCounts& counts) {
     TtopDesigns<Trecord> best(top);
     const std::vector<std::int32_t>& all = order_.all;
     const auto n = static_cast<std::int64_t>(all.size());
+    std::uint64_t evaluated = counts.evaluated;
     for (std::int64_t k = 0; k < n; ++k) {
       const std::int32_t cell = all[job_.Descending() ? n - 1 - k : k];
+      Step(stop_, 1 + counts.evaluated - evaluated);
+      evaluated = counts.evaluated;
       const Touter outer = job_.Outer(cell);
       if (job_.OuterFailed(outer) != 0) continue;
       const double least = job_.OuterLeast(outer);
@@ -375,6 +381,7 @@ class Tscan {
     // Outer elements that fail one limit of their own, with how much by.
     std::vector<std::pair<double, std::int32_t>> outer_misses;
     for (std::int32_t cell : order_.all) {
+      Step(stop_, n);
       const Touter outer = job_.Outer(cell);
       const unsigned failed = job_.OuterFailed(outer);
       if (failed != 0) {
@@ -415,6 +422,7 @@ class Tscan {
     if (near_budget_ > 0 && near.MayBeNear(passed_over_)) {
       hints_ = {};
       for (std::int32_t cell : order_.all) {
+        Step(stop_, n);
         const Touter outer = job_.Outer(cell);
         if (job_.OuterFailed(outer) != 0) continue;
         for (int g = 0; g < kGroups; ++g) {
@@ -452,7 +460,10 @@ class Tscan {
   }
 
   // Takes one design from the near misses' budget; false once it is spent.
-  bool Spend() { return near_budget_-- > 0; }
+  bool Spend() {
+    Step(stop_, 1);
+    return near_budget_-- > 0;
+  }
 
   // The positions of group g that no monotone limit certainly rejects.
   std::pair<std::int32_t, std::int32_t> Window(const Touter& outer, int g, int count) {
@@ -659,6 +670,7 @@ class Tscan {
   std::vector<Twalk> walks_;  // a heap, the farthest on top
   double passed_over_ = std::numeric_limits<double>::infinity();
   std::int64_t near_budget_ = kJobNearBudget;
+  Tstop* stop_;
 };
 
 }  // namespace job
@@ -720,10 +732,10 @@ void NameNewValues(Tresult& result, const TpartsOnHand& on_hand) {
 // The pruned search and, when nothing passes, the diagnosis: a job's result.
 template <class Tresult, class Tjob>
 Tresult DesignJob(const Tjob& job, const Tlegs& legs, std::size_t top, TsearchCounts* counts,
-                  const TpartsOnHand& on_hand = {}) {
+                  const TpartsOnHand& on_hand = {}, Tstop* stop = nullptr) {
   const TjobOrder order = OrderLegs(legs);
   TsearchCounts local;
-  job::Tscan<Tjob> scan(job, legs, order, on_hand);
+  job::Tscan<Tjob> scan(job, legs, order, on_hand, stop);
   Tresult result;
   result.designs = scan.Search(top, counts ? *counts : local);
   if (result.designs.empty() && top > 0) result.diagnosis = scan.Diagnose();

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "design/design_job.h"
+#include "design/feedback.h"
+#include "design/input_range.h"
 #include "ranking/decimal.h"
 #include "resolver/test_support.h"
 
@@ -71,6 +73,61 @@ TEST(DesignStop, AskedAndToldToStopTheSearchAndTheDiagnosisEnd) {
     Tstop second([&questions] { return ++questions == 2; });
     EXPECT_THROW(AnswerDesign(job, &second), EDesignStopped);
     EXPECT_EQ(questions, 2);
+  }
+}
+
+// The feedback and range jobs ask as well, in their search and in their
+// diagnosis, and end when told to.
+TEST(DesignStop, TheJobsAskAndStopWhenTold) {
+  const std::string catalogue = WideCatalogue();
+  const TdesignJob parts = PrepareDesign(Request(catalogue, 1));
+  TfeedbackRequest feedback;
+  feedback.Vref = 0.8f;
+  feedback.Vout = 3.3f;
+  feedback.limits = parts.catalogue.limits;
+  TinputRangeRequest range;
+  range.Vin_min = 9;
+  range.Vin_max = 12.6f;
+  range.full_scale = 3.3f;
+  range.limits = parts.catalogue.limits;
+  feedback.deviation = 0.01f;
+  range.deviation = 0.1f;
+  // Within 1 % and 10 % designs pass; within 1e-9 % leaves the diagnosis.
+  for (const bool nothing : {false, true}) {
+    SCOPED_TRACE(nothing);
+    if (nothing) feedback.worst_within = range.deviation = 1e-11f;
+    const TfeedbackResult plain_feedback = DesignFeedback(parts.legs, feedback);
+    const TinputRangeResult plain_range = DesignInputRange(parts.legs, range);
+    EXPECT_EQ(plain_feedback.diagnosis.has_value(), nothing);
+    EXPECT_EQ(plain_range.diagnosis.has_value(), nothing);
+    int asked = 0;
+    Tstop never([&asked] {
+      ++asked;
+      return false;
+    });
+    feedback.stop = range.stop = &never;
+    const TfeedbackResult watched_feedback = DesignFeedback(parts.legs, feedback);
+    EXPECT_GT(asked, 0);
+    asked = 0;
+    const TinputRangeResult watched_range = DesignInputRange(parts.legs, range);
+    EXPECT_GT(asked, 0);
+    ASSERT_EQ(watched_feedback.designs.size(), plain_feedback.designs.size());
+    ASSERT_EQ(watched_range.designs.size(), plain_range.designs.size());
+    for (std::size_t k = 0; k < plain_feedback.designs.size(); ++k) {
+      EXPECT_EQ(watched_feedback.designs[k].upper, plain_feedback.designs[k].upper);
+      EXPECT_EQ(watched_feedback.designs[k].lower, plain_feedback.designs[k].lower);
+    }
+    for (std::size_t k = 0; k < plain_range.designs.size(); ++k) {
+      EXPECT_EQ(watched_range.designs[k].upper, plain_range.designs[k].upper);
+      EXPECT_EQ(watched_range.designs[k].lower, plain_range.designs[k].lower);
+    }
+
+    // Told to stop at the first question.
+    Tstop first([] { return true; });
+    feedback.stop = range.stop = &first;
+    EXPECT_THROW(DesignFeedback(parts.legs, feedback), EDesignStopped);
+    EXPECT_THROW(DesignInputRange(parts.legs, range), EDesignStopped);
+    feedback.stop = range.stop = nullptr;
   }
 }
 

@@ -312,8 +312,10 @@ std::uint64_t StrideThrough(std::uint64_t n) {
 // The pruned search and diagnosis over strings.
 class TstringScan {
  public:
-  TstringScan(const TthresholdsJob& job, const Tlegs& legs, const TpartsOnHand& on_hand)
-      : job_(job), legs_(legs), order_(OrderLegs(legs)), on_hand_(on_hand) {
+  // `stop`, when given, is asked now and then whether to give the work up.
+  TstringScan(const TthresholdsJob& job, const Tlegs& legs, const TpartsOnHand& on_hand,
+              Tstop* stop = nullptr)
+      : job_(job), legs_(legs), order_(OrderLegs(legs)), on_hand_(on_hand), stop_(stop) {
     for (int g = 0; g < kGroups; ++g) {
       lines_[g] = {order_.values[g].data(), order_.cells[g].data(),
                    static_cast<std::int32_t>(order_.values[g].size())};
@@ -371,6 +373,7 @@ class TstringScan {
         if (m_low > m_high) continue;
         const std::int32_t m_end = M.Beyond(m_high);
         for (std::int32_t pm = M.From(m_low); pm < m_end; ++pm) {
+          Step(stop_, 1);
           const double now = best.Bound(lead);
           if (now < 0) break;
           if (now != bound) w = job_.Window(now);
@@ -383,6 +386,7 @@ class TstringScan {
           if (u_low > u_high) continue;
           const std::int32_t u_end = U.Beyond(u_high);
           for (std::int32_t pu = U.From(u_low); pu < u_end; ++pu) {
+            Step(stop_, 1);
             ++counts.evaluated;
             unsigned failed = 0;
             const TthresholdsDesign d = job_.Measure(U.cells[pu], M.cells[pm], L.cells[pl], failed);
@@ -425,6 +429,7 @@ class TstringScan {
       const std::int32_t lower = order_.all[(i * stride) % n];
       const double l = legs_.table.cells[lower].value;
       for (const std::int32_t middle : order_.all) {
+        Step(stop_, static_cast<std::uint64_t>(legs_.Count()));
         const double m = legs_.table.cells[middle].value;
         for (int g = 0; g < kGroups; ++g) {
           const TgroupLine& U = lines_[g];
@@ -514,12 +519,16 @@ class TstringScan {
     return failed;
   }
 
-  bool Spend() { return near_budget_-- > 0; }
+  bool Spend() {
+    Step(stop_, 1);
+    return near_budget_-- > 0;
+  }
 
   const TthresholdsJob& job_;
   const Tlegs& legs_;
   const TjobOrder order_;
   const TpartsOnHand& on_hand_;
+  Tstop* stop_;
   std::array<TgroupLine, kGroups> lines_{};
   // Where each group's six edges lay for the string before.
   std::array<std::array<std::int32_t, 6>, kGroups> hints_{};
@@ -578,7 +587,7 @@ const TjobLimitText& ThresholdsLimitText(TthresholdsLimit limit) {
 TthresholdsResult DesignThresholds(const Tlegs& legs, const TthresholdsRequest& request,
                                    TsearchCounts* counts, const TpartsOnHand& on_hand) {
   const TthresholdsJob job(legs, request);
-  TstringScan scan(job, legs, on_hand);
+  TstringScan scan(job, legs, on_hand, request.stop);
   TsearchCounts local;
   TthresholdsResult result;
   result.designs = scan.Search(request.top, counts ? *counts : local);

@@ -46,6 +46,7 @@
 #include "design/job_search.h"
 #include "design/legs.h"
 #include "design/parts_on_hand.h"
+#include "design/stop.h"
 
 namespace merantok::design {
 
@@ -71,6 +72,9 @@ struct TthresholdsRequest {
   // upper elements of: past it the rest of the strings are left unexamined,
   // rather than counting 10^15 strings for half an hour (some seconds).
   std::uint64_t count_budget = std::uint64_t{1} << 23;
+  // Asked now and then, when given, whether to give the search up
+  // (EDesignStopped).
+  Tstop* stop = nullptr;
 };
 
 struct TthresholdsDesign {
@@ -116,7 +120,8 @@ using TthresholdsResult = TjobResult<TthresholdsDesign, TthresholdsDiagnosis>;
 // The best designs and, when none passes, why. EDesignInput for a question
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV, a
 // pin's threshold at or above its trip point, trips that would need a
-// middle element of zero or less, a tolerance below 100 %, ...).
+// middle element of zero or less, a tolerance below 100 %, ...); EDesignStopped
+// when the request's stop says so.
 // With `on_hand`, only the strings its stock holds, ranked by new values
 // first with its `by_new`, each naming its new values.
 TthresholdsResult DesignThresholds(const Tlegs& legs, const TthresholdsRequest& request,

@@ -5,7 +5,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "design/question.h"
 #include "host/os_file.h"
@@ -26,17 +29,36 @@ namespace {
 // Python's own objects take.
 constexpr int kFreshPagesFrom = 4 << 20;
 
+// What a program run on this thread gives up on: the engine is a plain
+// function, so it finds its caller's flag here.
+thread_local const std::atomic<bool>* program_give_up = nullptr;
+
+std::int64_t SearchGivenUpOnFlag(const Txset& MainTable, const Tsearch& search, Console& console,
+                                 OutStream& report) {
+  TfastTuning tuning;
+  tuning.give_up = program_give_up;
+  return SearchDividersFast(MainTable, search, console, report, tuning);
+}
+
 // The program's console and report bytes and its exit status, run in memory
 // with the fast engine, as the program file "merantok" (which fatal messages
-// name). Not given up on Ctrl-C: the program has no way to stop a search.
+// name). Ctrl-C gives the search up and raises KeyboardInterrupt.
 py::tuple RunProgram(const py::bytes& rset, const py::bytes& answers, char separator) {
   const std::string catalogue = rset;
   const std::string typed = answers;
   TprogramRun run;
-  {
-    const py::gil_scoped_release unlocked;
-    run = RunInMemory(catalogue, typed, separator, SearchDividersFast, "merantok");
-  }
+  std::atomic<bool> stop{false};
+  RunWatched(
+      [&] {
+        program_give_up = &stop;
+        try {
+          run = RunInMemory(catalogue, typed, separator, SearchGivenUpOnFlag, "merantok");
+        } catch (const ESearchGivenUp&) {
+          // The interrupt is raised by the watch.
+        }
+        program_give_up = nullptr;
+      },
+      stop);
   return py::make_tuple(py::bytes(run.console), py::bytes(run.report), run.status);
 }
 
@@ -65,12 +87,22 @@ std::string PlainQuantity(const std::string& kind, const std::string& option,
   }
 }
 
-void SetClasses(const py::object& design, const py::object& configuration,
-                const py::object& catalogue_error) {
+// The package's classes by the names of TrecordClasses' members.
+void SetClasses(const py::dict& named) {
   TrecordClasses& classes = RecordClasses();
-  classes.design = design;
-  classes.configuration = configuration;
-  classes.catalogue_error = catalogue_error;
+  const std::pair<const char*, py::object*> members[] = {
+      {"design", &classes.design},
+      {"configuration", &classes.configuration},
+      {"catalogue_error", &classes.catalogue_error},
+      {"near_miss", &classes.near_miss},
+      {"limit_miss", &classes.limit_miss},
+      {"change", &classes.change},
+      {"feedback", &classes.feedback},
+      {"range", &classes.range},
+      {"job_near_miss", &classes.job_near_miss},
+      {"thresholds", &classes.thresholds},
+      {"thresholds_near_miss", &classes.thresholds_near_miss}};
+  for (const auto& [name, member] : members) *member = named[name];
 }
 
 }  // namespace
@@ -90,8 +122,8 @@ PYBIND11_MODULE(_merantok, module) {
   // fixed threshold keeps them in fresh pages, which come zeroed.
   mallopt(M_MMAP_THRESHOLD, kFreshPagesFrom);
   module.attr("version") = std::string(merantok::kVersion);
-  module.def("set_classes", &SetClasses, py::arg("design"), py::arg("configuration"),
-             py::arg("catalogue_error"), "The package's record and error classes.");
+  module.def("set_classes", &SetClasses, py::arg("classes"),
+             "The package's record and error classes, by name.");
   module.def("decimal_separator", &merantok::os::DecimalSeparator,
              "The separator the locale gives P and T lines, as the tools read it.");
   module.def("run_program", &RunProgram, py::arg("rset"), py::arg("answers"), py::arg("separator"),

@@ -19,6 +19,14 @@ struct TrecordClasses {
   py::object design;         // one ranked configuration of merantok.divider
   py::object configuration;  // one configuration line of a report
   py::object catalogue_error;
+  py::object near_miss;      // a divider's near miss
+  py::object limit_miss;     // one limit a divider's near miss fails
+  py::object change;         // one value of the question changed so that it passes
+  py::object feedback;       // one design of merantok.feedback
+  py::object range;          // one design of merantok.range
+  py::object job_near_miss;  // a near miss of feedback or range
+  py::object thresholds;     // one design of merantok.thresholds
+  py::object thresholds_near_miss;
 };
 TrecordClasses& RecordClasses();
 

@@ -6,6 +6,7 @@
 
 #include "resolver/chunk_plan.h"
 #include "resolver/divider.h"
+#include "resolver/fast_search.h"
 #include "resolver/report.h"
 
 namespace merantok::fast {
@@ -192,7 +193,10 @@ void Tcrew::RunChunk(Tworker& w) {
       std::lock_guard<std::mutex> lock(mutex_);
       w.block = TakeBlock();
     }
-    for (; i < last && !Abandoned(c); ++i) Upper(w, i);
+    for (; i < last && !Abandoned(c); ++i) {
+      if (give_up_ != nullptr && give_up_->load(std::memory_order_relaxed)) throw ESearchGivenUp();
+      Upper(w, i);
+    }
   } catch (const Tabandoned&) {
   } catch (...) {
     fault = std::current_exception();

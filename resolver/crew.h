@@ -67,6 +67,10 @@ class Tcrew {
         std::int32_t fixed_chunk_uppers, std::size_t block_bytes);
   ~Tcrew() { Stop(); }
 
+  // Before Start: once `flag` is set, every chunk ends at its next upper
+  // element with ESearchGivenUp, a fault like any other.
+  void GiveUpWhen(const std::atomic<bool>* flag) { give_up_ = flag; }
+
   // Starts up to `workers` threads; returns how many run.
   unsigned Start(unsigned workers);
 
@@ -139,6 +143,7 @@ class Tcrew {
   std::vector<Tchunk> slots_;
   TblockQueue pool_;
   std::vector<std::thread> threads_;
+  const std::atomic<bool>* give_up_ = nullptr;
 };
 
 }  // namespace merantok::fast

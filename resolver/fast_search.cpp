@@ -25,6 +25,7 @@ std::int64_t SearchDividersFast(const Txset& MainTable, const Tsearch& search, C
   const fast::Tscreen screen = fast::PlanScreen(MainTable, search);
   fast::Tcrew crew(MainTable, search, screen, threads, std::max(tuning.chunk_uppers, 0),
                    block_bytes);
+  crew.GiveUpWhen(tuning.give_up);
   if (!tuning.alone) crew.Start(threads);
   return crew.Write(console, report);
 }

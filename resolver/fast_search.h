@@ -10,8 +10,10 @@
 // streams with the same writes the exhaustive search makes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 
 #include "catalogue/element_table.h"
 #include "host/console.h"
@@ -27,6 +29,15 @@ struct TfastTuning {
   std::int32_t chunk_uppers = 0;  // upper elements per chunk
   std::size_t block_bytes = 0;    // report text a worker hands over at a time
   bool alone = false;             // no worker threads: the writer searches, as where none can start
+  // Read between upper elements, when given: once it is set, the search
+  // ends with ESearchGivenUp after the text of the elements before.
+  const std::atomic<bool>* give_up = nullptr;
+};
+
+// The search given up at its caller's request (TfastTuning::give_up).
+class ESearchGivenUp : public std::runtime_error {
+ public:
+  ESearchGivenUp() : std::runtime_error("the divider search was given up") {}
 };
 
 std::int64_t SearchDividersFast(const Txset& MainTable, const Tsearch& search, Console& console,

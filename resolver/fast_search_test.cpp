@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -223,6 +224,30 @@ TEST(FastSearch, ParalleledCatalogue) {
                                 Tsearch{Typed(5, 3.3f, 0.5f, 1000, 100, 0.01f), {0.063f, 5}},
                                 Tsearch{Typed(24, 2.5f, 2, 1000, 2, 0.5f), {0.5f, 0.1f}}}) {
     EXPECT_GT(ExpectSame(*table, search, "E12 pairs").Found, 20) << search.design.Vin;
+  }
+}
+
+TEST(FastSearch, GivenUpWhenItsCallerAsksAndOnlyThen) {
+  const auto table = Paralleled(E12Decades());
+  const Tsearch search{Typed(12, 5, 1, 100, 10, 1), {0.25f, 1}};
+  const Toutcome reference = merantok::Run(Exhaustive, *table, search);
+  ASSERT_GT(reference.Found, 20);
+  for (TfastTuning tuning : kTunings) {
+    SCOPED_TRACE(std::to_string(tuning.threads) + " threads" + (tuning.alone ? ", alone" : ""));
+    // A flag that stays clear changes nothing.
+    const std::atomic<bool> clear{false};
+    tuning.give_up = &clear;
+    const Toutcome watched = merantok::Run(Fast(tuning), *table, search);
+    EXPECT_EQ(watched.Found, reference.Found);
+    EXPECT_EQ(watched.report, reference.report);
+    // A flag already set ends the search before its first element, with the
+    // report's text no further than the exhaustive search's.
+    const std::atomic<bool> set{true};
+    tuning.give_up = &set;
+    OutStream shown, report;
+    EXPECT_THROW(RunInto(Fast(tuning), *table, search, shown, report), ESearchGivenUp);
+    EXPECT_TRUE(reference.report.starts_with(report.Collected()));
+    EXPECT_EQ(report.Collected().find("UpperR"), std::string_view::npos);
   }
 }
 

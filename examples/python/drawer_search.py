@@ -19,7 +19,10 @@ nothing = merantok.divider(drawer, vin=5, vout=1.8, deviation=0.2, load="1M", ri
 print(nothing)
 print("accepted by every limit:", nothing.diagnosis.accepted)
 nearest = nothing.diagnosis.near_misses[0]
-print(f"nearest: UpperR{nearest.upper} LowerR{nearest.lower} passes with {nearest.passes_with()}")
+changes = " and ".join(f"{c.name} {c.value.text} {c.unit} (from {c.from_.text})"
+                       for c in nearest.passes_with)
+print(f"nearest: UpperR{nearest.upper} LowerR{nearest.lower} fails "
+      f"{', '.join(f.limit for f in nearest.fails)}; passes with {changes}")
 
 # Pairs of what is on hand do it.
 found = merantok.divider(drawer, vin=5, vout=1.8, deviation=0.2, load="1M", ri=("100", "47k"),

@@ -31,21 +31,31 @@ from ._merantok import PrintedFloat
 __all__ = [
     "Catalogue",
     "CatalogueError",
+    "Change",
     "Configuration",
     "Design",
     "Designs",
     "Diagnosis",
+    "FeedbackDesign",
+    "JobDesigns",
+    "JobNearMiss",
+    "LimitMiss",
     "NearMiss",
     "PrintedFloat",
     "ProgramRun",
     "Question",
+    "RangeDesign",
+    "ThresholdsDesign",
+    "ThresholdsNearMiss",
     "Report",
     "ReportError",
     "ReportWarning",
     "best",
     "divider",
+    "feedback",
     "read_report",
     "run_program",
+    "thresholds",
 ]
 
 __version__: str = _merantok.version
@@ -279,11 +289,17 @@ class Catalogue:
 # -- Designs ---------------------------------------------------------------
 
 
+def _as_dict(record: Any) -> dict:
+    """The fields by name, in order."""
+    return dict(zip(record._fields, record))
+
+
 class Design(NamedTuple):
     """One ranked configuration, as ``merantok-design --json`` gives it.
 
     Every number is a :class:`PrintedFloat`: the printed decimal as a float,
-    with its text in ``.text``. ``line`` is the report's configuration line.
+    with its text in ``.text``. ``line`` is the report's configuration line;
+    ``new_values`` the values not on the board (None without ``reuse``).
     """
 
     rank: int
@@ -303,13 +319,9 @@ class Design(NamedTuple):
     parts: int
     spread_exceeds_deviation: bool
     line: str
-    #: Its values not on the board (``reuse``), as the catalogue names them;
-    #: empty without a board list.
-    new_values: Tuple[str, ...]
+    new_values: Optional[Tuple[str, ...]]
 
-    def as_dict(self) -> dict:
-        """The fields by name, in order."""
-        return dict(zip(self._fields, self))
+    as_dict = _as_dict
 
 
 class Question(NamedTuple):
@@ -325,10 +337,44 @@ class Question(NamedTuple):
     tolerance_pct: float
 
 
+class LimitMiss(NamedTuple):
+    """A limit a near miss fails: the quantity it tests (``value``) against its
+    edge (``threshold``), both in ``unit`` (V, W or ohm), and how far beyond
+    it in percent of the edge."""
+
+    limit: str
+    value: float
+    threshold: float
+    unit: str
+    excess_pct: float
+
+    as_dict = _as_dict
+
+
+class Change(NamedTuple):
+    """A value of the question changed so that a near miss passes: the
+    setting (``deviation``, ``power``, ``load``, ``ri_min`` or ``ri_max``), the
+    value it would take and the one asked (``from_``), both in ``unit`` (%,
+    W or ohm), and the change in percent of what was asked."""
+
+    name: str
+    value: float
+    unit: str
+    from_: float
+    change_pct: float
+
+    def as_dict(self) -> dict:
+        """The fields by ``--json``'s names (``from``, not ``from_``)."""
+        return {("from" if name == "from_" else name): value
+                for name, value in zip(self._fields, self)}
+
+
 class NearMiss(NamedTuple):
-    """A combination that fails one limit only, and what would let it pass:
-    ``pass_option`` (``deviation``, ``power``, ``ri_min`` or ``ri_max``) beyond
-    ``pass_value`` (percent, watts or ohms)."""
+    """A combination that fails one or two limits, as ``--json``'s near miss:
+    the first limit it fails (``limit`` to ``excess_pct``), every one
+    (``fails``, :class:`LimitMiss`), whether only the load pulls its output
+    below the window (``load_is_cause``), the changes that together make it
+    pass (``passes_with``, :class:`Change`), and its configuration's numbers."""
 
     upper: str
     lower: str
@@ -337,87 +383,102 @@ class NearMiss(NamedTuple):
     threshold: float
     unit: str
     excess_pct: float
+    fails: Tuple[LimitMiss, ...]
+    load_is_cause: bool
+    passes_with: Tuple[Change, ...]
     vo_v: float
     voload_v: float
     id_ma: float
     ri_ohm: float
+
+    as_dict = _as_dict
+
+
+class JobNearMiss(NamedTuple):
+    """A design of ``feedback`` or ``range`` that fails one limit only, as
+    ``--json``'s near miss: ``value`` against ``threshold`` (in ``unit``) and
+    ``pass_with``, the limit's setting with which it passes, all three as the
+    document has them (a deviation as a fraction). The same as the diagnosis
+    says it: the keyword to change (``pass_option``: ``deviation``,
+    ``worst_within``, ``min_current_ratio``, ``power``, ``full_scale``,
+    ``ri_max`` or ``max_current``), set ``pass_bound`` (``at least``,
+    ``at most`` or ``above``) ``pass_value`` in ``pass_unit`` (%, V, W, mA,
+    ohm, or none for a plain factor), six digits."""
+
+    upper: str
+    lower: str
+    limit: str
+    value: float
+    threshold: float
+    pass_with: float
+    unit: str
     pass_option: str
+    pass_bound: str
     pass_value: float
+    pass_unit: str
 
-    def passes_with(self) -> str:
-        """What would let it pass, in words."""
-        verb = "below" if self.pass_option == "ri_min" else "above"
-        unit = {"deviation": "%", "power": "W"}.get(self.pass_option, "ohm")
-        return f"{self.pass_option} {verb} {self.pass_value:.6g} {unit}"
+    def passes_with_words(self) -> str:
+        """What would let it pass, in words: ``deviation at least 6.82311 %``."""
+        unit = f" {self.pass_unit}" if self.pass_unit else ""
+        return f"{self.pass_option} {self.pass_bound} {self.pass_value.text}{unit}"
 
-    def as_dict(self) -> dict:
-        """The fields by name, in order."""
-        return dict(zip(self._fields, self))
+    as_dict = _as_dict
 
 
-def _pass(limit: str, value: float, vout: float) -> Tuple[str, float]:
-    if limit == "above_unloaded":
-        return "deviation", (value / vout - 1) * 100
-    if limit == "below_loaded":
-        return "deviation", (1 - value / vout) * 100
-    if limit in ("lower_power", "upper_power"):
-        return "power", float(value)
-    if limit == "ri_at_or_below_min":
-        return "ri_min", float(value)
-    return "ri_max", float(value)
+def _with_middle(record: Any, name: str, doc: str) -> Any:
+    """The record class with a middle element's name after the upper's."""
+    fields = list(record.__annotations__.items())
+    made = NamedTuple(name, [fields[0], ("middle", str), *fields[1:]])
+    made.__doc__ = doc
+    made.__module__ = __name__
+    for method in ("passes_with_words", "as_dict"):
+        setattr(made, method, getattr(record, method))
+    return made
+
+
+ThresholdsNearMiss = _with_middle(
+    JobNearMiss, "ThresholdsNearMiss",
+    """A string of :func:`thresholds` that fails one limit only: a
+    :class:`JobNearMiss` with its middle element.""")
 
 
 @dataclasses.dataclass(frozen=True)
 class Diagnosis:
     """Why nothing passes: how many combinations each limit rejected first, how
     many pass every limit (and so fail the filters), and the nearest
-    combinations that fail one limit only. ``str()`` says it in words."""
+    combinations that fail (:class:`NearMiss` for ``divider``,
+    :class:`JobNearMiss` for the other jobs). ``str()`` is the command line's
+    diagnosis."""
 
     combinations: int
     accepted: int
     rejected: "dict[str, int]"
-    near_misses: Tuple[NearMiss, ...]
+    near_misses: Tuple[Any, ...]
     _answer: Any = dataclasses.field(repr=False, compare=False)
 
     def __str__(self) -> str:
-        text = self._answer.form("diagnosis")
-        if self.near_misses:
-            text += "what would let each pass:\n" + "".join(
-                f"  UpperR{miss.upper} LowerR{miss.lower}: {miss.passes_with()}\n"
-                for miss in self.near_misses)
-        return text
+        return self._answer.form("diagnosis")
 
 
-class Designs(list):
-    """The ranked configurations, best first, as a list of :class:`Design`.
+class _Answered(list):
+    """The ranked records of one design, best first; an empty one carries the
+    :class:`Diagnosis`. ``str()`` is ``merantok-design``'s table, or the
+    diagnosis; :meth:`form` gives its other forms."""
 
-    An empty list carries the :class:`Diagnosis` (``diagnosis``; None when
-    something passes). ``str()`` is ``merantok-design``'s table, or the
-    diagnosis in words; :meth:`form` gives its other forms.
-    """
-
-    def __init__(self, records: list, answer: Any) -> None:
+    def __init__(self, records: list, answer: Any, combinations: int) -> None:
         super().__init__(records)
         self._answer = answer
         self.elements: int = answer.elements
-        self.combinations: int = answer.combinations
-        self.evaluated: int = answer.evaluated
+        self.combinations: int = combinations
         self.diagnosis: Optional[Diagnosis] = None
         found = answer.diagnosis()
         if found is not None:
             accepted, rejected, near = found
-            vout = float(self.question.vout_v)
-            misses = tuple(NearMiss(*miss, *_pass(miss[2], miss[3], vout)) for miss in near)
-            self.diagnosis = Diagnosis(self.combinations, accepted, dict(rejected), misses, answer)
-
-    @property
-    def question(self) -> Question:
-        """The question and limits the search used, as ``--json``'s ``design``."""
-        return Question(*self._answer.question())
+            self.diagnosis = Diagnosis(combinations, accepted, dict(rejected), tuple(near), answer)
 
     def form(self, form: str = "table") -> str:
-        """The answer as ``merantok-design`` prints it: ``table``, ``lines``,
-        ``csv`` or ``json`` (``--lines``, ``--csv``, ``--json``)."""
+        """The answer as ``merantok-design`` prints it: ``table``, ``csv`` or
+        ``json`` (``--csv``, ``--json``); for ``divider`` also ``lines``."""
         return self._answer.form(form)
 
     def __str__(self) -> str:
@@ -427,8 +488,54 @@ class Designs(list):
 
     def __repr__(self) -> str:
         if self.diagnosis is not None:
-            return f"<Designs: none of {self.combinations} combinations passes>"
-        return f"Designs({list.__repr__(self)})"
+            return f"<{type(self).__name__}: none of {self.combinations} combinations passes>"
+        return f"{type(self).__name__}({list.__repr__(self)})"
+
+
+class Designs(_Answered):
+    """The ranked configurations of :func:`divider`, best first, as a list of
+    :class:`Design`; empty, with the :class:`Diagnosis` in ``diagnosis``
+    (None when something passes)."""
+
+    def __init__(self, records: list, answer: Any) -> None:
+        super().__init__(records, answer, answer.combinations)
+        self.evaluated: int = answer.evaluated
+
+    @property
+    def question(self) -> Question:
+        """The question and limits the search used, as ``--json``'s ``design``."""
+        return Question(*self._answer.question())
+
+
+class JobDesigns(_Answered):
+    """The ranked designs of :func:`feedback` (:class:`FeedbackDesign`),
+    :func:`range` (:class:`RangeDesign`) or :func:`thresholds`
+    (:class:`ThresholdsDesign`), best first; empty, with the
+    :class:`Diagnosis` in ``diagnosis`` (None when something passes)."""
+
+    def __init__(self, records: list, answer: Any) -> None:
+        super().__init__(records, answer, answer.combinations)
+
+    @property
+    def question(self) -> "dict[str, str]":
+        """The question's options as written, as ``--json``'s ``design``."""
+        return self._answer.written()
+
+
+def _on_hand(stock: bool, reuse: Optional[Union[str, Sequence[Quantity]]],
+             reuse_file: Optional[PathLike]) -> list:
+    """The parts on hand as the command line gives them: --stock, the values
+    of --reuse and the file of --reuse-file."""
+    args = ["--stock"] if _flag(stock, "stock") else []
+    if reuse is not None:
+        if not isinstance(reuse, str):
+            if not isinstance(reuse, (list, tuple)):
+                raise TypeError("reuse wants a list of values, such as ['10k', 4700]")
+            reuse = ",".join(_quantity(value, "reuse") for value in reuse)
+        args.append("--reuse=" + reuse)
+    if reuse_file is not None:
+        args.append("--reuse-file=" + os.fspath(reuse_file))
+    return args
 
 
 def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
@@ -437,7 +544,8 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
             series: bool = False, by: str = "error", ri_wanted: Optional[Quantity] = None,
             top: int = 10, singles: bool = False, max_spread: Optional[Quantity] = None,
             max_current: Optional[Quantity] = None, stock: bool = False,
-            reuse: Optional[Union[str, Sequence[Quantity]]] = None) -> Designs:
+            reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+            reuse_file: Optional[PathLike] = None) -> Designs:
     """The ``top`` best voltage dividers from ``catalogue``, as ``merantok-design``.
 
     ``vin`` and ``vout`` in volts, ``deviation`` the output's allowed deviation
@@ -445,13 +553,13 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
     (minimum, maximum) of the divider's internal resistance in ohms, both
     ends excluded. ``parallel`` and ``series`` add every parallel and series
     pair of the values. ``by`` ranks by ``error``, ``worst``, ``current``,
-    ``ri`` (nearest ``ri_wanted`` ohms) or ``parts``. ``singles``,
-    ``max_spread`` (percent) and ``max_current`` (amperes, or a string such
-    as ``"5mA"``) filter. ``stock`` takes the catalogue as the resistors
-    owned (a value listed k times used at most k times in one answer);
-    ``reuse``, the values already on the board (``"10k,4k7"`` or a sequence of
-    quantities), makes each record name its ``new_values``, and ``by="new"``
-    ranks by the fewest of them, then the parts, then the error.
+    ``ri`` (nearest ``ri_wanted`` ohms), ``parts`` or ``new`` (the fewest
+    values not on the board first). ``singles``, ``max_spread`` (percent) and
+    ``max_current`` (amperes, or a string such as ``"5mA"``) filter.
+    ``stock`` keeps only what the catalogue's counts hold (``--stock``);
+    ``reuse`` (values, or a string such as ``"10k,4k7"``) and ``reuse_file``
+    (a file of them, one a line) name the values already on the board, and
+    each design's ``new_values`` the values it adds.
 
     Bad arguments raise ValueError or TypeError with the command line's
     message. The search runs without the interpreter's lock, and Ctrl-C stops
@@ -484,13 +592,253 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
         args.append("--max-spread=" + _quantity(max_spread, "max_spread"))
     if max_current is not None:
         args.append("--max-current=" + _quantity(max_current, "max_current", "mA", 3))
-    if _flag(stock, "stock"):
-        args.append("--stock")
-    if reuse is not None:
-        values = [reuse] if isinstance(reuse, str) else [_quantity(v, "reuse") for v in reuse]
-        args.append("--reuse=" + ",".join(values))
+    args += _on_hand(stock, reuse, reuse_file)
     answer = _merantok.design(args, name, data, separator)
     return Designs(answer.records(), answer)
+
+
+class FeedbackDesign(NamedTuple):
+    """One design of :func:`feedback`, as ``merantok-design feedback --json``
+    gives it: the nominal output, its error in percent of the wanted one,
+    the worst case's extremes, the current through the reference's element
+    and each element's dissipation. Every number is a :class:`PrintedFloat`
+    with the document's digits; ``new_values`` the values not on the board
+    (None without ``reuse``); ``line`` is its ``--csv`` row."""
+
+    rank: int
+    upper: str
+    lower: str
+    parts: int
+    vout_v: float
+    error_pct: float
+    worst_low_v: float
+    worst_high_v: float
+    current_ma: float
+    p_upper_w: float
+    p_lower_w: float
+    new_values: Optional[Tuple[str, ...]]
+    line: str
+
+    as_dict = _as_dict
+
+
+class RangeDesign(NamedTuple):
+    """One design of :func:`range`, as ``merantok-design range --json`` gives
+    it: the output at the lowest and highest input, the worst case at the
+    highest, the share of the full scale used, the internal resistance, the
+    current and the dissipations at the highest input. Every number is a
+    :class:`PrintedFloat` with the document's digits; ``new_values`` the
+    values not on the board (None without ``reuse``); ``line`` is its
+    ``--csv`` row."""
+
+    rank: int
+    upper: str
+    lower: str
+    parts: int
+    vout_at_min_v: float
+    vout_at_max_v: float
+    worst_high_at_max_v: float
+    use_of_full_scale_pct: float
+    ri_ohm: float
+    current_ma: float
+    p_upper_w: float
+    p_lower_w: float
+    new_values: Optional[Tuple[str, ...]]
+    line: str
+
+    as_dict = _as_dict
+
+
+def _span(value: Any, name: str, unit: str) -> str:
+    """A range (MIN, MAX) as the command line's MIN..MAX; a string as it stands."""
+    if isinstance(value, str):
+        return value
+    if not isinstance(value, (tuple, list)) or len(value) != 2:
+        raise TypeError(f"{name} wants (minimum, maximum) or a string such as '9..12.6'")
+    return "..".join(_quantity(end, name, unit) for end in value)
+
+
+def _voltages(value: Any, name: str) -> str:
+    return _span(value, name, "")
+
+
+def _current(value: Any, name: str) -> str:
+    """A pin current in amperes, (MIN, MAX), or a string such as '50nA'."""
+    if isinstance(value, (tuple, list)):
+        return _span(value, name, "A")
+    return _quantity(value, name, "A")
+
+
+def _options(*given: Tuple[str, Any, Any], leave_out: int = 0) -> list:
+    """The command line's ``--option=text`` of each (option, value, reader),
+    the reader making the text from the value and the keyword; of the last
+    ``leave_out``, only those given a value."""
+    return [f"{option}={read(value, option[2:].replace('-', '_'))}"
+            for k, (option, value, read) in enumerate(given)
+            if value is not None or k < len(given) - leave_out]
+
+
+def _milliamperes(value: Any, name: str) -> str:
+    return _quantity(value, name, "mA", 3)
+
+
+def _job(run: Any, catalogue: Catalogue, options: list, parallel: bool, series: bool, by: str,
+         top: int, on_hand: Tuple[Any, Any, Any]) -> JobDesigns:
+    if not isinstance(catalogue, Catalogue):
+        raise TypeError(f"catalogue wants a merantok.Catalogue, not {type(catalogue).__name__}")
+    args, name, data, separator = catalogue._arguments()
+    args += options + ["--by=" + _name(by, "by"), "--top=" + _count(top, "top")]
+    if _flag(parallel, "parallel"):
+        args.append("--parallel")
+    if _flag(series, "series"):
+        args.append("--series")
+    args += _on_hand(*on_hand)
+    answer = run(args, name, data, separator)
+    return JobDesigns(answer.records(), answer)
+
+
+def feedback(catalogue: Catalogue, *, vref: Quantity, vout: Quantity, deviation: Quantity,
+             vref_tolerance: Quantity = 0, reference: str = "bottom",
+             pin_current: Union[Quantity, Tuple[Quantity, Quantity]] = 0,
+             worst_within: Optional[Quantity] = None,
+             min_current_ratio: Optional[Quantity] = None, parallel: bool = False,
+             series: bool = False, by: str = "error", top: int = 10, stock: bool = False,
+             reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+             reuse_file: Optional[PathLike] = None) -> JobDesigns:
+    """The ``top`` best feedback dividers that set a regulator's output from
+    its reference, as ``merantok-design feedback``:
+
+        Vout = Vref (1 + R_other / R_ref) + I_pin R_other
+
+    ``vref`` and ``vout`` in volts, ``deviation`` the nominal output's allowed
+    deviation in percent, ``vref_tolerance`` the reference's in percent.
+    ``reference`` is ``bottom`` (across the lower element, a feedback pin to
+    ground) or ``top`` (across the upper one, an adjust pin). ``pin_current``
+    in amperes, a range (MIN, MAX) or a string such as ``"-0.1uA..0.1uA"``:
+    into a feedback pin, out of an adjust pin. ``worst_within`` (percent)
+    holds the worst case within it of ``vout`` too; ``min_current_ratio``
+    wants the reference's element to carry at least that many times the
+    largest pin current (100 with a pin current). ``by`` ranks by ``error``,
+    ``worst``, ``current``, ``parts`` or ``new``; ``stock``, ``reuse`` and
+    ``reuse_file`` are :func:`divider`'s.
+
+    The answer is a :class:`JobDesigns` of :class:`FeedbackDesign`. Bad
+    arguments raise ValueError or TypeError with the command line's message.
+    The search runs without the interpreter's lock, and Ctrl-C stops it with
+    KeyboardInterrupt.
+    """
+    options = _options(("--vref", vref, _quantity), ("--vref-tolerance", vref_tolerance, _quantity),
+                       ("--reference", reference, _name), ("--pin-current", pin_current, _current),
+                       ("--vout", vout, _quantity), ("--deviation", deviation, _quantity),
+                       ("--worst-within", worst_within, _quantity),
+                       ("--min-current-ratio", min_current_ratio, _quantity), leave_out=2)
+    return _job(_merantok.feedback, catalogue, options, parallel, series, by, top,
+                (stock, reuse, reuse_file))
+
+
+def _input_range(catalogue: Catalogue, *, vin: Union[str, Tuple[Quantity, Quantity]],
+                 full_scale: Quantity, deviation: Quantity, load: Optional[Quantity] = None,
+                 ri_max: Optional[Quantity] = None, max_current: Optional[Quantity] = None,
+                 parallel: bool = False, series: bool = False, by: str = "error",
+                 top: int = 10, stock: bool = False,
+                 reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+                 reuse_file: Optional[PathLike] = None) -> JobDesigns:
+    """The ``top`` best dividers that bring an input varying over ``vin`` =
+    (MIN, MAX) volts (or a string such as ``"9..12.6"``) into an ADC's
+    ``full_scale``, using as much of it as they can without passing it, as
+    ``merantok-design range``:
+
+        Vout = Vin R_load' / (R_load' + R_upper), R_load' = R_lower parallel to load
+
+    ``deviation`` is how far below full scale the output at Vin MAX may lie,
+    in percent; ``load`` the ADC's input resistance in ohms (None: none);
+    ``ri_max`` keeps the internal resistance below it; ``max_current`` (in
+    amperes, or a string such as ``"1mA"``) the current at Vin MAX at most it.
+    ``by`` ranks by ``error``, ``worst``, ``current``, ``ri``, ``parts`` or
+    ``new``; ``stock``, ``reuse`` and ``reuse_file`` are :func:`divider`'s.
+
+    The answer is a :class:`JobDesigns` of :class:`RangeDesign`. Bad
+    arguments raise ValueError or TypeError with the command line's message.
+    The search runs without the interpreter's lock, and Ctrl-C stops it with
+    KeyboardInterrupt.
+    """
+    options = _options(("--vin", vin, _voltages), ("--full-scale", full_scale, _quantity),
+                       ("--deviation", deviation, _quantity), ("--load", load, _quantity),
+                       ("--ri-max", ri_max, _quantity), ("--max-current", max_current, _milliamperes),
+                       leave_out=3)
+    return _job(_merantok.range, catalogue, options, parallel, series, by, top,
+                (stock, reuse, reuse_file))
+
+
+class ThresholdsDesign(NamedTuple):
+    """One string of :func:`thresholds`, as ``merantok-design thresholds
+    --json`` gives it: the input at which each pin trips, each one's error in
+    percent of its target, the worst case's ends of both, and the current at
+    the higher trip point. Every number is a :class:`PrintedFloat` with the
+    document's digits; ``new_values`` the values not on the board (None
+    without ``reuse``); ``line`` is its ``--csv`` row."""
+
+    rank: int
+    upper: str
+    middle: str
+    lower: str
+    trip1_v: float
+    trip2_v: float
+    error1_pct: float
+    error2_pct: float
+    worst1_low_v: float
+    worst1_high_v: float
+    worst2_low_v: float
+    worst2_high_v: float
+    current_ma: float
+    parts: int
+    new_values: Optional[Tuple[str, ...]]
+    line: str
+
+    as_dict = _as_dict
+
+
+def thresholds(catalogue: Catalogue, *, trip1: Quantity, trip2: Quantity, pin1: Quantity,
+               pin2: Quantity, deviation: Quantity, pin_tolerance: Quantity = 0,
+               worst_within: Optional[Quantity] = None, max_current: Optional[Quantity] = None,
+               parallel: bool = False, series: bool = False, by: str = "error", top: int = 10,
+               stock: bool = False, reuse: Optional[Union[str, Sequence[Quantity]]] = None,
+               reuse_file: Optional[PathLike] = None) -> JobDesigns:
+    """The ``top`` best strings of three resistors, upper, middle and lower,
+    whose two taps trip two pins at two inputs, as ``merantok-design
+    thresholds``:
+
+        trip1 = V1 (U + M + L) / (M + L), trip2 = V2 (U + M + L) / L
+
+    ``trip1`` and ``trip2`` the inputs in volts at which pin 1 (the upper tap)
+    and pin 2 (the lower one) trip, ``pin1`` and ``pin2`` their thresholds in
+    volts, ``deviation`` each nominal trip point's allowed deviation in
+    percent and ``pin_tolerance`` the pins'. ``worst_within`` (percent) holds
+    each worst-case trip point within it of its target too; ``max_current``
+    (amperes, or a string such as ``"1mA"``) the string's current at the
+    higher trip point at most it. ``by`` ranks by ``error``, ``worst``,
+    ``current``, ``parts`` or ``new``; ``stock``, ``reuse`` and
+    ``reuse_file`` are :func:`divider`'s.
+
+    The answer is a :class:`JobDesigns` of :class:`ThresholdsDesign`. Bad
+    arguments raise ValueError or TypeError with the command line's message.
+    The search runs without the interpreter's lock, and Ctrl-C stops it with
+    KeyboardInterrupt.
+    """
+    options = _options(("--trip1", trip1, _quantity), ("--trip2", trip2, _quantity),
+                       ("--pin1", pin1, _quantity), ("--pin2", pin2, _quantity),
+                       ("--deviation", deviation, _quantity),
+                       ("--pin-tolerance", pin_tolerance, _quantity),
+                       ("--worst-within", worst_within, _quantity),
+                       ("--max-current", max_current, _milliamperes), leave_out=2)
+    return _job(_merantok.thresholds, catalogue, options, parallel, series, by, top,
+                (stock, reuse, reuse_file))
+
+
+# merantok.range: the name the command line gives the job. It stays out of
+# __all__, so that ``from merantok import *`` leaves the builtin alone.
+range = _input_range
+range.__name__ = range.__qualname__ = "range"
 
 
 # -- The program and its report --------------------------------------------
@@ -516,7 +864,8 @@ def run_program(catalogue_text: Union[str, bytes],
     typed as it stands; a sequence gives one answer a line, each ended with
     CR LF (``["n", 12, 5, 5, 100, 10, 0.1]``). A fatal message names the
     module ``merantok``; its code address is this library's, not the
-    executable's. The run holds no lock while it works, and runs to its end.
+    executable's. The run holds no lock while it works, and Ctrl-C gives its
+    search up with KeyboardInterrupt.
     """
     if isinstance(answers, (str, bytes, bytearray, memoryview)):
         typed = _bytes(answers, "answers")
@@ -542,9 +891,7 @@ class Configuration(NamedTuple):
     spread_down_pct: float
     line: str
 
-    def as_dict(self) -> dict:
-        """The fields by name, in order."""
-        return dict(zip(self._fields, self))
+    as_dict = _as_dict
 
 
 def _verdict(messages: Sequence[str], status: int) -> None:
@@ -635,4 +982,8 @@ def best(path: PathLike, *, by: str = "error", top: int = 10, vout: Optional[Qua
     return records
 
 
-_merantok.set_classes(Design, Configuration, CatalogueError)
+_merantok.set_classes({
+    "design": Design, "configuration": Configuration, "catalogue_error": CatalogueError,
+    "near_miss": NearMiss, "limit_miss": LimitMiss, "change": Change,
+    "feedback": FeedbackDesign, "range": RangeDesign, "job_near_miss": JobNearMiss,
+    "thresholds": ThresholdsDesign, "thresholds_near_miss": ThresholdsNearMiss})

@@ -33,8 +33,10 @@ class Programs:
         return done.returncode, done.stdout, done.stderr
 
     def design_json(self, *args):
-        """merantok-design --json: the document, its numbers kept as their text."""
-        status, out, err = self.run("merantok-design", "--json", *args)
+        """merantok-design --json: the document, its numbers kept as their text.
+        A job's word, when one is given, goes first."""
+        job = [args[0]] if args and args[0] in ("feedback", "range", "thresholds") else []
+        status, out, err = self.run("merantok-design", *job, "--json", *args[len(job):])
         assert status in (0, 1), err.decode()
         return json.loads(out, parse_float=str, parse_int=str)
 
@@ -59,3 +61,31 @@ def e24_file(programs, tmp_path_factory) -> pathlib.Path:
     """E24 from 10 ohms to 1 M, P250, its T5, as merantok-catalogue writes it."""
     return programs.catalogue(tmp_path_factory.mktemp("catalogues"), "e24.in", "--series", "E24",
                               "--from", "10", "--to", "1M")
+
+
+def assert_as_json(record, expected, name="record"):
+    """A record holds what the JSON object does, member for member and in its
+    order: the same text, flags and nested records, every number a
+    merantok.PrintedFloat of the document's digits (JSON has no '+')."""
+    import merantok
+
+    if isinstance(expected, dict):
+        fields = record if isinstance(record, dict) else record.as_dict()
+        # Without a board list the document has no new values at all.
+        if fields.get("new_values", ()) is None and "new_values" not in expected:
+            fields = {k: v for k, v in fields.items() if k != "new_values"}
+        assert list(fields) == list(expected), name
+        for key, value in expected.items():
+            assert_as_json(fields[key], value, f"{name}.{key}")
+    elif isinstance(expected, list):
+        assert isinstance(record, tuple) and len(record) == len(expected), name
+        for k, (item, value) in enumerate(zip(record, expected)):
+            assert_as_json(item, value, f"{name}[{k}]")
+    elif isinstance(expected, bool) or expected is None or isinstance(record, str):
+        assert record == expected, name
+    elif isinstance(record, int) and not isinstance(record, float):
+        assert record == int(expected), name
+    else:
+        assert type(record) is merantok.PrintedFloat, name
+        assert record.text.lstrip("+") == expected, name
+        assert record == float(expected), name

@@ -4,6 +4,8 @@ nothing passes."""
 
 import pytest
 
+from conftest import assert_as_json
+
 import merantok
 
 NUMBERS = ["vo_v", "voload_v", "id_ma", "ri_ohm", "spread_up_pct", "spread_down_pct",
@@ -67,8 +69,9 @@ def assert_same_records(designs, document):
         assert (design.upper, design.lower) == (result["upper"], result["lower"])
         assert design.parts == int(result["parts"])
         assert design.spread_exceeds_deviation == result["spread_exceeds_deviation"]
-        # The board's new values where a list was given, else none.
-        assert list(design.new_values) == result.get("new_values", [])
+        # The board's new values where a list was given, else None.
+        expected = result.get("new_values")
+        assert design.new_values == (None if expected is None else tuple(expected))
         for name in NUMBERS:
             number, text = getattr(design, name), result[name]
             if text is None:
@@ -114,12 +117,35 @@ def test_a_series_and_its_limits_are_the_command_lines(programs):
         "15", "--by", "error")[1].decode()
 
 
-def test_nothing_passing_carries_the_diagnosis(programs, e24_file):
-    parts = merantok.Catalogue.read(e24_file)
-    designs = merantok.divider(parts, deviation=0.001)
-    args = ["--vin", "12", "--vout", "5", "--deviation", "0.001", "--load", "100k", "--ri-min",
-            "100", "--ri-max", "10k", e24_file]
-    document = programs.design_json(*args)
+# Questions nothing passes: (catalogue text or None for E24, the command line's question)
+NOTHING = [
+    # Near misses that fail two limits, some passing with two changes.
+    (None, ["--vin", "12", "--vout", "5", "--deviation", "0.001", "--load", "100k", "--ri-min",
+            "100", "--ri-max", "10k"]),
+    # Near misses that the load alone pulls below the window, one passing
+    # with a larger load.
+    ("P1000\r\nT1\r\n1000\r\n1020\r\n",
+     ["--vin", "10", "--vout", "5", "--deviation", "1", "--load", "10k", "--ri-min", "10",
+      "--ri-max", "100k"]),
+]
+
+
+def divider_arguments(args):
+    """merantok.divider's keyword arguments for the command line's question."""
+    options = dict(zip(args[::2], args[1::2]))
+    return {"vin": options["--vin"], "vout": options["--vout"],
+            "deviation": options["--deviation"], "load": options["--load"],
+            "ri": (options["--ri-min"], options["--ri-max"])}
+
+
+@pytest.mark.parametrize("text,args", NOTHING, ids=["two limits", "load as cause"])
+def test_nothing_passing_carries_the_diagnosis(programs, e24_file, tmp_path, text, args):
+    path = e24_file
+    if text is not None:
+        path = tmp_path / "drawer.in"
+        path.write_bytes(text.encode())
+    designs = merantok.divider(merantok.Catalogue.read(path), **divider_arguments(args))
+    document = programs.design_json(*args, path)
     assert designs == [] and document["results"] == []
     expected = document["diagnosis"]
     diagnosis = designs.diagnosis
@@ -128,30 +154,43 @@ def test_nothing_passing_carries_the_diagnosis(programs, e24_file):
     assert list(diagnosis.rejected) == list(expected["rejected"])
     assert sum(diagnosis.rejected.values()) == designs.combinations
     assert len(diagnosis.near_misses) == len(expected["near_misses"]) > 0
+    # Every member, the limits it fails and the changes that make it pass
+    # included, as the document has it.
     for miss, shown in zip(diagnosis.near_misses, expected["near_misses"]):
-        for name, text in shown.items():
-            if name in ("fails", "passes_with", "load_is_cause"):
-                continue  # the structured changes: not in the record yet
-            value = getattr(miss, name)
-            if isinstance(value, str):
-                assert value == text, name
-            else:
-                assert value.text == text and value == float(text), name
-        # The deviation that would let it pass is beyond the one asked.
-        assert miss.pass_option == "deviation" and miss.pass_value > 0.001
-    # print() says it in words: the tool's text, then what would let each pass.
-    _, table, _ = programs.run("merantok-design", *args, check_status=1)
-    text = str(designs)
-    assert text.startswith(table.decode())
-    for miss in diagnosis.near_misses:
-        assert f"UpperR{miss.upper} LowerR{miss.lower}: deviation above" in text
+        assert_as_json(miss, shown)
+        assert miss.fails[0] == miss[2:7]
+    # print() says it as the tool does.
+    _, table, _ = programs.run("merantok-design", *args, path, check_status=1)
+    assert str(designs) == table.decode()
+
+
+def test_the_near_misses_carry_what_each_case_shows(programs, e24_file, tmp_path):
+    two_limits = merantok.divider(merantok.Catalogue.read(e24_file),
+                                  **divider_arguments(NOTHING[0][1])).diagnosis.near_misses
+    assert any(len(m.fails) == 2 for m in two_limits)
+    assert any([c.name for c in m.passes_with] == ["deviation", "ri_min"] for m in two_limits)
+    assert not any(m.load_is_cause for m in two_limits)
+    path = tmp_path / "drawer.in"
+    path.write_bytes(NOTHING[1][0].encode())
+    loaded = merantok.divider(merantok.Catalogue.read(path),
+                              **divider_arguments(NOTHING[1][1])).diagnosis.near_misses
+    assert all(m.load_is_cause for m in loaded)
+    change = loaded[0].passes_with[0]
+    assert (change.name, change.unit, change.from_, change.value.text) == (
+        "load", "ohm", 10000, "25200")
+    assert change.as_dict()["from"] == 10000
 
 
 def test_a_nearest_miss_passes_with_what_it_says(e24_file):
     parts = merantok.Catalogue.read(e24_file)
-    miss = merantok.divider(parts, deviation=0.001).diagnosis.near_misses[0]
-    widened = merantok.divider(parts, deviation=miss.pass_value * 1.001, top=1000)
-    assert (miss.upper, miss.lower) in {(d.upper, d.lower) for d in widened}
+    misses = merantok.divider(parts, deviation=0.001).diagnosis.near_misses
+    for miss in misses:
+        changes = {c.name: c for c in miss.passes_with}
+        if set(changes) != {"deviation"}:
+            continue
+        assert changes["deviation"].unit == "%" and changes["deviation"].from_ == 0.001
+        widened = merantok.divider(parts, deviation=changes["deviation"].value.text, top=1000)
+        assert (miss.upper, miss.lower) in {(d.upper, d.lower) for d in widened}
 
 
 def test_filters_no_configuration_passes_are_diagnosed_as_such(e24_file):

@@ -30,3 +30,31 @@ def test_a_reports_lines_make_a_frame(tmp_path):
     assert list(frame.columns) == list(merantok.Configuration._fields)
     assert len(frame) == run.report.count(b"UpperR")
     assert frame["voload_v"].dtype == "float64"
+
+
+@pytest.mark.parametrize("run,kwargs,record", [
+    (merantok.feedback, {"vref": 0.8, "vout": 3.3, "deviation": 2, "pin_current": "-0.1uA..0.1uA"},
+     merantok.FeedbackDesign),
+    (merantok.range, {"vin": (9, 12.6), "full_scale": 3.3, "deviation": 10, "load": "1M"},
+     merantok.RangeDesign)], ids=["feedback", "range"])
+def test_the_jobs_designs_make_a_frame_of_their_fields(run, kwargs, record):
+    parts = merantok.Catalogue.eseries("E24", "100", "1M", power="250mW")
+    designs = run(parts, **kwargs, top=20)
+    frame = pandas.DataFrame(designs)
+    assert list(frame.columns) == list(record._fields)
+    assert len(frame) == 20
+    numbers = [name for name in record._fields if name not in ("rank", "upper", "lower", "parts",
+                                                               "new_values", "line")]
+    for name in numbers:
+        assert frame[name].dtype == "float64", name
+        assert list(frame[name]) == [float(getattr(d, name)) for d in designs]
+    assert frame["parts"].dtype == "int64" and list(frame["line"]) == [d.line for d in designs]
+
+
+def test_near_misses_make_a_frame_of_their_fields():
+    parts = merantok.Catalogue.eseries("E24", "100", "1M", power="250mW")
+    misses = merantok.range(parts, vin=(9, 12.6), full_scale=3.3, deviation=1,
+                            load="1M").diagnosis.near_misses
+    frame = pandas.DataFrame(misses)
+    assert list(frame.columns) == list(merantok.JobNearMiss._fields)
+    assert frame["pass_value"].dtype == "float64" and len(frame) == len(misses) > 0

@@ -86,3 +86,10 @@ def test_every_number_of_a_record_is_the_float_of_its_text():
         if isinstance(value, merantok.PrintedFloat):
             assert float(value) == float(value.text) and not math.isnan(value), name
     assert design.as_dict()["line"] == design.line
+
+
+def test_a_star_import_leaves_the_builtin_range_alone():
+    names = {}
+    exec("from merantok import *", names)
+    assert "range" not in names and "feedback" in names
+    assert merantok.range.__name__ == "range" and merantok.range is not range
