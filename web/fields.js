@@ -99,6 +99,15 @@ const KINDS = {
     read: (text) => decimal(text.replace(/\s*mA$/, '')),
     example: 'milliamps such as 1.5 or 1.5 mA',
   },
+  microamps: {
+    read: (text) => decimal(text.replace(/\s*[µu]A$/, '')),
+    example: 'microamps such as 0.05 or 0.05 µA',
+  },
+  // A plain factor: no unit.
+  factor: {
+    read: decimal,
+    example: 'a number such as 100',
+  },
 };
 
 // The largest number the program's single-precision results can hold.
@@ -149,14 +158,15 @@ export function mark(input, message) {
 }
 
 // Checks a set of fields: [{id, kind, options, check(value, values) ->
-// message}], marks each, and returns {ok, values (id -> read result),
-// first (the first field in trouble)}.
+// message, read(text) -> a read result in place of the kind's}], marks
+// each, and returns {ok, values (id -> read result), first (the first field
+// in trouble)}.
 export function checkAll(fields) {
   const values = {};
   let first = null;
   for (const field of fields) {
     const input = document.getElementById(field.id);
-    let result = read(field.kind, input.value, field.options);
+    let result = field.read ? field.read(input.value) : read(field.kind, input.value, field.options);
     if (result.ok && field.check && !result.empty) {
       const message = field.check(result.value, values);
       if (message) result = {ok: false, message: message};

@@ -1,9 +1,11 @@
 // The page's start, its one script: the modules of its parts (each adds its
 // controls' handlers as it loads), then the worker started and asked what it
-// holds, the state kept from before or in the link (else a standard series),
-// the catalogue made or taken from it, and the first answer shown.
+// holds, the state kept from before or in the link (else a standard series)
+// with its job's fields shown, the catalogue made or taken from it, and the
+// first answer shown.
 import {$, languageUsesComma, showKeptCatalogue} from './page.js';
 import {state} from './page_state.js';
+import {showFields} from './job_view.js';
 import {selectTab} from './results_view.js';
 import {firstAnswer} from './run_view.js';
 import * as savedState from './saved_state.js';
@@ -20,6 +22,7 @@ selectTab('console');
 $('decimal-comma').checked = languageUsesComma();
 const restored = savedState.restore();
 $('rload').disabled = $('no-load').checked;
+showFields($('job').value);
 $('catalogue-details').open = $('source').value === 'text';
 if ($('source').value === 'text') {
   showKeptCatalogue(restored ? 'As you left it (kept in this browser, or from the link):' : 'Typed here:');

@@ -1,0 +1,150 @@
+// The jobs beside the divider: each job's answer is the native design
+// tool's for the same fields and catalogue, its link reopens the same job
+// and answer in a browser that never saw the page, and a field that does
+// not read gets the page's message and no run.
+import {DESKTOP} from './context.mjs';
+import {setField, waitForAnswer} from './harness.mjs';
+
+// Each job: the fields typed (the page's words and units), the native tool's
+// options for the same, and what its answer and drawing must say.
+const JOBS = [
+  {
+    job: 'feedback',
+    fields: {'fb-vref': '1.25 V', 'fb-vref-tolerance': '1', 'fb-pin-current': '50..100 µA', 'fb-vout': '5',
+      'fb-deviation': '2', 'fb-worst': '12', 'fb-ratio': '10'},
+    selects: {'fb-reference': 'top'},
+    native: ['feedback', '--vref', '1.25', '--vref-tolerance', '1', '--reference', 'top', '--pin-current',
+      '50uA..100uA', '--vout', '5', '--deviation', '2', '--worst-within', '12', '--min-current-ratio', '10'],
+    words: (d) => ['Output ' + d.vout_v.toFixed(5) + ' V', 'against 5 V', d.worst_low_v.toFixed(5) + ' V to ' +
+      d.worst_high_v.toFixed(5) + ' V', 'Divider current ' + Number(d.current_ma.toPrecision(6)) + ' mA',
+      'upper ' + (d.p_upper_w * 1000).toFixed(3) + ' mW, lower ' + (d.p_lower_w * 1000).toFixed(3) + ' mW'],
+    // The adjust pin, the reference bracketed beside the upper resistor.
+    drawn: (labels) => labels.ADJ !== undefined && labels['Vref 1.25 V'] < 100,
+    bad: [['fb-vref', '0', 'more than 0'], ['fb-vref-tolerance', '-1', 'not be negative'],
+      ['fb-pin-current', '0.1..-0.1', 'first end is above'], ['fb-pin-current', '1..2..3', 'is not a current'],
+      ['fb-vout', '1', 'more than the reference voltage'], ['fb-deviation', '100', 'less than 100 %'],
+      ['fb-ratio', 'ten', 'is not a number']],
+  },
+  {
+    job: 'range',
+    fields: {'rg-vin-min': '0', 'rg-vin-max': '24', 'rg-full-scale': '3.3', 'rg-deviation': '10', 'rg-load': '1M',
+      'rg-rimax': '10', 'rg-max-current': ''},
+    selects: {},
+    native: ['range', '--vin', '0..24', '--full-scale', '3.3', '--deviation', '10', '--load', '1000000',
+      '--ri-max', '10000'],
+    words: (d) => ['At the highest input (24 V) the output is ' + d.vout_at_max_v.toFixed(5) + ' V, ' +
+      d.use_of_full_scale_pct.toFixed(3) + ' % of the 3.3 V full scale', '(0 V) ' + d.vout_at_min_v.toFixed(5) + ' V',
+      'at most ' + d.worst_high_at_max_v.toFixed(5) + ' V', 'Current at the highest input ' +
+      Number(d.current_ma.toPrecision(6)) + ' mA'],
+    drawn: (labels) => labels.ADC !== undefined && labels['1 MΩ'] !== undefined && labels['0 V to 24 V'] !== undefined,
+    bad: [['rg-vin-min', '-1', 'not be negative'], ['rg-vin-max', '0', 'more than 0'],
+      ['rg-full-scale', 'abc', 'is not a number'], ['rg-deviation', '100', 'less than 100 %'],
+      ['rg-load', '4k7k', 'is not a number'], ['rg-max-current', '-1', 'not negative']],
+  },
+];
+
+// The answer's cards: the elements, the words, and the labels of the
+// drawing with their height.
+function cards(page) {
+  return page.$$eval('#answer .answer-card', (all) => all.map((card) => ({
+    upper: card.dataset.upper, lower: card.dataset.lower, text: card.textContent,
+    labels: Object.fromEntries([...card.querySelectorAll('svg text')].map((e) => [e.textContent,
+      Number(e.getAttribute('y'))])),
+    space: card.querySelector('svg').namespaceURI,
+  })));
+}
+
+async function fieldsOf(page, ids) {
+  return page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), ids);
+}
+
+async function waitForStatus(page) {
+  await page.waitForFunction(() => /^(Ranked|Nothing passes)/.test(document.getElementById('status').textContent) &&
+    document.body.dataset.answer === 'fresh');
+}
+
+export async function jobChecks(t) {
+  const page = await t.openPage();
+  const state = await t.pageState(page);
+  for (const c of JOBS) {
+    await page.select('#job', c.job);
+    for (const [id, value] of Object.entries(c.selects)) await page.select('#' + id, value);
+    for (const [id, value] of Object.entries(c.fields)) await setField(page, id, value);
+    await page.select('#ranking', 'parts');
+    await waitForStatus(page);
+    const shown = await page.evaluate(() => [...document.querySelectorAll('.job-fields')]
+      .filter((group) => !group.hidden).map((group) => group.dataset.job));
+    t.check(shown.join() === c.job, c.job + ': its fields alone are shown (' + shown + ')');
+    const catalogue = Buffer.from(await page.evaluate((state) => Array.from(state.catalogueBytes), state));
+    const native = JSON.parse(t.designTool(c.native.concat(['--by', 'parts', '--top', '25']), catalogue).toString());
+    const seen = await cards(page);
+    const wanted = native.designs.slice(0, 3);
+    const missing = seen.flatMap((card, i) => c.words(wanted[i]).filter((words) => !card.text.includes(words)));
+    t.check(wanted.length === 3 && seen.length === 3 &&
+      seen.every((card, i) => card.upper === wanted[i].upper && card.lower === wanted[i].lower) && missing.length === 0,
+    c.job + ': the best three as the native design tool ranks them, in words (' +
+      JSON.stringify(seen.map((card) => card.upper + '/' + card.lower)) + ', missing ' + JSON.stringify(missing) + ')');
+    t.check(seen.every((card) => card.space === 'http://www.w3.org/2000/svg' && c.drawn(card.labels)),
+      c.job + ': its circuit drawn as SVG elements (' + JSON.stringify(seen[0].labels) + ')');
+    t.check((await t.text(page, '#answer-key')) === 'Ranked by the fewest resistors, then the smallest error.' &&
+      await page.$eval('#program-offer', (offer) => offer.hidden),
+    c.job + ': the key said, and no program run offered for it');
+    await t.shots(page, 'job-' + c.job);
+
+    // The link alone, in a browser that never saw the page.
+    const link = await page.evaluate(() => location.href);
+    const ids = ['job'].concat(Object.keys(c.fields), Object.keys(c.selects));
+    const typed = await fieldsOf(page, ids);
+    const answer = await t.text(page, '#answer');
+    const other = await t.openPage(DESKTOP, link);
+    await waitForAnswer(other);
+    const linked = await fieldsOf(other, ids);
+    t.check(linked.join('|') === typed.join('|') && (await t.text(other, '#answer')) === answer &&
+      !link.includes('vin=12') && link.includes('job=' + c.job),
+    c.job + ': the link reopens the same job, fields and answer, without the other jobs\' fields (' +
+      linked.join('|') + ')');
+    await other.close();
+
+    for (const [id, value, words] of c.bad) {
+      const before = await page.$eval('#' + id, (field) => field.value);
+      await page.$eval('#' + id, (field, v) => { field.value = v; }, value);
+      await page.$eval('#status', (status) => { status.textContent = 'untouched'; });
+      await page.focus('#' + id);
+      await page.keyboard.press('Enter');
+      const marked = await page.$eval('#' + id, (field) => {
+        const note = document.getElementById(field.id + '-problem');
+        return {invalid: field.getAttribute('aria-invalid'), note: note ? note.textContent : '',
+          focused: document.activeElement === field, status: document.getElementById('status').textContent};
+      });
+      t.check(marked.invalid === 'true' && marked.note.includes(words) && marked.focused && marked.status === 'untouched',
+        c.job + ': field ' + id + ' = ' + JSON.stringify(value) + ': marked, "' + marked.note + '", and no run');
+      await setField(page, id, before);
+      await waitForAnswer(page);
+    }
+  }
+
+  // Nothing passes: why, from the native tool's diagnosis.
+  await setField(page, 'rg-deviation', '1');
+  await waitForStatus(page);
+  const catalogue = Buffer.from(await page.evaluate((state) => Array.from(state.catalogueBytes), state));
+  const failed = JSON.parse(t.designTool(JOBS[1].native.map((a) => (a === '10' ? '1' : a))
+    .concat(['--by', 'parts', '--top', '25']), catalogue).toString()).diagnosis;
+  const why = await t.text(page, '#answer');
+  const counts = Object.values(failed.rejected).filter((n) => n > 0)
+    .map((n) => n.toLocaleString('en') + ' turned away by');
+  const misses = await page.$$eval('#answer .near-misses li', (items) => items.map((item) => item.textContent));
+  t.check(why.startsWith('No design passes every limit.') && counts.length > 0 &&
+    counts.every((words) => why.includes(words)) && misses.length === failed.near_misses.length &&
+    misses.every((miss) => miss.includes('it passes with')) && misses[0].includes('below full scale at most ' +
+      Number((failed.near_misses[0].pass_with * 100).toPrecision(6)) + ' %'),
+  'range: nothing passes, the diagnosis in words (' + (misses[0] || why) + ')');
+
+  // Back to the divider: its answer and the program's run as before.
+  await page.select('#job', 'divider');
+  await waitForStatus(page);
+  t.check((await t.text(page, '#answer h3')).startsWith('1. Upper') &&
+    (await t.text(page, '#answer-key')).startsWith('Ranked by the fewest resistors among the dividers') &&
+    !(await page.$eval('#program-offer', (offer) => offer.hidden)),
+  'divider again: its answer, and the program\'s run offered');
+  await page.close();
+}
