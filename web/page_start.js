@@ -32,6 +32,8 @@ const hello = await state.worker.ask({type: REQUEST.hello});
 state.hasDesignTool = hello.design === true;
 $('series-pairs').disabled = !state.hasDesignTool;
 $('series-note').hidden = state.hasDesignTool;
+// The jobs beside the divider are the design tool's alone.
+for (const option of $('job').options) option.disabled = option.value !== 'divider' && !state.hasDesignTool;
 savedState.save();
 // A field changed while the first answer is worked out is answered after it.
 state.ready = true;

@@ -53,7 +53,7 @@ const FIELD_NAMES = {
 
 export function pageWords(text, tool = 'catalogue') {
   let words = String(text)
-    .split('\n').filter((line) => !/^Try 'merantok-\S+ --help'\.$/.test(line)).join('\n')
+    .split('\n').filter((line) => !/^Try 'merantok-\S+(?: (?:feedback|range))? --help'\.$/.test(line)).join('\n')
     .replace(/^merantok-(catalogue|design|report)(?: (?:feedback|range))?: /gm, '')
     .replace(/start at --from (\d+) or --decades \d+/g, 'start From at $1 Ω')
     .replace(/^(?:[^\n:]*\/)?rset\.in:(\d+): /gm, 'Line $1: ')

@@ -123,6 +123,22 @@ export async function jobChecks(t) {
     }
   }
 
+  // A value the fields take and the tool does not: its message in the
+  // page's words, naming the field.
+  await page.select('#job', 'feedback');
+  await waitForStatus(page);
+  await setField(page, 'fb-vref', '1e-50');
+  await page.waitForFunction(() => /^Stopped/.test(document.getElementById('status').textContent) &&
+    document.body.dataset.answer === 'fresh');
+  const said = await t.text(page, '#message');
+  t.check(said.startsWith('Reference voltage \'0.000') && said.includes('1\': must be above 0') &&
+    !said.includes('--') &&
+    !said.includes('merantok') && (await t.text(page, '#answer')) === '',
+  'feedback: the tool\'s message in the page\'s words, and no answer (' + said + ')');
+  await setField(page, 'fb-vref', '1.25 V');
+  await page.select('#job', 'range');
+  await waitForStatus(page);
+
   // Nothing passes: why, from the native tool's diagnosis.
   await setField(page, 'rg-deviation', '1');
   await waitForStatus(page);
