@@ -213,7 +213,9 @@ Tscanned Read(std::string_view option, std::string_view text, const Tkind& kind,
   q.option = option;
   q.text = text;
   const TnumberScan scanned = ScanQuantity(text, q);
-  if (scanned == TnumberScan::kTooManyDigits) Refuse(q, "too many digits");
+  if (scanned == TnumberScan::kTooManyDigits) {
+    throw EQuantityDigits(q.option + " '" + q.text + "': too many digits");
+  }
   if (scanned == TnumberScan::kNoQuantity || (q.infinite && !infinite)) Refuse(q, NotThis(kind));
   if (q.infinite) return q;
   if (q.unit != Tunit::kNone && q.unit != kind.unit) Refuse(q, NotThis(kind));

@@ -22,6 +22,13 @@ class EQuantity : public cli::EUsage {
   using cli::EUsage::EUsage;
 };
 
+// A number of more digits than any tool keeps (kMaxDigits), told apart for a
+// caller that words the refusal itself.
+class EQuantityDigits : public EQuantity {
+ public:
+  using EQuantity::EQuantity;
+};
+
 // The unit written after the number.
 enum class Tunit { kNone, kVolt, kAmpere, kOhm, kWatt, kPercent };
 

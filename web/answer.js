@@ -130,8 +130,10 @@ function card(row, rank, design) {
 // What the ranking puts first, in words, from the ranking's arguments (as
 // the design tool takes them).
 export function keyWords(args) {
-  const value = (option) => args[args.indexOf(option) + 1];
-  const key = value('--by');
+  const given = (option) => args[args.indexOf(option) + 1];
+  // The number of an option's value, which carries its unit ("2%", "1000R").
+  const value = (option) => String(parseFloat(given(option)));
+  const key = given('--by');
   const words = {
     parts: 'the fewest resistors among the dividers that pass every limit, then the smallest error',
     error: 'the smallest error of the output against the output asked',

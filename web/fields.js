@@ -1,8 +1,12 @@
-// The page's number fields, checked before anything runs: the program's
-// number syntax (optional sign, digits with an optional ".", an optional
-// exponent) with the units a user writes beside it (3.3 V, 4k7, 100k, 2200Ω,
-// 1 %). A field's value becomes plain decimal digits in the field's own unit,
-// so the programs read exactly the number typed.
+// The page's number fields, checked before anything runs. The program's
+// number syntax, used by its dialogue and its P and T lines (decimal,
+// plain), stays here; a field's text is read by the tools' own quantity
+// scanner (built into a small WebAssembly module of its own) with the units
+// a user writes beside a number (3.3 V, 4k7, 100k, 2200Ω, 1 %, 50uA). A bare
+// number is in the unit the field's label shows. A field's value becomes
+// plain digits in that unit for the program's dialogue, and the same number
+// with its unit for the tools, which read it back exactly.
+import createFieldReader from './merantok-fields-web.js';
 
 // A decimal as digits and a power of ten: value = sign * digits * 10^exp.
 export function decimal(text) {
@@ -27,111 +31,81 @@ export function plain(d) {
   return (d.negative ? '-' : '') + text;
 }
 
-// Ohm multipliers; "4k7" puts the letter where the point is.
-const OHM_SCALE = {R: 0, r: 0, k: 3, K: 3, M: 6, G: 9, m: -3};
-const OHM_WORDS = /\s*(Ω|ohms?|Ohms?)$/;
+// The kinds of field, named by the unit their label shows (as the scanner
+// knows them), and the examples said when a text does not read.
+const EXAMPLES = {
+  volts: 'a voltage such as 12, 3.3 or 3.3 V',
+  percent: 'a percentage such as 1, 0.5 or 5 %',
+  kilohms: 'kilohms such as 100 or 4.7, or with a unit: 4k7, 100k, 2200Ω, 1M',
+  ohms: 'ohms such as 1000, 4k7, 100k or 2.2 kΩ',
+  milliwatts: 'milliwatts such as 250, or 0.25 W',
+  milliamps: 'milliamps such as 1.5, or with a unit: 1.5 mA, 500uA',
+  microamps: 'microamps such as 0.05, or with a unit: 50nA, 0.1uA',
+};
 
-// Ohms from text, as a decimal; null when it is not one.
-function ohms(text) {
-  let rest = text.replace(OHM_WORDS, '');
-  const inner = /^([+-]?\d+)([RrkKMGm])(\d+)$/.exec(rest);
-  if (inner) {
-    const d = decimal(inner[1] + '.' + inner[3]);
-    d.exp += OHM_SCALE[inner[2]];
-    return d;
-  }
-  let scale = 0;
-  const suffix = /\s*([RrkKMGm])$/.exec(rest);
-  if (suffix) {
-    scale = OHM_SCALE[suffix[1]];
-    rest = rest.slice(0, suffix.index);
-  }
-  const d = decimal(rest);
-  if (!d) return null;
-  d.exp += scale;
-  return d;
+// The scanner's instance, made once by start() before any field is read.
+let reader = null;
+
+export async function start() {
+  const response = await fetch('merantok-fields-web.wasm');
+  if (!response.ok) throw new Error('merantok-fields-web.wasm could not be loaded (' + response.status + ')');
+  reader = await createFieldReader({wasmBinary: new Uint8Array(await response.arrayBuffer())});
 }
 
-// The kinds of field: how their text reads, the field's own unit, and what
-// is said when it does not read.
-const KINDS = {
-  volts: {
-    read: (text) => {
-      const m = /^(.*?)\s*(m?)[Vv]$/.exec(text);
-      if (!m) return decimal(text);
-      const d = decimal(m[1]);
-      if (d && m[2]) d.exp -= 3;
-      return d;
-    },
-    example: 'a voltage such as 12, 3.3 or 3.3 V',
-  },
-  percent: {
-    read: (text) => decimal(text.replace(/\s*%$/, '')),
-    example: 'a percentage such as 1, 0.5 or 5 %',
-  },
-  // Kilohms: a bare number is kΩ, the console's unit; with a unit it is
-  // what the unit says.
-  kilohms: {
-    read: (text) => {
-      const bare = decimal(text);
-      if (bare) return bare;
-      const d = ohms(text);
-      if (d) d.exp -= 3;
-      return d;
-    },
-    example: 'kilohms such as 100 or 4.7, or with a unit: 4k7, 100k, 2200Ω, 1M',
-  },
-  ohms: {
-    read: ohms,
-    example: 'ohms such as 1000, 4k7, 100k or 2.2 kΩ',
-  },
-  milliwatts: {
-    read: (text) => {
-      const m = /^(.*?)\s*(m?)W$/.exec(text);
-      if (!m) return decimal(text);
-      const d = decimal(m[1]);
-      if (d && !m[2]) d.exp += 3;
-      return d;
-    },
-    example: 'milliwatts such as 250, or 0.25 W',
-  },
-  milliamps: {
-    read: (text) => decimal(text.replace(/\s*mA$/, '')),
-    example: 'milliamps such as 1.5 or 1.5 mA',
-  },
-  microamps: {
-    read: (text) => decimal(text.replace(/\s*[µu]A$/, '')),
-    example: 'microamps such as 0.05 or 0.05 µA',
-  },
-  // A plain factor: no unit.
-  factor: {
-    read: decimal,
-    example: 'a number such as 100',
-  },
-};
+// A text in the module's memory for the length of `use(address, bytes)`.
+function withText(text, use) {
+  const size = reader.lengthBytesUTF8(text) + 1;
+  const address = reader._malloc(size);
+  try {
+    reader.stringToUTF8(text, address, size);
+    return use(address, size - 1);
+  } finally {
+    reader._free(address);
+  }
+}
+
+// The scanner's reading of `text` as `kind`: {value, spelled}, {infinite}
+// or {refusal, message}.
+function scan(text, kind, positive, infinite) {
+  return JSON.parse(withText(text, (at, bytes) => withText(kind, (unit) =>
+    reader.UTF8ToString(reader._merantok_read_field(at, bytes, unit, positive ? 1 : 0, infinite ? 1 : 0)))));
+}
 
 // The largest number the program's single-precision results can hold.
 const LARGEST = 3.4e38;
+const ZERO = 'Must be more than 0 (an answer of 0 ends the program\'s dialogue).';
 
 // Reads a field's text. Returns {ok, text (plain digits in the field's
-// unit), value (a double, for comparisons only)} or {ok: false, message}.
-export function read(kind, raw, {positive = true, optional = false} = {}) {
+// unit), spelled (the same with its unit, for the tools), value (a double,
+// for comparisons only)} or {ok: false, message}. An empty optional field,
+// or "none" where `infinite`, is {ok, empty}.
+export function read(kind, raw, {positive = true, optional = false, infinite = false} = {}) {
   const text = raw.trim().normalize('NFC');
-  const quantity = KINDS[kind];
+  const example = EXAMPLES[kind];
   if (text === '') {
-    return optional ? {ok: true, empty: true, text: '', value: NaN}
-                    : {ok: false, message: 'Empty: write ' + quantity.example + '.'};
+    return optional ? {ok: true, empty: true, text: '', spelled: '', value: NaN}
+                    : {ok: false, message: 'Empty: write ' + example + '.'};
   }
-  const d = quantity.read(text);
-  if (!d) return {ok: false, message: '“' + text + '” is not a number: write ' + quantity.example + '.'};
-  const canonical = plain(d);
-  const value = Number(canonical);
+  if (!reader) return {ok: false, message: 'The page\'s reader of numbers did not load: reload the page.'};
+  const scanned = scan(text, kind, positive, infinite);
+  if (scanned.infinite) return {ok: true, empty: true, infinite: true, text: '', spelled: '', value: Infinity};
+  switch (scanned.refusal) {
+    case undefined:
+      break;
+    case 'negative':
+      return {ok: false, message: positive ? 'Must be more than 0, not negative.' : 'Must not be negative.'};
+    case 'zero':
+      return {ok: false, message: ZERO};
+    case 'too-many-digits':
+      return {ok: false, message: '“' + text + '” has more digits than the programs read: write ' + example + '.'};
+    default:
+      return {ok: false, message: '“' + text + '” is not a number: write ' + example + '.'};
+  }
+  const value = Number(scanned.value);
   if (!(Math.abs(value) < LARGEST)) return {ok: false, message: '“' + text + '” is too large.'};
-  if (positive && !(value > 0)) {
-    return {ok: false, message: value === 0 ? 'Must be more than 0 (an answer of 0 ends the program\'s dialogue).'
-                                           : 'Must be more than 0, not negative.'};
-  }
-  return {ok: true, text: canonical, value: value};
+  // Digits so small that the program's number is 0.
+  if (positive && !(value > 0)) return {ok: false, message: ZERO};
+  return {ok: true, text: scanned.value, spelled: scanned.spelled, value: value};
 }
 
 // Marks a field and its message: aria-invalid, and the message in an
@@ -176,12 +150,4 @@ export function checkAll(fields) {
     if (!result.ok && !first) first = input;
   }
   return {ok: first === null, values: values, first: first};
-}
-
-// A field's plain digits times a power of ten, as plain digits: kilohms
-// to ohms without rounding.
-export function scaled(text, power) {
-  const d = decimal(text);
-  d.exp += power;
-  return plain(d);
 }

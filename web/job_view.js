@@ -10,7 +10,18 @@ import {$} from './page.js';
 
 const below100 = (v) => (v >= 100 ? 'Must be less than 100 %.' : '');
 const notNegative = (v) => (v < 0 ? 'Must not be negative.' : '');
-const ohms = (read) => fields.scaled(read.text, 3);
+
+// A plain factor, no unit: the program's number syntax.
+function factor(raw) {
+  const text = raw.trim();
+  if (text === '') return {ok: true, empty: true, text: '', spelled: '', value: NaN};
+  const d = fields.decimal(text);
+  if (!d) return {ok: false, message: '“' + text + '” is not a number: write a number such as 100.'};
+  const plain = fields.plain(d);
+  const value = Number(plain);
+  if (!(value > 0)) return {ok: false, message: 'Must be more than 0.'};
+  return {ok: true, text: plain, spelled: plain, value: value};
+}
 
 // A current in µA, or a range MIN..MAX of one whose ends the worst case
 // takes; empty is none.
@@ -21,19 +32,26 @@ function pinCurrent(raw) {
   if (ends.length > 2) {
     return {ok: false, message: '“' + text + '” is not a current: write 0.05, or a range such as -0.1..0.1.'};
   }
-  const read = ends.map((end) => fields.read('microamps', end, {positive: false}));
+  // Either sign: into the pin or out of it. The scanner reads the size.
+  const read = ends.map((end) => {
+    const minus = /^\s*-/.test(end);
+    const size = fields.read('microamps', end.replace(/^\s*[+-]/, ''), {positive: false});
+    if (!size.ok || !minus) return size;
+    return {ok: true, text: '-' + size.text, spelled: '-' + size.spelled, value: -size.value};
+  });
   const bad = read.find((end) => !end.ok);
   if (bad) return bad;
   if (read.length === 2 && read[0].value > read[1].value) {
     return {ok: false, message: 'The range\'s first end is above its second: write the lower one first.'};
   }
-  return {ok: true, text: read.map((end) => end.text + 'uA').join('..'), value: read[read.length - 1].value};
+  const spelled = read.map((end) => end.spelled).join('..');
+  return {ok: true, text: spelled, spelled: spelled, value: read[read.length - 1].value};
 }
 
 // The tool's options made from a job's fields, read as checkAll reads them:
 // an empty optional field leaves its option out.
-function optional(args, option, read, text = read.text) {
-  if (!read.empty) args.push(option, text);
+function optional(args, option, read) {
+  if (!read.empty) args.push(option, read.spelled);
 }
 
 // Each job: its fields in the order they are checked, the tool's options
@@ -49,14 +67,14 @@ const JOBS = {
         values['fb-vref'].ok && v <= values['fb-vref'].value ? 'Must be more than the reference voltage.' : ''},
       {id: 'fb-deviation', kind: 'percent', check: below100},
       {id: 'fb-worst', kind: 'percent', options: {optional: true}, check: below100},
-      {id: 'fb-ratio', kind: 'factor', options: {optional: true}},
+      {id: 'fb-ratio', read: factor},
     ],
     args: (v) => {
-      const args = ['--vref', v['fb-vref'].text];
+      const args = ['--vref', v['fb-vref'].spelled];
       optional(args, '--vref-tolerance', v['fb-vref-tolerance']);
       args.push('--reference', $('fb-reference').value);
       optional(args, '--pin-current', v['fb-pin-current']);
-      args.push('--vout', v['fb-vout'].text, '--deviation', v['fb-deviation'].text);
+      args.push('--vout', v['fb-vout'].spelled, '--deviation', v['fb-deviation'].spelled);
       optional(args, '--worst-within', v['fb-worst']);
       optional(args, '--min-current-ratio', v['fb-ratio']);
       return args;
@@ -70,15 +88,15 @@ const JOBS = {
         values['rg-vin-min'].ok && v <= values['rg-vin-min'].value ? 'Must be more than the lowest input.' : ''},
       {id: 'rg-full-scale', kind: 'volts'},
       {id: 'rg-deviation', kind: 'percent', check: below100},
-      {id: 'rg-load', kind: 'kilohms', options: {optional: true}},
+      {id: 'rg-load', kind: 'kilohms', options: {optional: true, infinite: true}},
       {id: 'rg-rimax', kind: 'kilohms', options: {optional: true}},
       {id: 'rg-max-current', kind: 'milliamps', options: {optional: true}},
     ],
     args: (v) => {
-      const args = ['--vin', v['rg-vin-min'].text + '..' + v['rg-vin-max'].text, '--full-scale',
-        v['rg-full-scale'].text, '--deviation', v['rg-deviation'].text];
-      if (!v['rg-load'].empty) args.push('--load', ohms(v['rg-load']));
-      if (!v['rg-rimax'].empty) args.push('--ri-max', ohms(v['rg-rimax']));
+      const args = ['--vin', v['rg-vin-min'].spelled + '..' + v['rg-vin-max'].spelled, '--full-scale',
+        v['rg-full-scale'].spelled, '--deviation', v['rg-deviation'].spelled];
+      optional(args, '--load', v['rg-load']);
+      optional(args, '--ri-max', v['rg-rimax']);
       optional(args, '--max-current', v['rg-max-current']);
       return args;
     },

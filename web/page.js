@@ -192,8 +192,9 @@ export function seriesRequest(focus) {
     return null;
   }
   const v = checked.values;
-  const args = ['--series', $('series').value, '--from', v.from.text, '--to', v.to.text, '--power', v.power.text];
-  if (!v.tolerance.empty) args.push('--tolerance', v.tolerance.text);
+  const args = ['--series', $('series').value, '--from', v.from.spelled, '--to', v.to.spelled, '--power',
+    v.power.spelled];
+  if (!v.tolerance.empty) args.push('--tolerance', v.tolerance.spelled);
   return {args: args, key: args.join(' ') + ' ' + separator(), values: v};
 }
 

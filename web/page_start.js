@@ -3,6 +3,7 @@
 // holds, the state kept from before or in the link (else a standard series)
 // with its job's fields shown, the catalogue made or taken from it, and the
 // first answer shown.
+import * as fields from './fields.js';
 import {$, languageUsesComma, showKeptCatalogue} from './page.js';
 import {state} from './page_state.js';
 import {showFields} from './job_view.js';
@@ -17,6 +18,10 @@ for (const input of document.querySelectorAll('[data-kept]')) {
 }
 
 state.worker = new WorkerClient('worker.js');
+// The fields are read by the tools' own scanner, loaded while the worker starts.
+const fieldReader = fields.start().catch((error) => {
+  $('status').textContent = 'The page\'s reader of numbers did not load: ' + error.message;
+});
 selectTab('console');
 // P and T lines as the browser's language writes decimals, unless kept.
 $('decimal-comma').checked = languageUsesComma();
@@ -35,6 +40,7 @@ $('series-note').hidden = state.hasDesignTool;
 // The jobs beside the divider are the design tool's alone.
 for (const option of $('job').options) option.disabled = option.value !== 'divider' && !state.hasDesignTool;
 savedState.save();
+await fieldReader;
 // A field changed while the first answer is worked out is answered after it.
 state.ready = true;
 await firstAnswer();

@@ -81,10 +81,10 @@ export function bestArguments(quiet) {
   }
   const v = checked.values;
   const args = ['--by', $('ranking').value, '--top', $('best-count').value];
-  if ($('ranking').value === 'ri') args.push('--ri', v['best-ri'].empty ? '1000' : v['best-ri'].text);
+  if ($('ranking').value === 'ri') args.push('--ri', v['best-ri'].empty ? '1000R' : v['best-ri'].spelled);
   if ($('best-singles').checked) args.push('--singles');
   for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current']]) {
-    if (!v[id].empty) args.push(option, v[id].text);
+    if (!v[id].empty) args.push(option, v[id].spelled);
   }
   return args;
 }

@@ -29,7 +29,7 @@ const DESIGN_FIELDS = [
   {id: 'vout', kind: 'volts', check: (v, values) =>
     values.vin.ok && v >= values.vin.value ? 'Must be less than the input voltage.' : ''},
   {id: 'accuracy', kind: 'percent', check: (v) => (v >= 100 ? 'Must be less than 100 %.' : '')},
-  {id: 'rload', kind: 'kilohms', options: {optional: true}},
+  {id: 'rload', kind: 'kilohms', options: {optional: true, infinite: true}},
   {id: 'rimax', kind: 'kilohms'},
   {id: 'rimin', kind: 'kilohms', check: (v, values) =>
     values.rimax.ok && v >= values.rimax.value ? 'Must be less than the maximum.' : ''},
@@ -49,11 +49,12 @@ function readDesign(focus) {
   const v = checked.values;
   const load = noLoad || v.rload.empty ? null : v.rload;
   const loadKilohms = load ? load.text : NO_LOAD_KILOHMS;
+  const loadSpelled = load ? load.spelled : NO_LOAD_KILOHMS + 'k';
   return {
     answers: [$('paralleling').value, v.vin.text, v.vout.text, v.accuracy.text, loadKilohms, v.rimax.text,
       v.rimin.text].join('\n') + '\n',
     vin: v.vin.value, vout: v.vout.value, deviation: v.accuracy.value,
-    load: load ? load.value * 1000 : Infinity, noLoad: !load, loadKilohms: loadKilohms,
+    load: load ? load.value * 1000 : Infinity, noLoad: !load, loadKilohms: loadKilohms, loadSpelled: loadSpelled,
     pmax: catalogueText.powerLimit(catalogueAsText(), separator()),
     values: v,
   };
@@ -97,6 +98,9 @@ let pending = null;      // the answer asked for and not begun: {rerank, focus, 
 let answering = false;   // one is being worked out
 let delay = 0;           // the timer of the wait after a keystroke
 let shownKey = null;     // what the answer shown was worked out from
+// The program's reading of the catalogue was asked for after the last
+// change: the answer to that change leaves what the reading showed.
+let keepReading = false;
 
 // What an answer depends on, as one text.
 function answerKey(design, args) {
@@ -125,6 +129,7 @@ const COMING = 'the fields have changed since this answer, and the new one is be
 // the new one asked for once the typing pauses.
 document.addEventListener('page-changed', (event) => {
   if (!state.ready) return;
+  keepReading = false;
   markStale(state.hasDesignTool ? COMING : 'the fields have changed since this answer: press Run for the new one.');
   if (!state.hasDesignTool) return;
   clearTimeout(delay);
@@ -226,7 +231,7 @@ async function answer(request) {
   if (key === shownKey && !request.force) return;
   savedState.save();
   if (design.job) await jobRun(design);
-  else await designRun(design, request.rerank && shownKey !== null, request.focus);
+  else await designRun(design, (request.rerank || keepReading) && shownKey !== null, request.focus);
   shownKey = key;
 }
 
@@ -424,14 +429,14 @@ $('design').addEventListener('submit', (event) => {
 
 // ---- the design tool: the answer first, ranked while it searches ----------
 
-// The design tool's arguments: the design in its units (resistances in
-// ohms), the legs, and the ranking and filters chosen; null when a filter
-// does not read (it is marked).
+// The design tool's arguments: the design with its units, as the tool reads
+// them back exactly (a bare resistance would be ohms to it), the legs, and
+// the ranking and filters chosen; null when a filter does not read (it is
+// marked).
 function designArguments(design, quiet) {
   const v = design.values;
-  const ohms = (text) => fields.scaled(text, 3);
-  const args = ['--vin', v.vin.text, '--vout', v.vout.text, '--deviation', v.accuracy.text, '--load',
-    ohms(design.loadKilohms), '--ri-max', ohms(v.rimax.text), '--ri-min', ohms(v.rimin.text)];
+  const args = ['--vin', v.vin.spelled, '--vout', v.vout.spelled, '--deviation', v.accuracy.spelled, '--load',
+    design.loadSpelled, '--ri-max', v.rimax.spelled, '--ri-min', v.rimin.spelled];
   if ($('paralleling').value === 'y') args.push('--parallel');
   if ($('series-pairs').checked) args.push('--series');
   const ranking = bestArguments(quiet);
@@ -596,6 +601,7 @@ $('run-program').addEventListener('click', () => {
 // Reading only: the program echoes the catalogue, then the answer 0 ends it.
 $('read-catalogue').addEventListener('click', () => {
   if (state.busy) return;
+  keepReading = true;
   state.runStarted = performance.now();
   run({answers: 'n\n0\n', vin: NaN, vout: NaN, deviation: NaN, load: NaN, pmax: NaN});
 });

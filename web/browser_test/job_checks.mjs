@@ -131,7 +131,7 @@ export async function jobChecks(t) {
   await page.waitForFunction(() => /^Stopped/.test(document.getElementById('status').textContent) &&
     document.body.dataset.answer === 'fresh');
   const said = await t.text(page, '#message');
-  t.check(said.startsWith('Reference voltage \'0.000') && said.includes('1\': must be above 0') &&
+  t.check(said.startsWith('Reference voltage \'0.000') && said.includes('\': must be above 0') &&
     !said.includes('--') &&
     !said.includes('merantok') && (await t.text(page, '#answer')) === '',
   'feedback: the tool\'s message in the page\'s words, and no answer (' + said + ')');
