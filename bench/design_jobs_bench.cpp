@@ -1,11 +1,14 @@
 // One run of a design job on a catalogue file, for bench/design_jobs_bench.sh
 // to time whole under /usr/bin/time: the regulator feedback from 0.8 V to
 // 3.3 V within 1 % with a pin current of 0 to 50 nA, or the input range of 9
-// to 12.6 V into an ADC's 3.3 V within 2 % under a 1 M load; both with
-// parallel and series pairs, the ten best. Prints the best design, the
+// to 12.6 V into an ADC's 3.3 V within 2 % under a 1 M load, both with
+// parallel and series pairs; or the string tripping 1.2 V pins at 9 V and
+// 14.5 V within 1 %, on the singles alone (`thresholds`) or with parallel
+// pairs (`thresholds-parallel`); the ten best. Prints the best design, the
 // count of designs evaluated and the time taken by the legs and the search.
 //
-//   design_jobs_bench feedback|range error|worst|current|ri|parts CATALOGUE
+//   design_jobs_bench JOB error|worst|current|ri|parts CATALOGUE
+//   JOB: feedback, range, thresholds or thresholds-parallel
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "design/feedback.h"
 #include "design/input_range.h"
 #include "design/legs.h"
+#include "design/thresholds.h"
 
 namespace {
 
@@ -32,7 +36,8 @@ double SecondsSince(Tclock::time_point start) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: design_jobs_bench feedback|range error|worst|current|ri|parts CATALOGUE\n");
+               "usage: design_jobs_bench feedback|range|thresholds|thresholds-parallel "
+               "error|worst|current|ri|parts CATALOGUE\n");
   return 2;
 }
 
@@ -51,10 +56,11 @@ bool KeyOf(std::string_view word, Tkey& key, const std::string_view (&names)[kCo
 // Runs the job and says what it found; `describe` gives the best design.
 template <class Tquestion, class Tresult, class Tdescribe>
 void Run(const char* job, std::string_view word, const Tlegs& legs, const Tquestion& q,
-         Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*), Tdescribe describe) {
+         Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*, const TpartsOnHand&),
+         Tdescribe describe) {
   const Tclock::time_point start = Tclock::now();
   TsearchCounts counts;
-  const Tresult result = design(legs, q, &counts);
+  const Tresult result = design(legs, q, &counts, {});
   const double seconds = SecondsSince(start);
   std::printf("%s --by %s: ", job, std::string(word).c_str());
   if (result.designs.empty()) {
@@ -111,12 +117,31 @@ int Range(const Tlegs& legs, const Tlimits& limits, std::string_view word) {
   return 0;
 }
 
+int Thresholds(const Tlegs& legs, const Tlimits& limits, std::string_view word) {
+  TthresholdsRequest q;
+  q.trip1 = 9;
+  q.trip2 = 14.5f;
+  q.pin1 = q.pin2 = 1.2f;
+  q.deviation = 0.01f;
+  q.limits = limits;
+  q.top = 10;
+  constexpr std::string_view kNames[] = {"error", "worst", "current", "parts"};
+  if (!KeyOf(word, q.key, kNames)) return Usage();
+  Run("thresholds", word, legs, q, DesignThresholds, [](const TthresholdsDesign& d) {
+    return std::string(d.middle_name) + " in the middle, " +
+           Numbers("%.5f V and %.5f V, worst up to %.5f V, %.6f mA", d.trip1, d.trip2,
+                   d.worst2_high, d.current);
+  });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) return Usage();
   const std::string_view job = argv[1];
-  if (job != "feedback" && job != "range") return Usage();
+  const bool thresholds = job == "thresholds" || job == "thresholds-parallel";
+  if (job != "feedback" && job != "range" && !thresholds) return Usage();
   try {
     std::ifstream file(argv[3], std::ios::binary);
     if (!file.is_open()) {
@@ -126,9 +151,13 @@ int main(int argc, char** argv) {
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     const Tclock::time_point start = Tclock::now();
     const TdesignCatalogue catalogue = ReadCatalogue(argv[3], bytes, '.');
-    const Tlegs legs = BuildLegs(*catalogue.singles, true, true);
+    // The string's job has three elements to choose: the singles, or with
+    // the parallel pairs alone.
+    const bool pairs = !thresholds || job == "thresholds-parallel";
+    const Tlegs legs = BuildLegs(*catalogue.singles, pairs, !thresholds);
     std::printf("%d values, %d elements a side, legs %.3f s\n", catalogue.singles->count,
                 legs.Count(), SecondsSince(start));
+    if (thresholds) return Thresholds(legs, catalogue.limits, argv[2]);
     return job == "feedback" ? Feedback(legs, catalogue.limits, argv[2])
                              : Range(legs, catalogue.limits, argv[2]);
   } catch (const std::exception& error) {

@@ -108,6 +108,9 @@ TrankedRow RowOf(const TdesignJob& job, const Tfound& found, int rank) {
                                  std::fabs(static_cast<double>(found.divider.SpreadDown)));
   row.wide_spread = spread > 100 * static_cast<double>(job.search.design.Accuracy);
   row.line = found.line;
+  const std::int32_t cells[] = {found.upper, found.lower};
+  for (const std::string_view name : job.on_hand.NewValues(cells))
+    row.new_values.emplace_back(name);
   return row;
 }
 
@@ -163,8 +166,9 @@ const std::string& AskedSetting(const TquestionShown& q, Tsetting setting) {
 }
 
 TdiagnosisRows DiagnosisOf(const TdesignJob& job, const TquestionShown& q, Tstop* stop) {
-  const Tdiagnosis diagnosis = Diagnose(job.legs, job.search, stop);
+  const Tdiagnosis diagnosis = Diagnose(job.legs, job.search, stop, &job.on_hand);
   TdiagnosisRows rows;
+  rows.stock = job.on_hand.Stock();
   std::copy(std::begin(diagnosis.rejected), std::end(diagnosis.rejected), rows.rejected);
   rows.accepted = diagnosis.accepted;
   for (const TnearMiss& miss : diagnosis.near_misses) {
@@ -209,22 +213,39 @@ TquestionShown QuestionOf(const Tsearch& search, const report::Tcriteria& criter
 }  // namespace
 
 TdesignJob PrepareDesign(const TdesignRequest& request) {
+  if (request.by_new && !request.board) {
+    throw EDesignInput(
+        "--by new ranks by the values not yet on the board: give them with --reuse LIST or "
+        "--reuse-file FILE");
+  }
   TdesignCatalogue catalogue = Catalogue(request);
+  std::vector<std::int32_t> owned;
+  if (request.stock) {
+    TstockedSingles stocked = MergeRepeated(*catalogue.singles);
+    catalogue.singles = std::move(stocked.singles);
+    owned = std::move(stocked.owned);
+  }
   Tlegs legs = BuildLegs(*catalogue.singles, request.parallel, request.series);
+  TpartsOnHand on_hand(legs, std::move(owned), request.board.value_or(std::vector<TboardValue>{}),
+                       request.board.has_value());
+  on_hand.by_new = request.by_new;
   const Tsearch search{request.design, catalogue.limits};
   report::Tcriteria criteria = request.criteria;
   criteria.ties = report::Tties::kPrinted;
-  return {std::move(catalogue), std::move(legs), search, criteria, request.top};
+  if (request.by_new) criteria.key = report::Tkey::kParts;
+  return {std::move(catalogue), std::move(legs), std::move(on_hand), search, criteria, request.top};
 }
 
 TdesignAnswer AnswerDesign(const TdesignJob& job, Tstop* stop) {
   TdesignAnswer answer;
   answer.key = job.criteria.key;
+  answer.by_new = job.on_hand.by_new;
+  answer.board = job.on_hand.Board();
   answer.top = job.top;
   answer.elements = job.legs.Count();
   answer.combinations = answer.elements * answer.elements;
   const std::vector<Tfound> best =
-      SearchBest(job.legs, job.search, job.criteria, job.top, &answer.searched, stop);
+      SearchBest(job.legs, job.search, job.criteria, job.top, &answer.searched, stop, &job.on_hand);
   answer.question = QuestionOf(job.search, job.criteria);
   int rank = 0;
   for (const Tfound& found : best) answer.ranked.push_back(RowOf(job, found, ++rank));

@@ -15,6 +15,7 @@
 #include "design/catalogue_text.h"
 #include "design/diagnosis.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/ranked_search.h"
 #include "design/stop.h"
 #include "ranking/ranking.h"
@@ -34,6 +35,13 @@ struct TdesignRequest {
   Tdesign design;
   bool parallel = false;
   bool series = false;
+  // The parts on hand: with `stock` a value is owned as often as the
+  // catalogue lists it, and repeated values are merged; `board` the values
+  // already on the board; `by_new` ranks the fewest new values first, then
+  // the job's parts key.
+  bool stock = false;
+  std::optional<std::vector<TboardValue>> board;
+  bool by_new = false;
   report::Tcriteria criteria;
   std::size_t top = 10;
 };
@@ -44,6 +52,7 @@ struct TdesignRequest {
 struct TdesignJob {
   TdesignCatalogue catalogue;  // its limits with the request's overrides
   Tlegs legs;
+  TpartsOnHand on_hand;  // over the legs' table
   Tsearch search;
   report::Tcriteria criteria;
   std::size_t top = 0;
@@ -51,7 +60,8 @@ struct TdesignJob {
 
 // The parts and the limits checked. EDesignInput for a catalogue the program
 // would stop on, an unknown series or empty range, no power limit, a
-// negative tolerance, no values, or too many singles for pairs.
+// negative tolerance, no values, too many singles for pairs, or `by_new`
+// without a board.
 TdesignJob PrepareDesign(const TdesignRequest& request);
 
 // One ranked configuration with everything the output forms show of it.
@@ -70,6 +80,9 @@ struct TrankedRow {
   int parts = 0;             // resistors in both elements
   bool wide_spread = false;  // a tolerance spread wider than the deviation asked
   std::string line;          // the configuration line, without its line end
+  // The names of its values not on the board, in the order its names give
+  // them; empty without a board.
+  std::vector<std::string> new_values;
 };
 
 // A limit a near miss fails, at the report's precision.
@@ -107,6 +120,7 @@ struct TnearMissRow {
 struct TdiagnosisRows {
   std::uint64_t rejected[kLimits] = {};
   std::uint64_t accepted = 0;
+  bool stock = false;  // some of those may need more of a value than is owned
   std::vector<TnearMissRow> near_misses;
 };
 
@@ -122,6 +136,8 @@ struct TquestionShown {
 
 struct TdesignAnswer {
   report::Tkey key = report::Tkey::kParts;
+  bool by_new = false;  // the new values first, then `key`
+  bool board = false;   // the rows say which values are new
   std::size_t top = 0;
   std::int64_t elements = 0;      // legs in either position
   std::int64_t combinations = 0;  // elements squared

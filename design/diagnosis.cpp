@@ -218,7 +218,8 @@ bool CandidateBefore(const TnearCandidate& a, const TnearCandidate& b) {
 
 class Tcollector {
  public:
-  Tcollector(const Tlegs& legs, const Tsearch& search) : legs_(legs), search_(search) {}
+  Tcollector(const Tlegs& legs, const Tsearch& search, const TpartsOnHand* on_hand)
+      : legs_(legs), search_(search), on_hand_(on_hand) {}
 
   // Whether a combination needing a change this large may still be among
   // the nearest.
@@ -237,7 +238,8 @@ class Tcollector {
         ++result_.rejected[std::countr_zero(failed)];
       }
     }
-    if (failed != 0 && std::popcount(failed) <= 2) {
+    const std::int32_t cells[] = {upper, lower};
+    if (failed != 0 && std::popcount(failed) <= 2 && (!on_hand_ || on_hand_->Fits(cells))) {
       Near({upper, lower, failed, m, Needs(search_, Cell(upper), Cell(lower), m, failed).Size()});
     }
     return m;
@@ -307,6 +309,7 @@ class Tcollector {
 
   const Tlegs& legs_;
   const Tsearch& search_;
+  const TpartsOnHand* on_hand_;             // none: every combination fits
   std::vector<TnearCandidate> candidates_;  // the nearest first
   Tdiagnosis result_;
 };
@@ -369,13 +372,14 @@ Tsearch WithSetting(const Tsearch& search, Tsetting setting, std::string_view va
   return changed;
 }
 
-Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop) {
+Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop,
+                    const TpartsOnHand* on_hand) {
   fast::Tscreen screen = fast::PlanScreen(legs.table, search);
   if (!screen.active) return DiagnosePlain(legs, search, stop);
   // Only the voltage tests may decide a count unseen: they come first.
   screen.RiHigh = std::numeric_limits<Ext>::infinity();
   screen.RiLow = -std::numeric_limits<Ext>::infinity();
-  Tcollector collector(legs, search);
+  Tcollector collector(legs, search, on_hand);
   const std::int32_t n = legs.Count();
   for (std::int32_t i = 0; i < n; ++i) {
     const fast::Twindow window = fast::Window(screen, legs.table.cells[i].value);
@@ -414,8 +418,9 @@ Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop) {
   return collector.Done();
 }
 
-Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search, Tstop* stop) {
-  Tcollector collector(legs, search);
+Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search, Tstop* stop,
+                         const TpartsOnHand* on_hand) {
+  Tcollector collector(legs, search, on_hand);
   const std::int32_t n = legs.Count();
   for (std::int32_t i = 0; i < n; ++i) {
     for (std::int32_t j = 0; j < n; ++j) collector.Take(i, j, true);

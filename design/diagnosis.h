@@ -11,6 +11,7 @@
 
 #include "catalogue/design.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/stop.h"
 #include "resolver/divider.h"
 
@@ -62,11 +63,13 @@ inline constexpr std::size_t kNearMisses = 5;
 // elements certainly rejected by a voltage test without evaluating them;
 // the rest, and a few just outside for the near misses, are measured with
 // the program's formulas. `stop`, when given, is asked now and then whether
-// to give the count up.
-Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop = nullptr);
+// to give the count up. With `on_hand`, a near miss is one its stock holds.
+Tdiagnosis Diagnose(const Tlegs& legs, const Tsearch& search, Tstop* stop = nullptr,
+                    const TpartsOnHand* on_hand = nullptr);
 
 // The same from every combination measured, for tests.
-Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search, Tstop* stop = nullptr);
+Tdiagnosis DiagnosePlain(const Tlegs& legs, const Tsearch& search, Tstop* stop = nullptr,
+                         const TpartsOnHand* on_hand = nullptr);
 
 // The search with one value of the question changed as the tool would store
 // `value` (a plain decimal in SettingUnit(setting)). EDesignInput where the

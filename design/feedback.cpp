@@ -382,20 +382,24 @@ const TjobLimitText& FeedbackLimitText(TfeedbackLimit limit) {
 }
 
 TfeedbackResult DesignFeedback(const Tlegs& legs, const TfeedbackRequest& request,
-                               TsearchCounts* counts) {
-  return DesignJob<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, counts);
+                               TsearchCounts* counts, const TpartsOnHand& on_hand) {
+  return DesignJob<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, counts,
+                                    on_hand);
 }
 
-TfeedbackResult DesignFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request) {
-  return DesignJobPlain<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top);
+TfeedbackResult DesignFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request,
+                                    const TpartsOnHand& on_hand) {
+  return DesignJobPlain<TfeedbackResult>(TfeedbackJob(legs, request), legs, request.top, on_hand);
 }
 
-TfeedbackDiagnosis DiagnoseFeedback(const Tlegs& legs, const TfeedbackRequest& request) {
-  return DiagnoseJob(TfeedbackJob(legs, request), legs);
+TfeedbackDiagnosis DiagnoseFeedback(const Tlegs& legs, const TfeedbackRequest& request,
+                                    const TpartsOnHand& on_hand) {
+  return DiagnoseJob(TfeedbackJob(legs, request), legs, on_hand);
 }
 
-TfeedbackDiagnosis DiagnoseFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request) {
-  return DiagnoseJobPlain(TfeedbackJob(legs, request), legs);
+TfeedbackDiagnosis DiagnoseFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request,
+                                         const TpartsOnHand& on_hand) {
+  return DiagnoseJobPlain(TfeedbackJob(legs, request), legs, on_hand);
 }
 
 }  // namespace merantok::design

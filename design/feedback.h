@@ -90,6 +90,8 @@ struct TfeedbackDesign {
   float worst_low = 0, worst_high = 0;  // V
   float current = 0;                    // mA through R_ref, nominal
   float Pupper = 0, Plower = 0;         // W
+  // Its values not on the board, when a board list is given (ElementsOf).
+  std::vector<std::string_view> new_values;
 };
 
 // In the order the diagnosis counts them. For each: what a near miss's
@@ -116,14 +118,19 @@ using TfeedbackResult = TjobResult<TfeedbackDesign, TfeedbackDiagnosis>;
 // The best designs and, when none passes, why. EDesignInput for a question
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV,
 // pin currents to 1 A, a tolerance below 100 %, ...).
+// With `on_hand`, only the designs its stock holds, ranked by new values
+// first with its `by_new`, each naming its new values.
 TfeedbackResult DesignFeedback(const Tlegs& legs, const TfeedbackRequest& request,
-                               TsearchCounts* counts = nullptr);
+                               TsearchCounts* counts = nullptr, const TpartsOnHand& on_hand = {});
 
 // The same from every design in table order, nothing passed over.
-TfeedbackResult DesignFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request);
+TfeedbackResult DesignFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request,
+                                    const TpartsOnHand& on_hand = {});
 
 // The diagnosis alone, whether or not anything passes.
-TfeedbackDiagnosis DiagnoseFeedback(const Tlegs& legs, const TfeedbackRequest& request);
-TfeedbackDiagnosis DiagnoseFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request);
+TfeedbackDiagnosis DiagnoseFeedback(const Tlegs& legs, const TfeedbackRequest& request,
+                                    const TpartsOnHand& on_hand = {});
+TfeedbackDiagnosis DiagnoseFeedbackPlain(const Tlegs& legs, const TfeedbackRequest& request,
+                                         const TpartsOnHand& on_hand = {});
 
 }  // namespace merantok::design

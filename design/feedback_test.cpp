@@ -207,28 +207,34 @@ TEST(Feedback, AgreesWithExactArithmetic) {
   }
 }
 
-// Random catalogues and questions, every key and several list lengths: the
-// pruned search and diagnosis against every design tried.
+// A random question of the kinds the job is asked.
+TfeedbackRequest RandomQuestion(std::mt19937& random, int round) {
+  std::uniform_real_distribution<float> unit(0, 1);
+  TfeedbackRequest q = Question();
+  q.reference = round % 2 ? TfeedbackReference::kTop : TfeedbackReference::kBottom;
+  q.Vref = 0.5f + 2 * unit(random);
+  q.Vout = q.Vref * (1.2f + 8 * unit(random));
+  q.deviation = std::pow(10.0f, -3 + 3 * unit(random));
+  q.limits = {std::pow(10.0f, -4 + 4 * unit(random)), static_cast<float>(random() % 4)};
+  q.Vref_tolerance = random() % 2 ? 0 : 0.01f;
+  if (random() % 2) {
+    const float pin = std::pow(10.0f, -8 + 4 * unit(random)) * (random() % 3 == 0 ? -1 : 1);
+    q.Ipin_min = std::min(pin, pin * unit(random));
+    q.Ipin_max = std::max(pin, pin * unit(random));
+    if (random() % 3 == 0) q.ratio = static_cast<float>(random() % 50);
+  }
+  if (random() % 3 == 0) q.worst_within = q.deviation * (1 + unit(random));
+  return q;
+}
+
 TEST(Feedback, PrunedEqualsPlain) {
-  job_test::ExpectPrunedEqualsPlain(
-      7, kKeys, kEntries, Stored, [](std::mt19937& random, int round) {
-        std::uniform_real_distribution<float> unit(0, 1);
-        TfeedbackRequest q = Question();
-        q.reference = round % 2 ? TfeedbackReference::kTop : TfeedbackReference::kBottom;
-        q.Vref = 0.5f + 2 * unit(random);
-        q.Vout = q.Vref * (1.2f + 8 * unit(random));
-        q.deviation = std::pow(10.0f, -3 + 3 * unit(random));
-        q.limits = {std::pow(10.0f, -4 + 4 * unit(random)), static_cast<float>(random() % 4)};
-        q.Vref_tolerance = random() % 2 ? 0 : 0.01f;
-        if (random() % 2) {
-          const float pin = std::pow(10.0f, -8 + 4 * unit(random)) * (random() % 3 == 0 ? -1 : 1);
-          q.Ipin_min = std::min(pin, pin * unit(random));
-          q.Ipin_max = std::max(pin, pin * unit(random));
-          if (random() % 3 == 0) q.ratio = static_cast<float>(random() % 50);
-        }
-        if (random() % 3 == 0) q.worst_within = q.deviation * (1 + unit(random));
-        return q;
-      });
+  job_test::ExpectPrunedEqualsPlain(7, kKeys, kEntries, Stored, RandomQuestion);
+}
+
+// The stock and the board: what every design tried gives, filtered and
+// ranked by their names.
+TEST(Feedback, PartsOnHandAgreeWithEveryDesignTried) {
+  job_test::ExpectOnHandAgreesWithEnumeration(17, kKeys, kEntries, RandomQuestion);
 }
 
 TEST(Feedback, PassesOverMostDesigns) {

@@ -343,20 +343,25 @@ const TjobLimitText& InputRangeLimitText(TinputRangeLimit limit) {
 }
 
 TinputRangeResult DesignInputRange(const Tlegs& legs, const TinputRangeRequest& request,
-                                   TsearchCounts* counts) {
-  return DesignJob<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top, counts);
+                                   TsearchCounts* counts, const TpartsOnHand& on_hand) {
+  return DesignJob<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top, counts,
+                                      on_hand);
 }
 
-TinputRangeResult DesignInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request) {
-  return DesignJobPlain<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top);
+TinputRangeResult DesignInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request,
+                                        const TpartsOnHand& on_hand) {
+  return DesignJobPlain<TinputRangeResult>(TinputRangeJob(legs, request), legs, request.top,
+                                           on_hand);
 }
 
-TinputRangeDiagnosis DiagnoseInputRange(const Tlegs& legs, const TinputRangeRequest& request) {
-  return DiagnoseJob(TinputRangeJob(legs, request), legs);
+TinputRangeDiagnosis DiagnoseInputRange(const Tlegs& legs, const TinputRangeRequest& request,
+                                        const TpartsOnHand& on_hand) {
+  return DiagnoseJob(TinputRangeJob(legs, request), legs, on_hand);
 }
 
-TinputRangeDiagnosis DiagnoseInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request) {
-  return DiagnoseJobPlain(TinputRangeJob(legs, request), legs);
+TinputRangeDiagnosis DiagnoseInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request,
+                                             const TpartsOnHand& on_hand) {
+  return DiagnoseJobPlain(TinputRangeJob(legs, request), legs, on_hand);
 }
 
 }  // namespace merantok::design

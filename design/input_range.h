@@ -78,6 +78,8 @@ struct TinputRangeDesign {
   float Ri = 0;                         // ohms
   float current = 0;                    // mA at MAX
   float Pupper = 0, Plower = 0;         // W at MAX
+  // Its values not on the board, when a board list is given (ElementsOf).
+  std::vector<std::string_view> new_values;
 };
 
 // In the order the diagnosis counts them. For each: what a near miss's
@@ -104,14 +106,20 @@ using TinputRangeResult = TjobResult<TinputRangeDesign, TinputRangeDiagnosis>;
 // out of the ranges the search computes in (voltages from 1 uV to 1 MV, Vin
 // MIN from 0 to Vin MAX, a deviation up to 100 %, a tolerance below 100 %,
 // ...).
+// With `on_hand`, only the designs its stock holds, ranked by new values
+// first with its `by_new`, each naming its new values.
 TinputRangeResult DesignInputRange(const Tlegs& legs, const TinputRangeRequest& request,
-                                   TsearchCounts* counts = nullptr);
+                                   TsearchCounts* counts = nullptr,
+                                   const TpartsOnHand& on_hand = {});
 
 // The same from every design in table order, nothing passed over.
-TinputRangeResult DesignInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request);
+TinputRangeResult DesignInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request,
+                                        const TpartsOnHand& on_hand = {});
 
 // The diagnosis alone, whether or not anything passes.
-TinputRangeDiagnosis DiagnoseInputRange(const Tlegs& legs, const TinputRangeRequest& request);
-TinputRangeDiagnosis DiagnoseInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request);
+TinputRangeDiagnosis DiagnoseInputRange(const Tlegs& legs, const TinputRangeRequest& request,
+                                        const TpartsOnHand& on_hand = {});
+TinputRangeDiagnosis DiagnoseInputRangePlain(const Tlegs& legs, const TinputRangeRequest& request,
+                                             const TpartsOnHand& on_hand = {});
 
 }  // namespace merantok::design

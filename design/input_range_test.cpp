@@ -187,20 +187,29 @@ TEST(InputRange, AgreesWithExactArithmetic) {
   }
 }
 
+// A random question of the kinds the job is asked.
+TinputRangeRequest RandomQuestion(std::mt19937& random, int) {
+  std::uniform_real_distribution<float> unit(0, 1);
+  TinputRangeRequest q = Question();
+  q.Vin_max = 2 + 30 * unit(random);
+  q.Vin_min = q.Vin_max * unit(random);
+  q.full_scale = q.Vin_max * (0.05f + 0.9f * unit(random));
+  q.deviation = std::pow(10.0f, -3 + 3 * unit(random));
+  q.limits = {std::pow(10.0f, -4 + 4 * unit(random)), static_cast<float>(random() % 4)};
+  if (random() % 2) q.Rload = std::pow(10.0f, 2 + 5 * unit(random));
+  if (random() % 3 == 0) q.RiMax = std::pow(10.0f, 1 + 4 * unit(random));
+  if (random() % 3 == 0) q.current_max = std::pow(10.0f, -2 + 3 * unit(random));
+  return q;
+}
+
 TEST(InputRange, PrunedEqualsPlain) {
-  job_test::ExpectPrunedEqualsPlain(11, kKeys, kEntries, Stored, [](std::mt19937& random, int) {
-    std::uniform_real_distribution<float> unit(0, 1);
-    TinputRangeRequest q = Question();
-    q.Vin_max = 2 + 30 * unit(random);
-    q.Vin_min = q.Vin_max * unit(random);
-    q.full_scale = q.Vin_max * (0.05f + 0.9f * unit(random));
-    q.deviation = std::pow(10.0f, -3 + 3 * unit(random));
-    q.limits = {std::pow(10.0f, -4 + 4 * unit(random)), static_cast<float>(random() % 4)};
-    if (random() % 2) q.Rload = std::pow(10.0f, 2 + 5 * unit(random));
-    if (random() % 3 == 0) q.RiMax = std::pow(10.0f, 1 + 4 * unit(random));
-    if (random() % 3 == 0) q.current_max = std::pow(10.0f, -2 + 3 * unit(random));
-    return q;
-  });
+  job_test::ExpectPrunedEqualsPlain(11, kKeys, kEntries, Stored, RandomQuestion);
+}
+
+// The stock and the board: what every design tried gives, filtered and
+// ranked by their names.
+TEST(InputRange, PartsOnHandAgreeWithEveryDesignTried) {
+  job_test::ExpectOnHandAgreesWithEnumeration(19, kKeys, kEntries, RandomQuestion);
 }
 
 TEST(InputRange, PassesOverMostDesigns) {

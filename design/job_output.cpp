@@ -1,8 +1,10 @@
 #include "design/job_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "host/json_writer.h"
 #include "ranking/text_table.h"
@@ -44,7 +46,14 @@ TjobCell Number(std::string_view heading, std::string_view name, float value, in
   return {heading, name, Decimals(value, decimals), FloatDigits(value)};
 }
 
-// The columns every job starts and ends with.
+// A number shown with its sign, as a deviation is.
+TjobCell Signed(std::string_view heading, std::string_view name, float value, int decimals) {
+  TjobCell cell = Number(heading, name, value, decimals);
+  if (value >= 0) cell.shown = "+" + cell.shown;
+  return cell;
+}
+
+// The columns every two-element job starts and ends with.
 template <class Trecord>
 TjobRow Lead(const Trecord& d, int rank) {
   return {{"#", "rank", std::to_string(rank), std::to_string(rank)},
@@ -62,9 +71,7 @@ void Tail(TjobRow& row, const Trecord& d) {
 TjobRow FeedbackRow(const TfeedbackDesign& d, int rank) {
   TjobRow row = Lead(d, rank);
   row.push_back(Number("Vout V", "vout_v", d.Vout, 5));
-  TjobCell error = Number("error %", "error_pct", d.error, 4);
-  if (d.error >= 0) error.shown = "+" + error.shown;
-  row.push_back(error);
+  row.push_back(Signed("error %", "error_pct", d.error, 4));
   row.push_back(Number("worst low V", "worst_low_v", d.worst_low, 5));
   row.push_back(Number("worst high V", "worst_high_v", d.worst_high, 5));
   Tail(row, d);
@@ -80,6 +87,23 @@ TjobRow RangeRow(const TinputRangeDesign& d, int rank) {
   row.push_back(Number("Ri ohm", "ri_ohm", d.Ri, 3));
   Tail(row, d);
   return row;
+}
+
+TjobRow ThresholdsRow(const TthresholdsDesign& d, int rank) {
+  return {{"#", "rank", std::to_string(rank), std::to_string(rank)},
+          {"upper", "upper", std::string(d.upper_name), std::string(d.upper_name), false},
+          {"middle", "middle", std::string(d.middle_name), std::string(d.middle_name), false},
+          {"lower", "lower", std::string(d.lower_name), std::string(d.lower_name), false},
+          Number("trip1 V", "trip1_v", d.trip1, 5),
+          Number("trip2 V", "trip2_v", d.trip2, 5),
+          Signed("error1 %", "error1_pct", d.error1, 4),
+          Signed("error2 %", "error2_pct", d.error2, 4),
+          Number("worst1 low V", "worst1_low_v", d.worst1_low, 5),
+          Number("worst1 high V", "worst1_high_v", d.worst1_high, 5),
+          Number("worst2 low V", "worst2_low_v", d.worst2_low, 5),
+          Number("worst2 high V", "worst2_high_v", d.worst2_high, 5),
+          Number("current mA", "current_ma", d.current, 6),
+          {"parts", "parts", std::to_string(d.parts), std::to_string(d.parts)}};
 }
 
 template <class Tresult, class Tmake>
@@ -138,10 +162,11 @@ void JsonDiagnosis(TjsonWriter& json, const Tdiagnosed& diagnosis, Ttext text) {
   }
   json.EndObject().Key("near_misses").BeginArray();
   for (const auto& miss : diagnosis.near_misses) {
-    json.BeginObject()
-        .Key("upper")
-        .String(miss.design.upper_name)
-        .Key("lower")
+    json.BeginObject().Key("upper").String(miss.design.upper_name);
+    if constexpr (requires { miss.design.middle_name; }) {
+      json.Key("middle").String(miss.design.middle_name);
+    }
+    json.Key("lower")
         .String(miss.design.lower_name)
         .Key("limit")
         .String(text(miss.limit).name)
@@ -260,13 +285,45 @@ std::string_view RangeUnit(TinputRangeLimit limit) {
   }
 }
 
+std::string ThresholdsPassWith(const TthresholdsNearMiss& miss) {
+  switch (miss.limit) {
+    case TthresholdsLimit::kTrip1:
+    case TthresholdsLimit::kTrip2:
+      return "--deviation " + Percent(miss.pass_with);
+    case TthresholdsLimit::kWorst1:
+    case TthresholdsLimit::kWorst2:
+      return "--worst-within " + Percent(miss.pass_with);
+    case TthresholdsLimit::kCurrentAboveMax:
+      return "--max-current " + Short(miss.pass_with) + "mA";
+    case TthresholdsLimit::kUpperPower:
+    case TthresholdsLimit::kMiddlePower:
+    case TthresholdsLimit::kLowerPower:
+      return "--power above " + Short(miss.pass_with) + "W";
+  }
+  return {};
+}
+
+std::string_view ThresholdsUnit(TthresholdsLimit limit) {
+  switch (limit) {
+    case TthresholdsLimit::kCurrentAboveMax:
+      return "mA";
+    case TthresholdsLimit::kUpperPower:
+    case TthresholdsLimit::kMiddlePower:
+    case TthresholdsLimit::kLowerPower:
+      return "W";
+    default:
+      return "V";
+  }
+}
+
 template <class Tdiagnosed, class Ttext, class Tunit, class Tpass>
 std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, Ttext text,
                           Tunit unit, Tpass pass_with) {
-  std::string out = "nothing passes: of " +
-                    std::to_string(static_cast<std::uint64_t>(shown.elements) *
-                                   static_cast<std::uint64_t>(shown.elements)) +
-                    " designs\n";
+  using Tmiss = std::decay_t<decltype(diagnosis.near_misses[0])>;
+  constexpr bool kString = requires(const Tmiss& m) { m.design.middle_name; };
+  const auto n = static_cast<std::uint64_t>(shown.elements);
+  std::string out =
+      "nothing passes: of " + std::to_string(kString ? n * n * n : n * n) + " designs\n";
   using Tkind = decltype(diagnosis.near_misses[0].limit);
   for (std::size_t i = 0; i < diagnosis.rejected.size(); ++i) {
     out += "  " + std::to_string(diagnosis.rejected[i]) +
@@ -279,10 +336,12 @@ std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, T
   out += "nearest designs that fail one limit:\n";
   for (const auto& miss : diagnosis.near_misses) {
     const std::string u(unit(miss.limit));
-    out += "  " + std::string(miss.design.upper_name) + " / " +
-           std::string(miss.design.lower_name) + ": " + std::string(text(miss.limit).words) + ": " +
-           Short(miss.value) + " " + u + " against " + Short(miss.threshold) + " " + u +
-           "; passes with " + pass_with(miss) + "\n";
+    std::string names = std::string(miss.design.upper_name) + " / ";
+    if constexpr (kString) names += std::string(miss.design.middle_name) + " / ";
+    names += miss.design.lower_name;
+    out += "  " + names + ": " + std::string(text(miss.limit).words) + ": " + Short(miss.value) +
+           " " + u + " against " + Short(miss.threshold) + " " + u + "; passes with " +
+           pass_with(miss) + "\n";
   }
   return out;
 }
@@ -337,6 +396,32 @@ std::string RangeJson(const TinputRangeResult& result, const TjobShown& shown) {
 
 std::string RangeDiagnosisText(const TinputRangeDiagnosis& diagnosis, const TjobShown& shown) {
   return DiagnosisText(diagnosis, shown, InputRangeLimitText, RangeUnit, RangePassWith);
+}
+
+}  // namespace merantok::design
+
+namespace merantok::design {
+
+std::string ThresholdsTable(const TthresholdsResult& result, const TthresholdsRequest& request,
+                            const TjobShown& shown) {
+  if (result.designs.empty()) return {};
+  const std::string footing = "worst case: each resistor at +-" + TolText(shown.TolPercent) +
+                              " %, each pin at +-" + Decimals(request.pin_tolerance * 100.0, 3) +
+                              " %; current and dissipation at the higher trip point, " +
+                              FloatDigits(std::max(request.trip1, request.trip2)) + " V\n";
+  return Table(Rows(result, ThresholdsRow), ThresholdsRow({}, 0), footing);
+}
+
+std::string ThresholdsCsv(const TthresholdsResult& result) {
+  return Csv(Rows(result, ThresholdsRow), ThresholdsRow({}, 0));
+}
+
+std::string ThresholdsJson(const TthresholdsResult& result, const TjobShown& shown) {
+  return Json("thresholds", result, Rows(result, ThresholdsRow), shown, ThresholdsLimitText);
+}
+
+std::string ThresholdsDiagnosisText(const TthresholdsDiagnosis& diagnosis, const TjobShown& shown) {
+  return DiagnosisText(diagnosis, shown, ThresholdsLimitText, ThresholdsUnit, ThresholdsPassWith);
 }
 
 }  // namespace merantok::design

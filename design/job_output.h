@@ -1,7 +1,7 @@
 // The feedback and range jobs' answers laid out: an aligned table with
 // units and what the worst case includes under it, CSV rows, one JSON
 // document, and the diagnosis when nothing passes. They only lay out the
-// records of design/feedback.h and design/input_range.h.
+// records of design/feedback.h, design/input_range.h and design/thresholds.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "design/feedback.h"
 #include "design/input_range.h"
+#include "design/thresholds.h"
 
 namespace merantok::design {
 
@@ -34,5 +35,11 @@ std::string RangeTable(const TinputRangeResult& result, const TinputRangeRequest
 std::string RangeCsv(const TinputRangeResult& result);
 std::string RangeJson(const TinputRangeResult& result, const TjobShown& shown);
 std::string RangeDiagnosisText(const TinputRangeDiagnosis& diagnosis, const TjobShown& shown);
+
+std::string ThresholdsTable(const TthresholdsResult& result, const TthresholdsRequest& request,
+                            const TjobShown& shown);
+std::string ThresholdsCsv(const TthresholdsResult& result);
+std::string ThresholdsJson(const TthresholdsResult& result, const TjobShown& shown);
+std::string ThresholdsDiagnosisText(const TthresholdsDiagnosis& diagnosis, const TjobShown& shown);
 
 }  // namespace merantok::design

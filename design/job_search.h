@@ -2,7 +2,8 @@
 // order, the ranking of designs, the near misses, and the pruned search and
 // diagnosis of one "outer" element against every "inner" one, written once
 // for every job that describes itself to them (feedback.cpp,
-// input_range.cpp).
+// input_range.cpp); the three-element string of thresholds.cpp shares the
+// ranking, the top list and the near misses.
 //
 // How a job describes itself. Its limits come in three runs, in the order the
 // diagnosis counts them: those the outer element decides alone, those whose
@@ -37,12 +38,14 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "catalogue/design.h"
 #include "design/diagnosis.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/ranked_search.h"
 
 namespace merantok::design {
@@ -121,11 +124,22 @@ struct TjobDiagnosis {
 
 // A job's answer: the `top` best designs, best first, and why none passes
 // when none does (with a `top` of 0, nothing listed and nothing diagnosed).
+// With a board list each design's `new_values` names its values not on the
+// board, in the order its elements name them.
 template <class Trecord, class Tdiagnosed>
 struct TjobResult {
   std::vector<Trecord> designs;
   std::optional<Tdiagnosed> diagnosis;
+  bool board = false;  // a board list was given
+  bool stock = false;  // designs that need more of a value than is owned were left out
 };
+
+// The elements of a design of two, as the parts on hand count them; a job
+// of more elements gives its record's own overload.
+template <class Trecord>
+std::array<std::int32_t, 2> ElementsOf(const Trecord& design) {
+  return {design.upper, design.lower};
+}
 
 // The excess of a value beyond a threshold, as TjobNearMiss has it.
 inline double Excess(double value, double threshold) {
@@ -215,6 +229,16 @@ inline Tzone ZoneOf(const Tzones& z, std::int32_t begin, std::int32_t end) {
   return Tzone::kEither;
 }
 
+// A design's elements from the top of the string down: its table order.
+template <class Trecord>
+auto PlaceOf(const Trecord& d) {
+  if constexpr (requires { d.middle; }) {
+    return std::tuple(d.upper, d.middle, d.lower);
+  } else {
+    return std::tuple(d.upper, d.lower);
+  }
+}
+
 // The nearest near misses, nearest first, ties in table order.
 template <class Tmiss>
 class TnearList {
@@ -227,7 +251,7 @@ class TnearList {
   void Offer(const Tmiss& miss) {
     if (Full() && !Nearer(miss, misses_.back())) return;
     for (const Tmiss& kept : misses_) {
-      if (kept.design.upper == miss.design.upper && kept.design.lower == miss.design.lower) return;
+      if (PlaceOf(kept.design) == PlaceOf(miss.design)) return;
     }
     misses_.insert(std::upper_bound(misses_.begin(), misses_.end(), miss, Nearer), miss);
     if (misses_.size() > kNearMisses) misses_.pop_back();
@@ -237,8 +261,7 @@ class TnearList {
  private:
   static bool Nearer(const Tmiss& a, const Tmiss& b) {
     if (a.excess != b.excess) return a.excess < b.excess;
-    if (a.design.upper != b.design.upper) return a.design.upper < b.design.upper;
-    return a.design.lower < b.design.lower;
+    return PlaceOf(a.design) < PlaceOf(b.design);
   }
   std::vector<Tmiss> misses_;
 };
@@ -313,8 +336,8 @@ class Tscan {
   using Tmiss = TmissOf<Tjob>;
   using Tdiagnosed = TdiagnosisOf<Tjob>;
 
-  Tscan(const Tjob& job, const Tlegs& legs, const TjobOrder& order)
-      : job_(job), legs_(legs), order_(order) {}
+  Tscan(const Tjob& job, const Tlegs& legs, const TjobOrder& order, const TpartsOnHand& on_hand)
+      : job_(job), legs_(legs), order_(order), on_hand_(on_hand) {}
 
   std::vector<Trecord> Search(std::size_t top, TsearchCounts& counts) {
     TtopDesigns<Trecord> best(top);
@@ -327,7 +350,11 @@ class Tscan {
       const double least = job_.OuterLeast(outer);
       const int count = job_.Monotone(outer, monotone_);
       for (int g = 0; g < kGroups; ++g) {
-        const int lead = job_.Lead(PartsOf(legs_, cell) + Tlegs::Resistors(Tgroup(g)));
+        const int parts = PartsOf(legs_, cell) + Tlegs::Resistors(Tgroup(g));
+        // With `--by new` the least lead of the group: its designs' own
+        // leads are never below it.
+        const int lead =
+            on_hand_.by_new ? NewLead(on_hand_.LeastNew(cell, Tgroup(g)), parts) : job_.Lead(parts);
         const double bound = best.Bound(lead);
         if (bound < 0 || least > bound || Size(g) == 0) continue;
         const auto [first, last] = Window(outer, g, count);
@@ -414,7 +441,9 @@ class Tscan {
   unsigned Offer(const Touter& outer, int g, std::int32_t p, TnearList<Tmiss>& near) {
     unsigned failed = 0;
     const Trecord design = job_.Measure(outer, order_.cells[g][p], failed);
-    if (std::has_single_bit(failed)) near.Offer(job_.Near(outer, design, std::countr_zero(failed)));
+    if (std::has_single_bit(failed) && on_hand_.Fits(ElementsOf(design))) {
+      near.Offer(job_.Near(outer, design, std::countr_zero(failed)));
+    }
     return failed;
   }
 
@@ -484,7 +513,7 @@ class Tscan {
       const Trecord design = job_.Measure(outer, cells[p], failed);
       if (failed != 0) return;
       ++counts.accepted;
-      best.Offer(job_.Rank(design), design);
+      OfferRanked(job_, on_hand_, design, best);
     };
     for (std::int32_t p = start; p < last; ++p) {
       const double bound = best.Bound(lead);
@@ -555,6 +584,19 @@ class Tscan {
     }
   }
 
+  // A design that passes every limit, ranked, where the stock holds it: the
+  // pruned search's and the plain search's alike.
+ public:
+  static void OfferRanked(const Tjob& job, const TpartsOnHand& on_hand, const Trecord& design,
+                          TtopDesigns<Trecord>& best) {
+    const auto elements = ElementsOf(design);
+    if (!on_hand.Fits(elements)) return;
+    TjobRank rank = job.Rank(design);
+    rank.lead = on_hand.Lead(elements, rank.parts, rank.lead);
+    best.Offer(rank, design);
+  }
+
+ private:
   // A stretch that one monotone limit certainly rejects and no other, and
   // the least excess at its edge.
   struct Twalk {
@@ -605,6 +647,7 @@ class Tscan {
   const Tjob& job_;
   const Tlegs& legs_;
   const TjobOrder& order_;
+  const TpartsOnHand& on_hand_;
   std::array<TjobMonotone, kJobSlots> monotone_{};
   // Where each group's zone edges lay for the outer element before: the
   // outer elements come in value order, so the edges move little.
@@ -619,7 +662,8 @@ class Tscan {
 // Every design in table order, nothing passed over: the job's `top` best.
 template <class Tjob>
 std::vector<job::TrecordOf<Tjob>> SearchJobPlain(const Tjob& job, const Tlegs& legs,
-                                                 std::size_t top) {
+                                                 std::size_t top,
+                                                 const TpartsOnHand& on_hand = {}) {
   job::TtopDesigns<job::TrecordOf<Tjob>> best(top);
   const std::int32_t n = legs.Count();
   for (std::int32_t upper = 0; upper < n; ++upper) {
@@ -628,7 +672,7 @@ std::vector<job::TrecordOf<Tjob>> SearchJobPlain(const Tjob& job, const Tlegs& l
       job.Split(upper, lower, outer, inner);
       unsigned failed = 0;
       const auto design = job.Measure(job.Outer(outer), inner, failed);
-      if (failed == 0) best.Offer(job.Rank(design), design);
+      if (failed == 0) job::Tscan<Tjob>::OfferRanked(job, on_hand, design, best);
     }
   }
   return best.Sorted();
@@ -636,7 +680,8 @@ std::vector<job::TrecordOf<Tjob>> SearchJobPlain(const Tjob& job, const Tlegs& l
 
 // Every design measured and counted.
 template <class Tjob>
-job::TdiagnosisOf<Tjob> DiagnoseJobPlain(const Tjob& job, const Tlegs& legs) {
+job::TdiagnosisOf<Tjob> DiagnoseJobPlain(const Tjob& job, const Tlegs& legs,
+                                         const TpartsOnHand& on_hand = {}) {
   job::TdiagnosisOf<Tjob> result;
   job::TnearList<job::TmissOf<Tjob>> near;
   const std::int32_t n = legs.Count();
@@ -652,7 +697,7 @@ job::TdiagnosisOf<Tjob> DiagnoseJobPlain(const Tjob& job, const Tlegs& legs) {
         continue;
       }
       ++result.rejected[std::countr_zero(failed)];
-      if (std::has_single_bit(failed))
+      if (std::has_single_bit(failed) && on_hand.Fits(ElementsOf(design)))
         near.Offer(job.Near(outer, design, std::countr_zero(failed)));
     }
   }
@@ -660,32 +705,45 @@ job::TdiagnosisOf<Tjob> DiagnoseJobPlain(const Tjob& job, const Tlegs& legs) {
   return result;
 }
 
+// What the parts on hand add to a job's result: each design's new values.
+template <class Tresult>
+void NameNewValues(Tresult& result, const TpartsOnHand& on_hand) {
+  result.board = on_hand.Board();
+  result.stock = on_hand.Stock();
+  for (auto& design : result.designs) design.new_values = on_hand.NewValues(ElementsOf(design));
+}
+
 // The pruned search and, when nothing passes, the diagnosis: a job's result.
 template <class Tresult, class Tjob>
-Tresult DesignJob(const Tjob& job, const Tlegs& legs, std::size_t top, TsearchCounts* counts) {
+Tresult DesignJob(const Tjob& job, const Tlegs& legs, std::size_t top, TsearchCounts* counts,
+                  const TpartsOnHand& on_hand = {}) {
   const TjobOrder order = OrderLegs(legs);
   TsearchCounts local;
-  job::Tscan<Tjob> scan(job, legs, order);
+  job::Tscan<Tjob> scan(job, legs, order, on_hand);
   Tresult result;
   result.designs = scan.Search(top, counts ? *counts : local);
   if (result.designs.empty() && top > 0) result.diagnosis = scan.Diagnose();
+  NameNewValues(result, on_hand);
   return result;
 }
 
 // The same from every design.
 template <class Tresult, class Tjob>
-Tresult DesignJobPlain(const Tjob& job, const Tlegs& legs, std::size_t top) {
+Tresult DesignJobPlain(const Tjob& job, const Tlegs& legs, std::size_t top,
+                       const TpartsOnHand& on_hand = {}) {
   Tresult result;
-  result.designs = SearchJobPlain(job, legs, top);
-  if (result.designs.empty() && top > 0) result.diagnosis = DiagnoseJobPlain(job, legs);
+  result.designs = SearchJobPlain(job, legs, top, on_hand);
+  if (result.designs.empty() && top > 0) result.diagnosis = DiagnoseJobPlain(job, legs, on_hand);
+  NameNewValues(result, on_hand);
   return result;
 }
 
 // The pruned diagnosis alone.
 template <class Tjob>
-job::TdiagnosisOf<Tjob> DiagnoseJob(const Tjob& job, const Tlegs& legs) {
+job::TdiagnosisOf<Tjob> DiagnoseJob(const Tjob& job, const Tlegs& legs,
+                                    const TpartsOnHand& on_hand = {}) {
   const TjobOrder order = OrderLegs(legs);
-  return job::Tscan<Tjob>(job, legs, order).Diagnose();
+  return job::Tscan<Tjob>(job, legs, order, on_hand).Diagnose();
 }
 
 // The bit of a limit among a design's failed ones.

@@ -6,19 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "design/exact_rational.h"
+#include "design/job_search.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/question.h"
 #include "design/ranked_search.h"
 #include "design/test_support.h"
@@ -127,10 +133,10 @@ inline TexactQuantity Dissipation(const Tcell& cell, const TexactQuantity& V,
 // A job's four entry points, for the checks below.
 template <class Tquestion, class Tresult, class Tdiagnosed>
 struct TjobEntries {
-  Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*);
-  Tresult (*design_plain)(const Tlegs&, const Tquestion&);
-  Tdiagnosed (*diagnose)(const Tlegs&, const Tquestion&);
-  Tdiagnosed (*diagnose_plain)(const Tlegs&, const Tquestion&);
+  Tresult (*design)(const Tlegs&, const Tquestion&, TsearchCounts*, const TpartsOnHand&);
+  Tresult (*design_plain)(const Tlegs&, const Tquestion&, const TpartsOnHand&);
+  Tdiagnosed (*diagnose)(const Tlegs&, const Tquestion&, const TpartsOnHand&);
+  Tdiagnosed (*diagnose_plain)(const Tlegs&, const Tquestion&, const TpartsOnHand&);
 };
 
 // Every design that passes, best first, from every design tried.
@@ -138,7 +144,7 @@ template <class Tquestion, class Tresult, class Tdiagnosed>
 auto Everything(const Tlegs& legs, Tquestion q,
                 const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries) {
   q.top = static_cast<std::size_t>(legs.Count()) * static_cast<std::size_t>(legs.Count());
-  return entries.design_plain(legs, q).designs;
+  return entries.design_plain(legs, q, {}).designs;
 }
 
 template <class Trecord>
@@ -213,8 +219,7 @@ void ExpectSameDesigns(const std::vector<Trecord>& a, const std::vector<Trecord>
                        Tfields fields) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t k = 0; k < a.size(); ++k) {
-    EXPECT_EQ(a[k].upper, b[k].upper) << "design " << k;
-    EXPECT_EQ(a[k].lower, b[k].lower) << "design " << k;
+    EXPECT_EQ(job::PlaceOf(a[k]), job::PlaceOf(b[k])) << "design " << k;
     const auto mine = fields(a[k]), theirs = fields(b[k]);
     for (std::size_t f = 0; f < mine.size(); ++f) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(mine[f]), std::bit_cast<std::uint32_t>(theirs[f]))
@@ -230,8 +235,8 @@ void ExpectSameDiagnosis(const Tdiagnosed& a, const Tdiagnosed& b) {
   EXPECT_EQ(a.accepted, b.accepted);
   ASSERT_EQ(a.near_misses.size(), b.near_misses.size());
   for (std::size_t k = 0; k < a.near_misses.size(); ++k) {
-    EXPECT_EQ(a.near_misses[k].design.upper, b.near_misses[k].design.upper) << "miss " << k;
-    EXPECT_EQ(a.near_misses[k].design.lower, b.near_misses[k].design.lower) << "miss " << k;
+    EXPECT_EQ(job::PlaceOf(a.near_misses[k].design), job::PlaceOf(b.near_misses[k].design))
+        << "miss " << k;
     EXPECT_EQ(a.near_misses[k].limit, b.near_misses[k].limit) << "miss " << k;
     EXPECT_EQ(a.near_misses[k].excess, b.near_misses[k].excess) << "miss " << k;
   }
@@ -268,8 +273,8 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
       q.key = key;
       for (const std::size_t top : {std::size_t{1}, std::size_t{4}, std::size_t{40}}) {
         q.top = top;
-        const Tresult plain = entries.design_plain(legs, q);
-        const Tresult pruned = entries.design(legs, q, nullptr);
+        const Tresult plain = entries.design_plain(legs, q, {});
+        const Tresult pruned = entries.design(legs, q, nullptr, {});
         SCOPED_TRACE("key " + std::to_string(static_cast<int>(key)) + " top " +
                      std::to_string(top));
         ExpectSameDesigns(pruned.designs, plain.designs, stored);
@@ -278,12 +283,130 @@ void ExpectPrunedEqualsPlain(unsigned seed, const std::vector<Tkey>& keys,
         compared += !plain.designs.empty();
       }
     }
-    const Tdiagnosed plain = entries.diagnose_plain(legs, q);
-    ExpectSameDiagnosis(entries.diagnose(legs, q), plain);
+    const Tdiagnosed plain = entries.diagnose_plain(legs, q, {});
+    ExpectSameDiagnosis(entries.diagnose(legs, q, {}), plain);
     diagnosed += !plain.near_misses.empty();
   }
   EXPECT_GT(compared, 200);
   EXPECT_GT(diagnosed, 30);
+}
+
+// A design's elements' names from the top down.
+template <class Trecord>
+auto NamesOf(const Trecord& d) {
+  if constexpr (requires { d.middle_name; }) {
+    return std::array<std::string_view, 3>{d.upper_name, d.middle_name, d.lower_name};
+  } else {
+    return std::array<std::string_view, 2>{d.upper_name, d.lower_name};
+  }
+}
+
+// The parts on hand against a plain enumeration of every design, on random
+// catalogues with repeated values and every key, each with and without the
+// stock, with and without a board list, with and without ranking by new
+// values: the pruned search lists exactly the first `top` of every design
+// that passes (from the plain search without parts on hand) that uses no
+// value more often than the catalogue lists it, counted from the elements'
+// names; with `by_new` stably sorted by the new values and then the parts;
+// each naming its new values in the order of its names; and never one
+// pair of names twice under the stock.
+// `spread` sets how many values a catalogue has before its repeats: 3 up
+// to 2 + spread.
+template <class Tquestion, class Tkey, class Tresult, class Tdiagnosed, class Task>
+void ExpectOnHandAgreesWithEnumeration(unsigned seed, const std::vector<Tkey>& keys,
+                                       const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries,
+                                       Task ask, int spread = 6) {
+  std::mt19937 random(seed);
+  int compared = 0, held_back = 0, reordered = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<int> values = RandomValues(random, 3 + round % spread);
+    // Repeated values in every catalogue, some three times.
+    values.push_back(values[random() % values.size()]);
+    if (round % 2) values.push_back(values.back());
+    std::map<std::string, int> listed;
+    for (const int v : values) ++listed[std::to_string(v)];
+    std::set<std::string> on_board;
+    std::vector<TboardValue> board;
+    for (const auto& [name, count] : listed) {
+      if (random() % 2) continue;
+      on_board.insert(name);
+      board.push_back({name, static_cast<float>(std::stoi(name))});
+    }
+    const bool stock = round % 4 < 2;
+    const auto singles = Singles(values);
+    TstockedSingles stocked = MergeRepeated(*singles);
+    const Tlegs legs = BuildLegs(stock ? *stocked.singles : *singles, true, true);
+    Tquestion q = ask(random, round);
+    for (const Tkey key : keys) {
+      q.key = key;
+      q.top = std::numeric_limits<std::size_t>::max();
+      const auto every = entries.design_plain(legs, q, {}).designs;
+      for (const bool by_new : {false, true}) {
+        TpartsOnHand on_hand(legs, stock ? stocked.owned : std::vector<std::int32_t>{}, board,
+                             true);
+        on_hand.by_new = by_new;
+        using Trecord = typename decltype(every)::value_type;
+        std::vector<Trecord> expected;
+        for (const Trecord& d : every) {
+          std::map<std::string, int> used;
+          for (const auto name : NamesOf(d)) {
+            for (const std::string& v : design::ValuesNamed(name)) ++used[v];
+          }
+          bool fits = true;
+          for (const auto& [v, count] : used) fits = fits && (!stock || count <= listed[v]);
+          held_back += !fits;
+          if (fits) expected.push_back(d);
+        }
+        const auto fresh = [&](const Trecord& d) {
+          std::vector<std::string> names;
+          for (const auto name : NamesOf(d)) {
+            for (const std::string& v : design::ValuesNamed(name)) {
+              if (!on_board.count(v) && std::find(names.begin(), names.end(), v) == names.end()) {
+                names.push_back(v);
+              }
+            }
+          }
+          return names;
+        };
+        if (by_new) {
+          std::stable_sort(expected.begin(), expected.end(),
+                           [&](const Trecord& a, const Trecord& b) {
+                             const std::size_t na = fresh(a).size(), nb = fresh(b).size();
+                             return na != nb ? na < nb : a.parts < b.parts;
+                           });
+          reordered +=
+              !expected.empty() && fresh(expected.front()).size() < fresh(every.front()).size();
+        }
+        for (const std::size_t top : {std::size_t{1}, std::size_t{5}, std::size_t{60}}) {
+          q.top = top;
+          SCOPED_TRACE("key " + std::to_string(static_cast<int>(key)) + " top " +
+                       std::to_string(top) + (stock ? " stock" : "") + (by_new ? " by new" : ""));
+          const Tresult pruned = entries.design(legs, q, nullptr, on_hand);
+          const std::size_t count = std::min(top, expected.size());
+          ASSERT_EQ(pruned.designs.size(), count);
+          std::set<std::vector<std::string_view>> seen;
+          for (std::size_t k = 0; k < count; ++k) {
+            const Trecord& d = pruned.designs[k];
+            EXPECT_EQ(job::PlaceOf(d), job::PlaceOf(expected[k])) << "design " << k;
+            EXPECT_EQ(std::vector<std::string>(d.new_values.begin(), d.new_values.end()),
+                      fresh(expected[k]))
+                << "design " << k;
+            const auto names = NamesOf(d);
+            const bool again =
+                !seen.insert(std::vector<std::string_view>(names.begin(), names.end())).second;
+            EXPECT_FALSE(stock && again) << d.upper_name << " over " << d.lower_name << " twice";
+          }
+          EXPECT_TRUE(pruned.board);
+          EXPECT_EQ(pruned.stock, stock);
+          compared += count > 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(held_back, 100);
+  EXPECT_GT(reordered, 10);
 }
 
 // Log-spaced values from 100 ohms up: a catalogue of some size.
@@ -303,9 +426,9 @@ void ExpectPassesOverMost(const Tlegs& legs, Tquestion q, const std::vector<Tkey
   for (const Tkey key : keys) {
     q.key = key;
     TsearchCounts counts;
-    const Tresult pruned = entries.design(legs, q, &counts);
+    const Tresult pruned = entries.design(legs, q, &counts, {});
     ASSERT_EQ(pruned.designs.size(), q.top);
-    ExpectSameDesigns(pruned.designs, entries.design_plain(legs, q).designs, stored);
+    ExpectSameDesigns(pruned.designs, entries.design_plain(legs, q, {}).designs, stored);
     EXPECT_LT(counts.evaluated * 100, n * n) << static_cast<int>(key);
   }
 }
@@ -316,10 +439,10 @@ void ExpectPassesOverMost(const Tlegs& legs, Tquestion q, const std::vector<Tkey
 template <class Tquestion, class Tresult, class Tdiagnosed>
 void ExpectLargerDiagnosisEqualsPlain(const Tlegs& legs, const Tquestion& q,
                                       const TjobEntries<Tquestion, Tresult, Tdiagnosed>& entries) {
-  const Tdiagnosed plain = entries.diagnose_plain(legs, q);
+  const Tdiagnosed plain = entries.diagnose_plain(legs, q, {});
   ASSERT_EQ(plain.accepted, 0u);
   ASSERT_EQ(plain.near_misses.size(), kNearMisses);
-  ExpectSameDiagnosis(entries.diagnose(legs, q), plain);
+  ExpectSameDiagnosis(entries.diagnose(legs, q, {}), plain);
 }
 
 // A question nothing passes, made by `ask` from a job's usual one, and the
@@ -343,7 +466,7 @@ void ExpectNearMissesPass(const Tlegs& legs, const Tquestion& usual,
     SCOPED_TRACE(c.what);
     Tquestion q = usual;
     c.ask(q);
-    const Tresult result = entries.design(legs, q, nullptr);
+    const Tresult result = entries.design(legs, q, nullptr, {});
     ASSERT_TRUE(result.designs.empty());
     ASSERT_TRUE(result.diagnosis);
     const Tdiagnosed& d = *result.diagnosis;
@@ -375,8 +498,8 @@ void ExpectRefused(const Tlegs& legs, const Tquestion& base, const std::vector<T
   for (std::size_t k = 0; k < wrong.size(); ++k) {
     Tquestion q = base;
     wrong[k](q);
-    EXPECT_THROW(entries.design(legs, q, nullptr), EDesignInput) << k;
-    EXPECT_THROW(entries.design_plain(legs, q), EDesignInput) << k;
+    EXPECT_THROW(entries.design(legs, q, nullptr, {}), EDesignInput) << k;
+    EXPECT_THROW(entries.design_plain(legs, q, {}), EDesignInput) << k;
   }
 }
 

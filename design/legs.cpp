@@ -1,5 +1,7 @@
 #include "design/legs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -56,6 +58,25 @@ Tlegs BuildLegs(const Txset& singles, bool parallel, bool series) {
     }
   }
   return legs;
+}
+
+Tmembers MembersOf(const Tlegs& legs, std::int32_t cell) { return MembersOf(legs.begin, cell); }
+
+Tmembers MembersOf(const std::int32_t (&begin)[kGroups + 1], std::int32_t cell) {
+  if (cell < begin[1]) return {1, {cell, cell}};
+  const int group = cell < begin[2] ? 1 : 2;
+  // Both kinds of pair hold member i with every j from i on, row after row:
+  // row i starts at i n - i (i - 1) / 2.
+  const std::int64_t n = begin[1];
+  const std::int64_t k = cell - begin[group];
+  const auto start = [n](std::int64_t i) { return i * n - i * (i - 1) / 2; };
+  const double b = 2.0 * static_cast<double>(n) + 1;
+  auto i = static_cast<std::int64_t>((b - std::sqrt(b * b - 8.0 * static_cast<double>(k))) / 2);
+  i = std::max<std::int64_t>(0, std::min(i, n - 1));
+  while (i > 0 && start(i) > k) --i;
+  while (i + 1 < n && start(i + 1) <= k) ++i;
+  const auto j = static_cast<std::int32_t>(i + (k - start(i)));
+  return {2, {static_cast<std::int32_t>(i), j}};
 }
 
 }  // namespace merantok::design

@@ -40,4 +40,14 @@ Tcell SeriesPair(const Tcell& outer, const Tcell& inner, Tnames& names);
 // kMaxPairedSingles singles.
 Tlegs BuildLegs(const Txset& singles, bool parallel, bool series);
 
+// The singles a cell is made of, as cells of the singles' group: the cell
+// itself for a single, both members of a pair (the first the lower one).
+struct Tmembers {
+  std::int32_t count = 0;
+  std::int32_t single[2] = {};
+};
+Tmembers MembersOf(const Tlegs& legs, std::int32_t cell);
+// The same from the groups' bounds alone (Tlegs::begin).
+Tmembers MembersOf(const std::int32_t (&begin)[kGroups + 1], std::int32_t cell);
+
 }  // namespace merantok::design

@@ -62,5 +62,32 @@ TEST(Legs, PairsOfTooManySinglesAreRefused) {
   EXPECT_EQ(BuildLegs(*singles, false, false).Count(), kMaxPairedSingles + 1);
 }
 
+TEST(Legs, MembersOfEveryCellAreTheSinglesItsNameJoins) {
+  // Odd and even counts, so that every row length of the pairs' triangle
+  // comes up.
+  for (const std::vector<int>& values : {std::vector<int>{100}, std::vector<int>{100, 220, 330},
+                                         std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}}) {
+    const auto singles = Singles(values);
+    const Tlegs legs = BuildLegs(*singles, true, true);
+    for (std::int32_t c = 0; c < legs.Count(); ++c) {
+      const Tmembers m = MembersOf(legs, c);
+      const std::string name(legs.table.cells[c].name);
+      if (legs.GroupOf(c) == Tgroup::kSingles) {
+        EXPECT_EQ(m.count, 1);
+        EXPECT_EQ(m.single[0], c);
+        continue;
+      }
+      ASSERT_EQ(m.count, 2) << name;
+      EXPECT_LE(m.single[0], m.single[1]) << name;
+      std::string joined = "(";
+      joined += legs.table.cells[m.single[1]].name;
+      joined += legs.GroupOf(c) == Tgroup::kParallel ? "||" : "+";
+      joined += legs.table.cells[m.single[0]].name;
+      joined += ")";
+      EXPECT_EQ(name, joined);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace merantok::design

@@ -41,7 +41,8 @@ TrankedRow Passing() {
           .Pupper_shown = "0.01058",
           .Plower_shown = "0.007425",
           .parts = 2,
-          .line = "UpperR4700 LowerR3300 the line"};
+          .line = "UpperR4700 LowerR3300 the line",
+          .new_values = {}};
 }
 
 // A pair above, no error known, a spread wider than the deviation.
@@ -64,7 +65,8 @@ TrankedRow Wide() {
           .Plower_shown = "0.0000004999",
           .parts = 3,
           .wide_spread = true,
-          .line = "UpperR(2200||1000) LowerR680 x"};
+          .line = "UpperR(2200||1000) LowerR680 x",
+          .new_values = {}};
 }
 
 TdesignAnswer NothingPasses(std::uint64_t accepted) {

@@ -84,13 +84,20 @@ constexpr double kBoundWidening = 1e-9;
 class TbestList {
  public:
   TbestList(const Tlegs& legs, const Tsearch& search, const report::Tcriteria& criteria,
-            std::size_t top, TsearchCounts& counts)
+            std::size_t top, TsearchCounts& counts, const TpartsOnHand& on_hand)
       : legs_(legs),
         search_(search),
         criteria_(criteria),
         top_(top),
         counts_(counts),
+        on_hand_(on_hand),
         Vout_(criteria.Vout.Approximate()) {}
+
+  // The lead of the key's parts for `parts` resistors of this upper element
+  // and any lower element of the group: the least it can be.
+  int Lead(int parts, std::int32_t upper, Tgroup group) const {
+    return on_hand_.by_new ? NewLead(on_hand_.LeastNew(upper, group), parts) : parts;
+  }
 
   bool Full() const { return top_ == 0 || kept_.size() == top_; }
   const Tfound& Worst() const { return kept_.front(); }
@@ -104,6 +111,8 @@ class TbestList {
     ++counts_.accepted;
     if (top_ == 0) return;
     if (Hopeless(divider)) return;
+    const std::int32_t cells[] = {upper, lower};
+    if (!on_hand_.Fits(cells)) return;
     Tfound found;
     found.order = static_cast<std::uint64_t>(upper) * static_cast<std::uint64_t>(legs_.Count()) +
                   static_cast<std::uint64_t>(lower);
@@ -113,6 +122,7 @@ class TbestList {
     found.numbers = Line(kNamedAlike, kNamedAlike, divider);
     const TconfigFields fields = FieldsOf(found, legs_);
     found.key = report::KeyOf(criteria_, fields);
+    found.key.parts = on_hand_.Lead(cells, found.key.parts, found.key.parts);
     if (Full() && !RanksBefore(found, Worst())) return;
     if (!report::Passes(criteria_.filters, fields)) return;
     found.line = Line(up, low, divider);
@@ -144,8 +154,9 @@ class TbestList {
     return key - slack > Bound(0, -1);
   }
 
-  // The largest key value a combination of `parts` resistors with this
-  // upper element may have and still rank; negative when none can.
+  // The largest key value a combination of `parts` resistors (NewLead of
+  // them with `--by new`) with this upper element may have and still rank;
+  // negative when none can.
   double Bound(int parts, std::int32_t upper) const {
     if (!Full()) return std::numeric_limits<double>::infinity();
     if (top_ == 0) return -1;
@@ -201,6 +212,7 @@ class TbestList {
   const report::Tcriteria& criteria_;
   std::size_t top_;
   TsearchCounts& counts_;
+  const TpartsOnHand& on_hand_;
   double Vout_;
   std::vector<Tfound> kept_;  // a heap, the worst kept on top
   OutStream scratch_;
@@ -334,7 +346,8 @@ class Tsearcher {
     for (int g = 0; g < kGroups; ++g) {
       const auto group = static_cast<Tgroup>(g);
       if (criteria_.filters.singles && group != Tgroup::kSingles) continue;
-      const int parts = Tlegs::Resistors(upper_group) + Tlegs::Resistors(group);
+      const int parts =
+          list_.Lead(Tlegs::Resistors(upper_group) + Tlegs::Resistors(group), upper, group);
       const double bound = list_.Bound(parts, upper);
       if (bound < 0) continue;
       const fast::Tscreen& screen = orders[g].screen;
@@ -583,11 +596,12 @@ std::string ConfigLine(const Tcell& upper, const Tcell& lower, const Tdivider& d
 
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
                                const report::Tcriteria& criteria, std::size_t top,
-                               TsearchCounts* counts, Tstop* stop) {
+                               TsearchCounts* counts, Tstop* stop, const TpartsOnHand* on_hand) {
   TsearchCounts local;
   TsearchCounts& tally = counts ? *counts : local;
   const fast::Tscreen screen = fast::PlanScreen(legs.table, search);
-  TbestList list(legs, search, criteria, top, tally);
+  const TpartsOnHand none;
+  TbestList list(legs, search, criteria, top, tally, on_hand ? *on_hand : none);
   const std::int32_t n = legs.Count();
   if (!screen.active) {
     if (n > kPlainElements) {
@@ -614,9 +628,11 @@ std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
 }
 
 std::vector<Tfound> SearchBestPlain(const Tlegs& legs, const Tsearch& search,
-                                    const report::Tcriteria& criteria, std::size_t top) {
+                                    const report::Tcriteria& criteria, std::size_t top,
+                                    const TpartsOnHand* on_hand) {
   TsearchCounts counts;
-  TbestList list(legs, search, criteria, top, counts);
+  const TpartsOnHand none;
+  TbestList list(legs, search, criteria, top, counts, on_hand ? *on_hand : none);
   const std::int32_t n = legs.Count();
   for (std::int32_t i = 0; i < n; ++i) {
     for (std::int32_t j = 0; j < n; ++j) list.Try(i, j);

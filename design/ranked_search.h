@@ -10,6 +10,7 @@
 
 #include "catalogue/design.h"
 #include "design/legs.h"
+#include "design/parts_on_hand.h"
 #include "design/stop.h"
 #include "ranking/ranking.h"
 #include "report_line/report_reader.h"
@@ -44,13 +45,18 @@ struct TsearchCounts {
 // orders them: merantok-report's with its exact ties, merantok-design's with
 // the ties as printed.
 // `stop`, when given, is asked now and then whether to give the search up.
+// `on_hand`, when given, keeps only the combinations its stock holds, and
+// with its `by_new` (and the `parts` key) ranks by the new values before
+// the parts (the key's parts then stand for NewLead).
 std::vector<Tfound> SearchBest(const Tlegs& legs, const Tsearch& search,
                                const report::Tcriteria& criteria, std::size_t top,
-                               TsearchCounts* counts = nullptr, Tstop* stop = nullptr);
+                               TsearchCounts* counts = nullptr, Tstop* stop = nullptr,
+                               const TpartsOnHand* on_hand = nullptr);
 
 // The same from every combination in report order, nothing skipped.
 std::vector<Tfound> SearchBestPlain(const Tlegs& legs, const Tsearch& search,
-                                    const report::Tcriteria& criteria, std::size_t top);
+                                    const report::Tcriteria& criteria, std::size_t top,
+                                    const TpartsOnHand* on_hand = nullptr);
 
 // The configuration line of an accepted combination, without its line end.
 std::string ConfigLine(const Tcell& upper, const Tcell& lower, const Tdivider& divider);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "design/parts_on_hand.h"
+#include "design/test_support.h"
 
 #include "ranking/decimal.h"
 #include "resolver/test_support.h"
@@ -14,12 +20,6 @@ namespace {
 
 using report::Tdecimal;
 using report::Tkey;
-
-std::unique_ptr<Txset> Singles(const std::vector<int>& values) {
-  std::unique_ptr<Txset> table = CreateTable();
-  for (int v : values) AddSingle(*table, v);
-  return table;
-}
 
 std::vector<std::string> Lines(const std::vector<Tfound>& found) {
   std::vector<std::string> lines;
@@ -87,6 +87,96 @@ TEST(RankedSearch, EqualsThePlainEnumerationForEveryKeyAndLegs) {
   }
   // The cases are worth something only where configurations pass.
   EXPECT_GT(compared, 200);
+}
+
+// The stock and the board against every combination tried: on catalogues
+// with repeated values, with and without the stock, by every key and by new
+// values first, the pruned search keeps the first `top` lines of the plain
+// one that use no value more often than the catalogue lists it (counted
+// from the names), with `by_new` stably sorted by their new values.
+TEST(RankedSearch, PartsOnHandEqualTheFilteredEnumeration) {
+  std::mt19937 random(31);
+  const std::vector<std::vector<int>> catalogues = {
+      {1000, 2200, 1000, 4700, 2200, 1000, 10000},
+      {100, 150, 220, 330, 470, 680, 1000, 330, 1500, 2200, 3300, 4700, 6800, 470},
+  };
+  const Tkey keys[] = {Tkey::kError, Tkey::kWorst, Tkey::kCurrent, Tkey::kRi, Tkey::kParts};
+  int compared = 0, held_back = 0, reordered = 0;
+  for (const auto& values : catalogues) {
+    std::map<std::string, int> listed;
+    for (const int v : values) ++listed[std::to_string(v)];
+    const auto singles = Singles(values);
+    TstockedSingles stocked = MergeRepeated(*singles);
+    for (const bool stock : {false, true}) {
+      const Tlegs legs = BuildLegs(stock ? *stocked.singles : *singles, true, true);
+      for (const float Vout : {5.0f, 3.0f, 8.0f}) {
+        const Tsearch search{test_support::Typed(12, Vout, 4, 1000, 100, 0.01f), {0.25f, 1}};
+        std::set<std::string> on_board;
+        std::vector<TboardValue> board;
+        for (const auto& [name, count] : listed) {
+          if (random() % 3 != 0) continue;
+          on_board.insert(name);
+          board.push_back({name, static_cast<float>(std::stoi(name))});
+        }
+        const auto fresh = [&](const Tfound& f) {
+          std::set<std::string> names;
+          for (const std::int32_t cell : {f.upper, f.lower}) {
+            for (const std::string& v : ValuesNamed(legs.table.cells[cell].name)) {
+              if (!on_board.count(v)) names.insert(v);
+            }
+          }
+          return names.size();
+        };
+        for (const Tkey key : keys) {
+          for (const bool by_new : {false, true}) {
+            if (by_new && key != Tkey::kParts) continue;
+            report::Tcriteria criteria = Criteria(key, std::to_string(Vout).c_str(), "300");
+            criteria.ties = report::Tties::kPrinted;
+            const std::size_t all = static_cast<std::size_t>(legs.Count()) * legs.Count();
+            std::vector<Tfound> expected;
+            for (const Tfound& f : SearchBestPlain(legs, search, criteria, all)) {
+              std::map<std::string, int> used;
+              for (const std::int32_t cell : {f.upper, f.lower}) {
+                for (const std::string& v : ValuesNamed(legs.table.cells[cell].name)) {
+                  ++used[v];
+                }
+              }
+              bool fits = true;
+              for (const auto& [v, count] : used) fits = fits && (!stock || count <= listed[v]);
+              held_back += !fits;
+              if (fits) expected.push_back(f);
+            }
+            if (by_new) {
+              const std::vector<Tfound> before = expected;
+              std::stable_sort(
+                  expected.begin(), expected.end(),
+                  [&](const Tfound& a, const Tfound& b) { return fresh(a) < fresh(b); });
+              reordered += Lines(before) != Lines(expected);
+            }
+            TpartsOnHand on_hand(legs, stock ? stocked.owned : std::vector<std::int32_t>{}, board,
+                                 true);
+            on_hand.by_new = by_new;
+            for (const std::size_t top : {std::size_t{1}, std::size_t{4}, std::size_t{30}}) {
+              const auto pruned =
+                  SearchBest(legs, search, criteria, top, nullptr, nullptr, &on_hand);
+              const std::vector<Tfound> first(expected.begin(),
+                                              expected.begin() + std::min(top, expected.size()));
+              ASSERT_EQ(Lines(pruned), Lines(first))
+                  << "catalogue of " << values.size() << (stock ? " stock" : "") << " Vout " << Vout
+                  << " key " << static_cast<int>(key) << (by_new ? " by new" : "") << " top "
+                  << top;
+              EXPECT_EQ(Lines(SearchBestPlain(legs, search, criteria, top, &on_hand)),
+                        Lines(first));
+              compared += !first.empty();
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 60);
+  EXPECT_GT(held_back, 100);
+  EXPECT_GT(reordered, 2);
 }
 
 // A tolerance the catalogue allows but no part has (T1100, a negative T)

@@ -148,14 +148,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzJob<TfeedbackOptions>(
         rest, catalogue, ParseFeedbackOptions, RunFeedback,
         [](const Tlegs& legs, const TfeedbackRequest& r) { return DesignFeedback(legs, r); },
-        DesignFeedbackPlain);
+        [](const Tlegs& legs, const TfeedbackRequest& r) { return DesignFeedbackPlain(legs, r); });
     return 0;
   }
   if (job == TjobName::kRange) {
     FuzzJob<TrangeOptions>(
         rest, catalogue, ParseRangeOptions, RunRange,
         [](const Tlegs& legs, const TinputRangeRequest& r) { return DesignInputRange(legs, r); },
-        DesignInputRangePlain);
+        [](const Tlegs& legs, const TinputRangeRequest& r) {
+          return DesignInputRangePlain(legs, r);
+        });
     return 0;
   }
   TdesignOptions options;

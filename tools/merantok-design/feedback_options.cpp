@@ -107,24 +107,8 @@ std::string FeedbackHelpText() {
 }
 
 TdesignOutcome RunFeedback(const TfeedbackOptions& options, const TdesignJob& parts) {
-  TfeedbackRequest request = options.request;
-  request.limits = parts.catalogue.limits;
-  const TfeedbackResult result = DesignFeedback(parts.legs, request);
-  const TjobShown shown = ShownOf(options.shared, parts);
-  std::string form;
-  switch (options.shared.output) {
-    case Toutput::kCsv:
-      form = FeedbackCsv(result);
-      break;
-    case Toutput::kJson:
-      form = FeedbackJson(result, shown);
-      break;
-    default:
-      form = FeedbackTable(result, request, shown);
-  }
-  if (!result.diagnosis) return JobOutcome(form, nullptr, options.shared.output);
-  const std::string diagnosis = FeedbackDiagnosisText(*result.diagnosis, shown);
-  return JobOutcome(form, &diagnosis, options.shared.output);
+  return AnswerJob(options.shared, options.request, parts, DesignFeedback, FeedbackTable,
+                   FeedbackCsv, FeedbackJson, FeedbackDiagnosisText);
 }
 
 }  // namespace merantok::design

@@ -10,6 +10,7 @@
 #include "ranking/ranking_options.h"
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/range_options.h"
+#include "tools/merantok-design/thresholds_options.h"
 
 namespace merantok::design {
 
@@ -70,6 +71,7 @@ TjobName JobNamed(std::span<const std::string_view> args, std::size_t& skip) {
   skip = 1;
   if (!args.empty() && args[0] == "feedback") return TjobName::kFeedback;
   if (!args.empty() && args[0] == "range") return TjobName::kRange;
+  if (!args.empty() && args[0] == "thresholds") return TjobName::kThresholds;
   if (!args.empty() && args[0] == "divider") return TjobName::kDivider;
   skip = 0;
   return TjobName::kDivider;
@@ -282,6 +284,10 @@ int JobMain(TjobName job, std::span<const std::string_view> args) {
   if (job == TjobName::kFeedback) {
     return RunTool<TfeedbackOptions>("merantok-design feedback", args, ParseFeedbackOptions,
                                      FeedbackHelpText, RunFeedback);
+  }
+  if (job == TjobName::kThresholds) {
+    return RunTool<TthresholdsOptions>("merantok-design thresholds", args, ParseThresholdsOptions,
+                                       ThresholdsHelpText, RunThresholds);
   }
   return RunTool<TrangeOptions>("merantok-design range", args, ParseRangeOptions, RangeHelpText,
                                 RunRange);

@@ -20,13 +20,13 @@
 
 namespace merantok::design {
 
-enum class TjobName { kDivider, kFeedback, kRange };
+enum class TjobName { kDivider, kFeedback, kRange, kThresholds };
 
 // The job the arguments ask for; `skip` gets how many words named it (0
 // without a job word: the divider, as before there were jobs).
 TjobName JobNamed(std::span<const std::string_view> args, std::size_t& skip);
 
-// What the feedback and range jobs share: the parts, the limits, the pairs,
+// What the feedback, range and thresholds jobs share: the parts, the limits, the pairs,
 // the ranking's length and the form.
 struct TjobOptions : TpartsOptions {
   bool help = false;
@@ -77,11 +77,37 @@ TjobShown ShownOf(const TjobOptions& options, const TdesignJob& parts);
 // data forms, which hold data only.
 TdesignOutcome JobOutcome(const std::string& form, const std::string* diagnosis, Toutput output);
 
+// A job's answer over the parts: `design` runs the request with the
+// catalogue's limits, the form asked for lays the result out, and the
+// diagnosis comes when nothing passes.
+template <class Trequest, class Tdesign, class Ttable, class Tcsv, class Tjson, class Tdiagnosis>
+TdesignOutcome AnswerJob(const TjobOptions& shared, Trequest request, const TdesignJob& parts,
+                         Tdesign design, Ttable table, Tcsv csv, Tjson json,
+                         Tdiagnosis diagnosis_text) {
+  request.limits = parts.catalogue.limits;
+  const auto result = design(parts.legs, request, nullptr, TpartsOnHand{});
+  const TjobShown shown = ShownOf(shared, parts);
+  std::string form;
+  switch (shared.output) {
+    case Toutput::kCsv:
+      form = csv(result);
+      break;
+    case Toutput::kJson:
+      form = json(result, shown);
+      break;
+    default:
+      form = table(result, request, shown);
+  }
+  if (!result.diagnosis) return JobOutcome(form, nullptr, shared.output);
+  const std::string diagnosis = diagnosis_text(*result.diagnosis, shown);
+  return JobOutcome(form, &diagnosis, shared.output);
+}
+
 // The parts the shared options name, read or made as the divider job's.
 TdesignJob PrepareParts(const TjobOptions& options, std::string_view name,
                         std::string_view catalogue, char decimal_separator);
 
-// The feedback and range jobs' whole tool: parse, read the catalogue, run,
+// The feedback, range and thresholds jobs' whole tool: parse, read the catalogue, run,
 // print; the exit status. `args` follow the job's word.
 int JobMain(TjobName job, std::span<const std::string_view> args);
 

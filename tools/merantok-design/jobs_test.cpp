@@ -1,4 +1,5 @@
-// The built merantok-design's feedback and range jobs as whole processes:
+// The built merantok-design's feedback, range and thresholds jobs as whole
+// processes:
 // help, every ranking key with its CSV and JSON read back by Python's own
 // modules and held to the job's formula, nothing passing, bad input, and the
 // divider job the same with its word and without it.
@@ -13,6 +14,7 @@
 #include "tests/support/tool_docs.h"
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/range_options.h"
+#include "tools/merantok-design/thresholds_options.h"
 
 namespace merantok::design {
 namespace {
@@ -48,17 +50,31 @@ bad = []
 if len(rows) != len(designs) or not designs: bad.append('rows %d json %d' % (len(rows), len(designs)))
 for row, d in zip(rows, designs):
     for name, value in row.items():
-        if name in ('upper', 'lower'):
+        if name in ('upper', 'middle', 'lower'):
             if value != d[name]: bad.append('%s %s/%s' % (name, value, d[name]))
         elif abs(float(value) - float(d[name])) > 1e-9 * max(1, abs(float(value))):
             bad.append('%s %s/%s' % (name, value, d[name]))
 design = doc['design']
 def near(a, b, share): return abs(a - b) <= share * abs(b)
-def num(t): return float(re.match(r'[0-9.]+', t).group())
+def num(t): return float(re.match(r'[0-9.]+', t).group()) / (1000 if t.endswith('mV') else 1)
 keys = []
 for d in designs:
     U, L = float(d['upper']), float(d['lower'])
-    if job == 'feedback':
+    if job == 'thresholds':
+        M, S = float(d['middle']), U + float(d['middle']) + L
+        t1, t2 = num(design['trip1']), num(design['trip2'])
+        if not near(d['trip1_v'], num(design['pin1']) * S / (M + L), 1e-6): bad.append('trip1 %s' % d)
+        if not near(d['trip2_v'], num(design['pin2']) * S / L, 1e-6): bad.append('trip2 %s' % d)
+        if not near(d['current_ma'], 1000 * max(t1, t2) / S, 1e-6): bad.append('current %s' % d)
+        for i, t in (('1', t1), ('2', t2)):
+            if not d['worst%s_low_v' % i] <= d['trip%s_v' % i] <= d['worst%s_high_v' % i]: bad.append('worst %s' % d)
+            if abs(d['error%s_pct' % i] - 100 * (d['trip%s_v' % i] - t) / t) > 1e-4: bad.append('error %s' % d)
+            if abs(d['error%s_pct' % i]) > num(design['deviation']) * (1 + 1e-6): bad.append('window %s' % d)
+        worst = max(max(d['worst%s_high_v' % i] - t, t - d['worst%s_low_v' % i]) / t
+                    for i, t in (('1', t1), ('2', t2)))
+        value = {'error': max(abs(d['error1_pct']), abs(d['error2_pct'])), 'worst': worst,
+                 'current': d['current_ma'], 'parts': d['parts']}[key]
+    elif job == 'feedback':
         vref, vout = num(design['vref']), num(design['vout'])
         top = design.get('reference') == 'top'
         ref, other = (U, L) if top else (L, U)
@@ -103,6 +119,8 @@ TEST(DesignJobs, HelpGivesOptionsFormulaAndStatuses) {
   const Tcase cases[] = {
       {"feedback", FeedbackOptionTable(), "Vout = Vref (1 + R_other / R_ref) + I_pin R_other"},
       {"range", RangeOptionTable(), "Vout = Vin R_load' / (R_load' + R_upper)"},
+      {"thresholds", ThresholdsOptionTable(),
+       "trip1 = V1 (U + M + L) / (M + L), trip2 = V2 (U + M + L) / L"},
   };
   for (const Tcase& c : cases) {
     const process::Tresult help = Tool(dir, {c.job, "--help"});
@@ -127,7 +145,8 @@ TEST(DesignJobs, TheManualPageAndTheReadmeHoldEachJobsTable) {
     std::span<const cli::Toption> table;
   };
   for (const Tcase& c : {Tcase{"merantok-design feedback", FeedbackOptionTable()},
-                         Tcase{"merantok-design range", RangeOptionTable()}}) {
+                         Tcase{"merantok-design range", RangeOptionTable()},
+                         Tcase{"merantok-design thresholds", ThresholdsOptionTable()}}) {
     const std::string readme = docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", c.heading);
     EXPECT_NE(readme, "") << c.heading;
     EXPECT_EQ(docs::Gaps(man, readme, c.table, ExitStatuses()), std::vector<std::string>{})
@@ -152,6 +171,12 @@ TEST(DesignJobs, EveryKeyReadsBackAndKeepsToTheFormula) {
       {{"range", "--vin", "2..24V", "--full-scale", "2.048V", "--deviation", "3", "--ri-max",
         "10k"},
        {"error", "ri"}},
+      {{"thresholds", "--trip1", "9", "--trip2", "14.5V", "--pin1", "1.2", "--pin2", "1.2",
+        "--deviation", "5", "--pin-tolerance", "1"},
+       {"error", "worst", "current", "parts"}},
+      {{"thresholds", "--trip1", "3.3", "--trip2", "4.2V", "--pin1", "1.2", "--pin2", "600mV",
+        "--deviation", "4", "--max-current", "10uA"},
+       {"error", "current"}},
   };
   for (const Tcase& c : cases) {
     for (const std::string& key : c.keys) {
@@ -211,6 +236,15 @@ TEST(DesignJobs, NothingPassesGivesStatusOneAndTheDiagnosis) {
         "--from", "1k", "--to", "100k", "--power", "250mW"},
        "worst-case output at the highest input above full scale",
        "passes with --deviation "},
+      {{"thresholds", "--trip1", "9", "--trip2", "14.5", "--pin1", "1.2", "--pin2", "1.2",
+        "--deviation", "1", "--eseries", "E6", "--from", "1k", "--to", "100k", "--power", "250mW"},
+       "trip point 1 outside its window",
+       "passes with --deviation "},
+      {{"thresholds", "--trip1", "9",           "--trip2", "14.5",          "--pin1",  "1.2",
+        "--pin2",     "1.2",     "--deviation", "5",       "--max-current", "1uA",     "--eseries",
+        "E24",        "--from",  "1k",          "--to",    "100k",          "--power", "250mW"},
+       "current at the higher trip point above the most allowed",
+       "passes with --max-current "},
   };
   for (const Tcase& c : cases) {
     SCOPED_TRACE(c.question[0]);
@@ -240,6 +274,13 @@ TEST(DesignJobs, BadInputGetsStatusTwoAndSaysWhat) {
                                              "3.3",      "--deviation", "1"};
   const std::vector<std::string> range = {"range", "--vin",       "0..12", "--full-scale",
                                           "3.3",   "--deviation", "5"};
+  // The string's question with the trips and pins given.
+  auto thresholds = [](const char* trip1, const char* trip2, const char* pin1, const char* pin2) {
+    return With({"thresholds", "--trip1", trip1, "--trip2", trip2, "--pin1", pin1, "--pin2", pin2,
+                 "--deviation", "1"},
+                kParts);
+  };
+  const std::vector<std::string> string = thresholds("9", "14.5", "1.2", "1.2");
   struct Tcase {
     std::vector<std::string> args;
     const char* says;
@@ -262,12 +303,29 @@ TEST(DesignJobs, BadInputGetsStatusTwoAndSaysWhat) {
       {With(range, {"--max-current", "-1mA"}), "--max-current"},
       {With(range, {"--deviation", "0"}), "--deviation"},
       {With(range, {"--eseries", "E7", "--from", "1k", "--to", "1M"}), "E7"},
+      {thresholds("9", "14.5", "9", "1.2"), "--pin1 must lie below --trip1"},
+      {thresholds("9", "14.5", "1.2", "15V"), "--pin2 must lie below --trip2"},
+      {thresholds("9", "9", "1.2", "1.2"), "a middle element of zero or less"},
+      {thresholds("9", "14.5", "1.2", "2.5"), "a middle element of zero or less"},
+      {thresholds("0", "14.5", "1.2", "1.2"), "--trip1"},
+      {With({"thresholds", "--trip1", "9", "--pin1", "1.2", "--pin2", "1.2", "--deviation", "1"},
+            kParts),
+       "missing --trip2"},
+      {With(string, {"--pin-tolerance", "100"}), "--pin-tolerance"},
+      {With(string, {"--worst-within", "-1"}), "--worst-within"},
+      {With(string, {"--max-current", "0"}), "--max-current"},
+      {With(string, {"--by", "ri"}), "--by 'ri': one of error, worst, current, parts"},
+      {With(string, {"--vin", "12"}), "unknown option"},
   };
   for (const Tcase& c : cases) {
     const process::Tresult result = Tool(dir, c.args);
     EXPECT_EQ(result.status, 2) << c.says << "\n" << result.err;
     EXPECT_NE(result.err.find(c.says), std::string::npos) << c.says << " / got: " << result.err;
     EXPECT_EQ(result.out, "") << c.says;
+    if (c.args[0] == "thresholds") {
+      EXPECT_NE(result.err.find("Try 'merantok-design thresholds --help'."), std::string::npos)
+          << result.err;
+    }
   }
 }
 

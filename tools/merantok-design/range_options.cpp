@@ -87,24 +87,8 @@ std::string RangeHelpText() {
 }
 
 TdesignOutcome RunRange(const TrangeOptions& options, const TdesignJob& parts) {
-  TinputRangeRequest request = options.request;
-  request.limits = parts.catalogue.limits;
-  const TinputRangeResult result = DesignInputRange(parts.legs, request);
-  const TjobShown shown = ShownOf(options.shared, parts);
-  std::string form;
-  switch (options.shared.output) {
-    case Toutput::kCsv:
-      form = RangeCsv(result);
-      break;
-    case Toutput::kJson:
-      form = RangeJson(result, shown);
-      break;
-    default:
-      form = RangeTable(result, request, shown);
-  }
-  if (!result.diagnosis) return JobOutcome(form, nullptr, options.shared.output);
-  const std::string diagnosis = RangeDiagnosisText(*result.diagnosis, shown);
-  return JobOutcome(form, &diagnosis, options.shared.output);
+  return AnswerJob(options.shared, options.request, parts, DesignInputRange, RangeTable, RangeCsv,
+                   RangeJson, RangeDiagnosisText);
 }
 
 }  // namespace merantok::design
