@@ -195,9 +195,11 @@ export function showWhy(box, first, counted, rejections, misses) {
   box.replaceChildren(...parts);
 }
 
-// A near miss's elements in words, as its line begins.
+// A near miss's elements in words (a string's middle one too), as its line
+// begins.
 export function missText(miss) {
-  return 'Upper ' + legText(miss.upper) + ', lower ' + legText(miss.lower) + ': only ';
+  return 'Upper ' + legText(miss.upper) + (miss.middle === undefined ? '' : ', middle ' + legText(miss.middle)) +
+    ', lower ' + legText(miss.lower) + ': only ';
 }
 
 // Why no divider passed, from the design tool's diagnosis.

@@ -1,6 +1,7 @@
 // The design jobs beside the divider: the divider that sets a regulator's
-// output from its reference (feedback) and the one that brings an input into
-// an ADC's full scale (range). Each job has its fields, checked as the
+// output from its reference (feedback), the one that brings an input into
+// an ADC's full scale (range) and the string of three whose two taps trip
+// two pins (thresholds). Each job has its fields, checked as the
 // divider's are, the design tool's arguments made from them, and its answer
 // in plain words with a drawing of its circuit made of SVG elements.
 import {dissipationText, legLabel, legText, limitText, missText, ohmsText, resistor, sentence, showWhy, svg} from
@@ -102,6 +103,36 @@ const JOBS = {
     },
     keys: ['error', 'worst', 'current', 'ri', 'parts'],
   },
+  thresholds: {
+    fields: [
+      {id: 'th-trip1', kind: 'volts'},
+      {id: 'th-pin1', kind: 'volts', check: (v, values) =>
+        values['th-trip1'].ok && v >= values['th-trip1'].value ? 'Must be less than pin 1\'s trip point.' : ''},
+      {id: 'th-trip2', kind: 'volts'},
+      {id: 'th-pin2', kind: 'volts', check: (v, values) => {
+        const read = ['th-trip1', 'th-pin1', 'th-trip2'].map((id) => values[id]);
+        if (!read.every((field) => field.ok)) return '';
+        const [trip1, pin1, trip2] = read.map((field) => field.value);
+        if (v >= trip2) return 'Must be less than pin 2\'s trip point.';
+        return trip2 / v > trip1 / pin1 ? '' : 'Pin 2\'s trip point over its threshold must be more than pin 1\'s ' +
+          '(' + Number((trip1 / pin1).toPrecision(6)) + '): else the middle resistor would be 0 or less.';
+      }},
+      {id: 'th-deviation', kind: 'percent', check: below100},
+      {id: 'th-pin-tolerance', kind: 'percent', options: {positive: false, optional: true},
+        check: (v) => notNegative(v) || below100(v)},
+      {id: 'th-worst', kind: 'percent', options: {optional: true}, check: below100},
+      {id: 'th-max-current', kind: 'milliamps', options: {optional: true}},
+    ],
+    args: (v) => {
+      const args = ['--trip1', v['th-trip1'].spelled, '--trip2', v['th-trip2'].spelled, '--pin1', v['th-pin1'].spelled,
+        '--pin2', v['th-pin2'].spelled, '--deviation', v['th-deviation'].spelled];
+      optional(args, '--pin-tolerance', v['th-pin-tolerance']);
+      optional(args, '--worst-within', v['th-worst']);
+      optional(args, '--max-current', v['th-max-current']);
+      return args;
+    },
+    keys: ['error', 'worst', 'current', 'parts'],
+  },
 };
 
 // The job chosen shows its fields only.
@@ -136,6 +167,8 @@ export function read(job, focus) {
     vinMin: job === 'range' ? number('rg-vin-min') : NaN, vinMax: job === 'range' ? number('rg-vin-max') : NaN,
     fullScale: job === 'range' ? number('rg-full-scale') : NaN,
     load: job === 'range' && !v['rg-load'].empty ? v['rg-load'].value * 1000 : Infinity,
+    trip1: job === 'thresholds' ? number('th-trip1') : NaN, trip2: job === 'thresholds' ? number('th-trip2') : NaN,
+    pin1: job === 'thresholds' ? number('th-pin1') : NaN, pin2: job === 'thresholds' ? number('th-pin2') : NaN,
   };
 }
 
@@ -219,6 +252,26 @@ function rangeDrawing(row, design) {
   return picture;
 }
 
+// The string from the input to 0 V, upper, middle and lower, with its two
+// taps to the two pins at the right.
+function thresholdsDrawing(row, design) {
+  const parts = [svg('text', {x: 4, y: 14}, 'input'), svg('line', {x1: 40, y1: 20, x2: 40, y2: 24})];
+  resistor(parts, 40, 24, 88, legLabel(row.upper));
+  resistor(parts, 40, 88, 152, legLabel(row.middle));
+  resistor(parts, 40, 152, 216, legLabel(row.lower));
+  for (const [y, pin, threshold] of [[88, 'pin 1', design.pin1], [152, 'pin 2', design.pin2]]) {
+    parts.push(svg('circle', {cx: 40, cy: y, r: 3, class: 'node'}), svg('line', {x1: 40, y1: y, x2: 200, y2: y}),
+      svg('rect', {x: 200, y: y - 14, width: 110, height: 28, class: 'part'}),
+      svg('text', {x: 206, y: y + 4}, pin + ' at ' + threshold + ' V'));
+  }
+  parts.push(svg('line', {x1: 30, y1: 216, x2: 50, y2: 216}), svg('text', {x: 4, y: 232}, '0 V'));
+  const picture = svg('svg', {viewBox: '0 0 320 240', width: 320, height: 240, role: 'img',
+    'aria-label': 'String: ' + legText(row.upper) + ' above, ' + legText(row.middle) + ' in the middle, ' +
+      legText(row.lower) + ' below; pin 1 at the upper tap, pin 2 at the lower'});
+  picture.append(...parts);
+  return picture;
+}
+
 // One design in words with its drawing.
 function card(row, design) {
   const box = document.createElement('article');
@@ -227,6 +280,7 @@ function card(row, design) {
   // answer beside the tool's.
   box.dataset.upper = row.upper;
   box.dataset.lower = row.lower;
+  if (row.middle !== undefined) box.dataset.middle = row.middle;
   const words = document.createElement('div');
   words.className = 'answer-words';
   if (design.job === 'feedback') {
@@ -238,6 +292,19 @@ function card(row, design) {
       sentence('Divider current ' + milliamps(row.current_ma) + '.'),
       dissipation(row, design.pmax));
     box.append(words, feedbackDrawing(row, design));
+  } else if (design.job === 'thresholds') {
+    const h = document.createElement('h3');
+    h.textContent = row.rank + '. Upper ' + legText(row.upper) + ', middle ' + legText(row.middle) + ', lower ' +
+      legText(row.lower);
+    words.append(h,
+      sentence('Pin 1 trips at ' + volts(row.trip1_v) + ', an error of ' + signed(row.error1_pct) + ' against ' +
+        design.trip1 + ' V; pin 2 at ' + volts(row.trip2_v) + ', an error of ' + signed(row.error2_pct) + ' against ' +
+        design.trip2 + ' V.'),
+      sentence('Worst case with the parts\' tolerance and the thresholds\': pin 1 from ' + volts(row.worst1_low_v) +
+        ' to ' + volts(row.worst1_high_v) + ', pin 2 from ' + volts(row.worst2_low_v) + ' to ' +
+        volts(row.worst2_high_v) + '.'),
+      sentence('Current at the higher trip point ' + milliamps(row.current_ma) + '.'));
+    box.append(words, thresholdsDrawing(row, design));
   } else {
     words.append(title(row, row.rank),
       sentence('At the highest input (' + design.vinMax + ' V) the output is ' + volts(row.vout_at_max_v) + ', ' +
@@ -271,6 +338,19 @@ const LIMITS = {
     worst_above: ['the worst case above its window', ' V', (x) => 'a worst case within ' + percent(x)],
     worst_below: ['the worst case below its window', ' V', (x) => 'a worst case within ' + percent(x)],
     other_power: ['the other resistor\'s dissipation at or above P', ' W', (x) => 'P above ' + limitText(x)],
+  },
+  thresholds: {
+    trip1_outside: ['trip point 1 outside its window', ' V', (x) => 'an accuracy of ' + percent(x)],
+    trip2_outside: ['trip point 2 outside its window', ' V', (x) => 'an accuracy of ' + percent(x)],
+    worst1_outside: ['the worst case of trip point 1 outside its window', ' V',
+      (x) => 'a worst case within ' + percent(x)],
+    worst2_outside: ['the worst case of trip point 2 outside its window', ' V',
+      (x) => 'a worst case within ' + percent(x)],
+    current_above_max: ['the current at the higher trip point above the most allowed', ' mA',
+      (x) => 'a current of at most ' + milliamps(x)],
+    upper_power: ['the upper resistor\'s dissipation at or above P', ' W', (x) => 'P above ' + limitText(x)],
+    middle_power: ['the middle resistor\'s dissipation at or above P', ' W', (x) => 'P above ' + limitText(x)],
+    lower_power: ['the lower resistor\'s dissipation at or above P', ' W', (x) => 'P above ' + limitText(x)],
   },
   range: {
     above_full_scale: ['the worst case at the highest input above full scale', ' V',

@@ -49,12 +49,16 @@ const FIELD_NAMES = {
     ['--deviation', 'Below full scale at most'], ['--load', 'ADC input resistance'], ['--ri-max', 'Ri max'],
     ['--max-current', 'Current at most'], ['--power', 'the P line'], ['--tolerance', 'the T line'],
     ['--by', 'Ranking'], ['--top', 'Show']],
+  thresholds: [['--trip1', 'Pin 1 trips at'], ['--trip2', 'Pin 2 trips at'], ['--pin1', 'Pin 1 threshold'],
+    ['--pin2', 'Pin 2 threshold'], ['--deviation', 'Accuracy'], ['--pin-tolerance', 'Threshold tolerance'],
+    ['--worst-within', 'Worst case within'], ['--max-current', 'Current at most'], ['--power', 'the P line'],
+    ['--tolerance', 'the T line'], ['--by', 'Ranking'], ['--top', 'Show']],
 };
 
 export function pageWords(text, tool = 'catalogue') {
   let words = String(text)
-    .split('\n').filter((line) => !/^Try 'merantok-\S+(?: (?:feedback|range))? --help'\.$/.test(line)).join('\n')
-    .replace(/^merantok-(catalogue|design|report)(?: (?:feedback|range))?: /gm, '')
+    .split('\n').filter((line) => !/^Try 'merantok-\S+(?: (?:feedback|range|thresholds))? --help'\.$/.test(line)).join('\n')
+    .replace(/^merantok-(catalogue|design|report)(?: (?:feedback|range|thresholds))?: /gm, '')
     .replace(/start at --from (\d+) or --decades \d+/g, 'start From at $1 Ω')
     .replace(/^(?:[^\n:]*\/)?rset\.in:(\d+): /gm, 'Line $1: ')
     .replace(/merantok-catalogue --check/g, 'Check')

@@ -41,13 +41,30 @@ const JOBS = [
       ['rg-full-scale', 'abc', 'is not a number'], ['rg-deviation', '100', 'less than 100 %'],
       ['rg-load', '4k7k', 'is not a number'], ['rg-max-current', '-1', 'not negative']],
   },
+  {
+    job: 'thresholds',
+    fields: {'th-trip1': '9', 'th-pin1': '1.2', 'th-trip2': '14.5 V', 'th-pin2': '1200 mV', 'th-deviation': '3',
+      'th-pin-tolerance': '1', 'th-worst': '', 'th-max-current': '1'},
+    selects: {},
+    native: ['thresholds', '--trip1', '9', '--trip2', '14.5', '--pin1', '1.2', '--pin2', '1.2', '--deviation', '3',
+      '--pin-tolerance', '1', '--max-current', '1'],
+    words: (d) => ['Pin 1 trips at ' + d.trip1_v.toFixed(5) + ' V', 'against 9 V; pin 2 at ' + d.trip2_v.toFixed(5) +
+      ' V', 'pin 1 from ' + d.worst1_low_v.toFixed(5) + ' V to ' + d.worst1_high_v.toFixed(5) + ' V, pin 2 from ' +
+      d.worst2_low_v.toFixed(5) + ' V to ' + d.worst2_high_v.toFixed(5) + ' V',
+    'Current at the higher trip point ' + Number(d.current_ma.toPrecision(6)) + ' mA'],
+    // Pin 1 at the upper tap, pin 2 below it.
+    drawn: (labels) => labels['pin 1 at 1.2 V'] < labels['pin 2 at 1.2 V'] && labels.input < labels['pin 1 at 1.2 V'],
+    bad: [['th-pin1', '9', 'less than pin 1\'s trip point'], ['th-pin2', '2', 'must be more than pin 1\'s (7.5)'],
+      ['th-trip2', 'abc', 'is not a number'], ['th-deviation', '100', 'less than 100 %'],
+      ['th-max-current', '0', 'more than 0']],
+  },
 ];
 
 // The answer's cards: the elements, the words, and the labels of the
 // drawing with their height.
 function cards(page) {
   return page.$$eval('#answer .answer-card', (all) => all.map((card) => ({
-    upper: card.dataset.upper, lower: card.dataset.lower, text: card.textContent,
+    upper: card.dataset.upper, middle: card.dataset.middle, lower: card.dataset.lower, text: card.textContent,
     labels: Object.fromEntries([...card.querySelectorAll('svg text')].map((e) => [e.textContent,
       Number(e.getAttribute('y'))])),
     space: card.querySelector('svg').namespaceURI,
@@ -81,9 +98,11 @@ export async function jobChecks(t) {
     const wanted = native.designs.slice(0, 3);
     const missing = seen.flatMap((card, i) => c.words(wanted[i]).filter((words) => !card.text.includes(words)));
     t.check(wanted.length === 3 && seen.length === 3 &&
-      seen.every((card, i) => card.upper === wanted[i].upper && card.lower === wanted[i].lower) && missing.length === 0,
+      seen.every((card, i) => card.upper === wanted[i].upper && card.middle === wanted[i].middle &&
+        card.lower === wanted[i].lower) && missing.length === 0,
     c.job + ': the best three as the native design tool ranks them, in words (' +
-      JSON.stringify(seen.map((card) => card.upper + '/' + card.lower)) + ', missing ' + JSON.stringify(missing) + ')');
+      JSON.stringify(seen.map((card) => [card.upper, card.middle, card.lower].filter(Boolean).join('/'))) +
+      ', missing ' + JSON.stringify(missing) + ')');
     t.check(seen.every((card) => card.space === 'http://www.w3.org/2000/svg' && c.drawn(card.labels)),
       c.job + ': its circuit drawn as SVG elements (' + JSON.stringify(seen[0].labels) + ')');
     t.check((await t.text(page, '#answer-key')) === 'Ranked by the fewest resistors, then the smallest error.' &&

@@ -139,7 +139,7 @@ export async function siteChecks(t) {
     const report = await t.downloadBytes(bare, 'download-report');
     const native = t.runNative(fs.readFileSync(path.join(t.examplesDir, 'rset.in')),
       fs.readFileSync(path.join(t.examplesDir, 'answers.txt')));
-    t.check(offered.pairs && !offered.note && offered.jobs === 'feedback,range' && status.startsWith('Finished with exit status 0') &&
+    t.check(offered.pairs && !offered.note && offered.jobs === 'feedback,range,thresholds' && status.startsWith('Finished with exit status 0') &&
       report.equals(native.report) && (await t.text(bare, '#answer')).includes('1. Upper 4.7 kΩ, lower 3.3 kΩ'),
     'without the design tool: no series pairs nor other jobs, and Run answers from the program\'s report (' + status +
       ')');
