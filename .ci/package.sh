@@ -59,7 +59,7 @@ expect_files "$work/deb.txt" usr/bin/merantok usr/bin/merantok-catalogue usr/bin
   usr/share/man/man1/merantok-report.1.gz usr/share/man/man1/merantok-design.1.gz \
   usr/share/doc/merantok/README.md usr/share/doc/merantok/LICENSE \
   usr/share/doc/merantok/copyright usr/share/doc/merantok/changelog.gz \
-  usr/share/merantok/catalogues/e24-10-1M.in
+  usr/share/doc/merantok/docs/windows.md usr/share/merantok/catalogues/e24-10-1M.in
 expect_absent "$work/deb.txt" reference _test _bench '\.1$'
 # Every program, and every page of one, is named in the description.
 description=$(dpkg-deb --field "$deb" Description)
@@ -100,10 +100,11 @@ unzip -l "$zip" >"$work/zip.txt"
 top="merantok-$version-win32"
 expect_files "$work/zip.txt" "$top/merantok.exe" "$top/merantok-catalogue.exe" \
   "$top/merantok-report.exe" "$top/merantok-design.exe" "$top/README.txt" "$top/LICENSE.txt" \
+  "$top/docs/windows.md" \
   "$top/catalogues/e12-10-1M.in" "$top/catalogues/e24-10-1M.in" "$top/catalogues/e96-100-1M.in"
 expect_absent "$work/zip.txt" reference '\.1$' 'README\.md'
 # Text files for Windows: every line ended with CR LF.
-for text in README.txt LICENSE.txt catalogues/e24-10-1M.in; do
+for text in README.txt LICENSE.txt docs/windows.md catalogues/e24-10-1M.in; do
   if unzip -p "$zip" "$top/$text" | grep -q $'[^\r]$\|^$'; then
     echo "package: $text in the zip has a line without CR LF" >&2
     exit 1
@@ -124,12 +125,12 @@ web_zip="$PWD/$packages/$web_top.zip"
 (cd "$work" && zip -qrX "$web_zip" "$web_top")
 unzip -l "$web_zip" >"$work/web-zip.txt"
 # Every file of the site's one list, the programs' modules (the design
-# tool's included) among them.
+# tool's included) and the fields' reader among them.
 web_files=()
 while read -r file _; do
   web_files+=("$web_top/$file")
 done < <(grep -v '^#' web/site_files.txt | grep .)
-for module in merantok-web merantok-catalogue-web merantok-report-web merantok-design-web; do
+for module in merantok-web merantok-catalogue-web merantok-report-web merantok-design-web merantok-fields-web; do
   grep -q "^$module\.wasm built" web/site_files.txt ||
     { echo "package: web/site_files.txt does not list $module.wasm" >&2; exit 1; }
 done

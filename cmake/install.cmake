@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place: the programs, their manual pages,
-# the ready catalogues, the README and the licence. The reference build, the tests and the
+# the ready catalogues, the README with the notes it links and the licence. The reference build, the tests and the
 # benchmarks stay in the build tree.
 include(GNUInstallDirs)
 
@@ -32,18 +32,31 @@ install(FILES ${MERANTOK_READY_CATALOGUES} DESTINATION ${MERANTOK_INSTALL_CATALO
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE MERANTOK_LICENSE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
+# The notes the README links, docs/*.md, installed beside it so that its
+# links hold there too.
+file(GLOB MERANTOK_NOTES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+
 if(WIN32)
-  # README.txt and LICENSE.txt with CR LF line ends, for Notepad and friends.
+  # A text file of the sources installed as `name` in `destination`, with CR
+  # LF line ends, for Notepad and friends.
+  function(merantok_install_crlf source name destination)
+    file(READ ${source} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(built ${PROJECT_BINARY_DIR}/crlf/${destination}/${name})
+    file(WRITE ${built}.new "${text}")
+    file(COPY_FILE ${built}.new ${built} ONLY_IF_DIFFERENT)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${built} DESTINATION ${destination})
+  endfunction()
   foreach(text README.md LICENSE)
     get_filename_component(stem ${text} NAME_WE)
-    file(READ ${PROJECT_SOURCE_DIR}/${text} MERANTOK_TEXT)
-    string(REPLACE "\r\n" "\n" MERANTOK_TEXT "${MERANTOK_TEXT}")
-    string(REPLACE "\n" "\r\n" MERANTOK_TEXT "${MERANTOK_TEXT}")
-    file(WRITE ${PROJECT_BINARY_DIR}/${stem}.txt.new "${MERANTOK_TEXT}")
-    file(COPY_FILE ${PROJECT_BINARY_DIR}/${stem}.txt.new ${PROJECT_BINARY_DIR}/${stem}.txt
-      ONLY_IF_DIFFERENT)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
-    install(FILES ${PROJECT_BINARY_DIR}/${stem}.txt DESTINATION .)
+    merantok_install_crlf(${PROJECT_SOURCE_DIR}/${text} ${stem}.txt .)
+  endforeach()
+  # The notes keep their names: the README's links name them so.
+  foreach(note IN LISTS MERANTOK_NOTES)
+    get_filename_component(name ${note} NAME)
+    merantok_install_crlf(${note} ${name} docs)
   endforeach()
 else()
   # Every page in man/, with the release filled in (@PROJECT_VERSION@), and
@@ -85,4 +98,5 @@ else()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${MERANTOK_NOTES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 endif()

@@ -128,7 +128,7 @@ function card(row, rank, design) {
 }
 
 // What the ranking puts first, in words, from the ranking's arguments (as
-// the design tool takes them).
+// the report tool takes them, its Ri filters included).
 export function keyWords(args) {
   const given = (option) => args[args.indexOf(option) + 1];
   // The number of an option's value, which carries its unit ("2%", "1000R").
@@ -145,6 +145,8 @@ export function keyWords(args) {
   if (args.includes('--singles')) only.push('single resistors only');
   if (args.includes('--max-spread')) only.push('a spread of at most ' + value('--max-spread') + ' %');
   if (args.includes('--max-current')) only.push('a current of at most ' + value('--max-current') + ' mA');
+  if (args.includes('--ri-min')) only.push('Ri above ' + ohmsText(value('--ri-min')));
+  if (args.includes('--ri-max')) only.push('Ri below ' + ohmsText(value('--ri-max')));
   return 'Ranked by ' + words + (only.length > 0 ? '; ' + only.join(', ') : '') + '.';
 }
 

@@ -178,8 +178,8 @@ const SERIES_FIELDS = [
     (v > LARGEST_VALUE ? 'At most ' + LARGEST_VALUE.toLocaleString('en') + ' Ω (2.1 GΩ), the largest value a ' +
       'catalogue holds.' : values.from.ok && v < values.from.value ? 'Must not be below From.' : '')},
   {id: 'power', kind: 'milliwatts'},
-  {id: 'tolerance', kind: 'percent', options: {optional: true, positive: false},
-    check: (v) => (v < 0 ? 'Must not be negative.' : '')},
+  // 0 or above: the scanner refuses a negative tolerance.
+  {id: 'tolerance', kind: 'percent', options: {optional: true, positive: false}},
 ];
 
 // The series asked for, as the catalogue tool's arguments with the key that

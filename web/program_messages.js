@@ -1,4 +1,5 @@
-// What the program's messages mean and what to do, as the README says, and
+// What the program's messages mean and what to do, as the README and
+// docs/messages.md say, and
 // the program's own closing messages found in its console text.
 
 const ADVICE = [

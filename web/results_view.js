@@ -64,16 +64,33 @@ export function fillTable(table, rows, sortable) {
   table.replaceChildren(head, ...body);
 }
 
+// Ri above and below are the report tool's Ri filters, each end excluded as
+// the design's own window excludes its ends; a filter that leaves the window
+// nothing is marked.
+const designOhms = (id) => {
+  const read = fields.read('kilohms', $(id).value);
+  return read.ok ? read.value * 1000 : NaN;
+};
 const FILTER_FIELDS = [
   {id: 'best-ri', kind: 'ohms', options: {optional: true}},
   {id: 'best-spread', kind: 'percent', options: {optional: true}},
   {id: 'best-current', kind: 'milliamps', options: {optional: true}},
+  {id: 'best-ri-min', kind: 'ohms', options: {optional: true, positive: false}, check: (v) =>
+    (v >= designOhms('rimax') ? 'Must be below the design\'s Ri max of ' + answerView.ohmsText(designOhms('rimax')) +
+      ': no divider of the design could pass.' : '')},
+  {id: 'best-ri-max', kind: 'ohms', options: {optional: true}, check: (v, values) =>
+    values['best-ri-min'].ok && v <= values['best-ri-min'].value ? 'Must be more than Ri above.'
+      : v <= designOhms('rimin') ? 'Must be above the design\'s Ri min of ' + answerView.ohmsText(designOhms('rimin')) +
+        ': no divider of the design could pass.' : ''},
 ];
 
-// The ranking's arguments (the design tool's, as the report tool's best
-// takes them) for the ranking and filters chosen; null when a filter does
-// not read (it is marked, and shown unless `quiet`).
-export function bestArguments(quiet) {
+// The ranking and filters chosen; null when a filter does not read (it is
+// marked, and shown unless `quiet`). `ranking`: the arguments both tools
+// take alike; `report`: the report tool's, with its Ri filters (--ri-min,
+// --ri-max); `ri`: those filters' readings ({above, below}, null where
+// empty), which the design tool, whose --ri-min and --ri-max are its own
+// window, gets as that window narrowed.
+export function rankingChoice(quiet) {
   const checked = fields.checkAll(FILTER_FIELDS);
   if (!checked.ok) {
     if (!quiet) $('filters').open = true;
@@ -86,15 +103,21 @@ export function bestArguments(quiet) {
   for (const [id, option] of [['best-spread', '--max-spread'], ['best-current', '--max-current']]) {
     if (!v[id].empty) args.push(option, v[id].spelled);
   }
-  return args;
+  const ri = {above: v['best-ri-min'].empty ? null : v['best-ri-min'],
+    below: v['best-ri-max'].empty ? null : v['best-ri-max']};
+  const report = args.slice();
+  if (ri.above) report.push('--ri-min', ri.above.spelled);
+  if (ri.below) report.push('--ri-max', ri.below.spelled);
+  return {ranking: args, report: report, ri: ri};
 }
 
 // The ranking of the program's report by the report tool, for a site
 // without the design tool (which otherwise ranks, the report or not).
 export async function refreshBest() {
   if (!state.runState.rows || !state.lastDesign) return;
-  const args = bestArguments();
-  if (!args) return;
+  const choice = rankingChoice();
+  if (!choice) return;
+  const args = choice.report;
   const reply = await state.worker.ask({type: REQUEST.best, args: args});
   $('best-messages').textContent = reply.errors || reply.text || '';
   const rows = reply.rows || [];
@@ -114,7 +137,7 @@ $('best-form').addEventListener('submit', (event) => {
   event.preventDefault();
   savedState.save();
   // The filters are checked even before there is anything to rank.
-  if (!bestArguments()) return;
+  if (!rankingChoice()) return;
   if (state.hasDesignTool) ask({rerank: true});
   else refreshBest();
 });

@@ -10,7 +10,7 @@ import {$, catalogueAsText, catalogueToBytes, changed, makeSeriesCatalogue, sepa
   showCatalogueProblem} from './page.js';
 import {state} from './page_state.js';
 import {adviceFor, pageWords, programMessage} from './program_messages.js';
-import {bestArguments, drawPlot, fillTable, offerTable, refreshBest} from './results_view.js';
+import {drawPlot, fillTable, offerTable, rankingChoice, refreshBest} from './results_view.js';
 import * as savedState from './saved_state.js';
 import * as streams from './stream_download.js';
 import {textToBytes} from './text.js';
@@ -432,17 +432,23 @@ $('design').addEventListener('submit', (event) => {
 // The design tool's arguments: the design with its units, as the tool reads
 // them back exactly (a bare resistance would be ohms to it), the legs, and
 // the ranking and filters chosen; null when a filter does not read (it is
-// marked).
+// marked). Its --ri-min and --ri-max are the design's window, which the Ri
+// filters narrow: both exclude their ends, so of each two ends the one
+// nearer the middle is the window's.
 function designArguments(design, quiet) {
+  const choice = rankingChoice(quiet);
+  if (!choice) return null;
   const v = design.values;
+  const {above, below} = choice.ri;
+  const riMin = above && above.value > v.rimin.value * 1000 ? above.spelled : v.rimin.spelled;
+  const riMax = below && below.value < v.rimax.value * 1000 ? below.spelled : v.rimax.spelled;
   const args = ['--vin', v.vin.spelled, '--vout', v.vout.spelled, '--deviation', v.accuracy.spelled, '--load',
-    design.loadSpelled, '--ri-max', v.rimax.spelled, '--ri-min', v.rimin.spelled];
+    design.loadSpelled, '--ri-max', riMax, '--ri-min', riMin];
   if ($('paralleling').value === 'y') args.push('--parallel');
   if ($('series-pairs').checked) args.push('--series');
-  const ranking = bestArguments(quiet);
-  if (!ranking) return null;
   // Always the most the tool ranks: fewer than that, with no filter, is
   // every configuration that passes, which sizes the program's report.
+  const ranking = choice.ranking.slice();
   ranking[ranking.indexOf('--top') + 1] = String(DESIGN_TOP);
   return args.concat(ranking);
 }
@@ -475,7 +481,9 @@ export async function designRun(design, rerank, pressed) {
   state.designAnswer = reply.answer;
   $('message-box').hidden = true;
   if (reply.answer && reply.answer.design) design.pmax = reply.answer.design.pmax_w;
-  $('answer-key').textContent = reply.status <= 1 ? answerView.keyWords(args) : '';
+  // The ranking as chosen, its Ri filters said as filters.
+  const choice = rankingChoice(true);
+  $('answer-key').textContent = reply.status <= 1 ? answerView.keyWords(choice.report) : '';
   if (reply.status === 0) {
     const rows = reply.answer.results.slice(0, Number($('best-count').value)).map(describedResult);
     answerView.show($('answer'), rows, design, '');
@@ -500,7 +508,8 @@ export async function designRun(design, rerank, pressed) {
     : reply.status === 1 ? 'Nothing passes among ' + combinations + ' combinations (why, below)' : 'Stopped') +
     ' after a wait of ' + waited() + '.';
   if (rerank && state.runState.rows > 0) return;
-  offerProgramRun(reply.answer, design, args);
+  offerProgramRun(reply.answer, design, args.includes('--singles') || args.includes('--max-spread') ||
+    args.includes('--max-current') || choice.ri.above !== null || choice.ri.below !== null);
   if (pressed && matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
 }
 
@@ -542,11 +551,10 @@ async function jobRun(design) {
 // The bytes of the report the program would write, from the design tool's
 // answer: the remarks, the header, every configuration line (the design
 // tool's lines are the report's) and the summary; null when the answer does
-// not hold every passing configuration (the most it ranks, or a filter).
+// not hold every passing configuration (the most it ranks, or `filtered`).
 const TITLE_BYTES = 'MERANTOK RESOLVER (divider resistor picker)\r\n'.length;
 const BASELINE_BYTES = 'baseline set from rset.in\r\n'.length;
-function reportBytes(answer, args) {
-  const filtered = ['--singles', '--max-spread', '--max-current'].some((option) => args.includes(option));
+function reportBytes(answer, filtered) {
   if (!answer || filtered || answer.results.length >= DESIGN_TOP) return null;
   const header = (x) => BigInt(Math.round(x)).toString().length + 3;  // digits, point and two decimals
   const d = answer.design;
@@ -569,7 +577,7 @@ function sizeText(bytes) {
 }
 
 // The program's own run, on request: what it would write, said first.
-function offerProgramRun(answer, design, args) {
+function offerProgramRun(answer, design, filtered) {
   $('program-offer').hidden = !answer;
   if (!answer) return;
   // The table and plot are the program's report's: say so where they would be.
@@ -577,7 +585,7 @@ function offerProgramRun(answer, design, args) {
   $('make-table').hidden = true;
   $('table-estimate').textContent = 'The table and the plot are made from the program\'s report: ' +
     'press Run the program above first.';
-  const size = reportBytes(answer, args);
+  const size = reportBytes(answer, filtered);
   const fits = ' Up to ' + (state.reportMemoryLimit / 1e6).toLocaleString('en') + ' MB it stays in the page for the ' +
     'table and plot; beyond, it goes straight to ' + (streams.available()
     ? 'your downloads as it is written, whatever its size.'

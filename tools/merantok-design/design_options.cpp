@@ -6,6 +6,7 @@
 #include "design/catalogue_text.h"
 #include "design/question.h"
 #include "quantity/quantity.h"
+#include "tools/merantok-design/jobs.h"
 
 namespace merantok::design {
 
@@ -218,12 +219,13 @@ TdesignOptions ParseOptions(std::span<const std::string_view> args) {
 }
 
 std::string HelpText() {
-  return "Usage: merantok-design --vin V --vout V --deviation PCT --load R\n"
-         "                       --ri-max R --ri-min R [OPTIONS] [FILE]\n"
+  return "Usage: merantok-design [divider] --vin V --vout V --deviation PCT --load R\n"
+         "                                 --ri-max R --ri-min R [OPTIONS] [FILE]\n"
+         "       merantok-design JOB [OPTIONS] [FILE]\n"
          "The best voltage dividers from a catalogue of resistors (FILE, default\n"
          "rset.in; - reads standard input), by merantok's own formulas and limits,\n"
          "the fewest resistors first, or what it would take when nothing passes.\n\n" +
-         cli::OptionLines(kOptions) + "\n" + cli::StatusLines(kStatuses);
+         JobLines() + "\n" + cli::OptionLines(kOptions) + "\n" + cli::StatusLines(kStatuses);
 }
 
 }  // namespace merantok::design

@@ -1,5 +1,6 @@
 #include "tools/merantok-design/jobs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "design/question.h"
@@ -69,12 +70,36 @@ Tscanned Scan(std::string_view option, std::string_view text, const quantity::Tk
 
 TjobName JobNamed(std::span<const std::string_view> args, std::size_t& skip) {
   skip = 1;
-  if (!args.empty() && args[0] == "feedback") return TjobName::kFeedback;
-  if (!args.empty() && args[0] == "range") return TjobName::kRange;
-  if (!args.empty() && args[0] == "thresholds") return TjobName::kThresholds;
-  if (!args.empty() && args[0] == "divider") return TjobName::kDivider;
+  for (const TjobWord& job : Jobs()) {
+    if (!args.empty() && args[0] == job.word) return job.name;
+  }
   skip = 0;
   return TjobName::kDivider;
+}
+
+std::span<const TjobWord> Jobs() {
+  // The divider first: it is the job without a word.
+  static constexpr TjobWord kJobs[] = {
+      {"divider", TjobName::kDivider, "the pair that divides an input to an output under a load"},
+      {"feedback", TjobName::kFeedback,
+       "the pair that sets a regulator's output from its reference"},
+      {"range", TjobName::kRange, "the pair that brings an input's range into an ADC's full scale"},
+      {"thresholds", TjobName::kThresholds,
+       "the string of three whose two taps trip two pins at two inputs"},
+  };
+  return kJobs;
+}
+
+std::string JobLines() {
+  std::size_t width = 0;
+  for (const TjobWord& job : Jobs()) width = std::max(width, job.word.size());
+  std::string lines =
+      "Jobs, named by the first word (none: " + std::string(Jobs()[0].word) + "):\n";
+  for (const TjobWord& job : Jobs()) {
+    lines += "  " + std::string(job.word) + std::string(width + 2 - job.word.size(), ' ') +
+             std::string(job.what) + "\n";
+  }
+  return lines + "Each job's options and exit statuses: merantok-design JOB --help.\n";
 }
 
 std::vector<cli::Toption> JobTable(std::span<const cli::Toption> own, const cli::Toption& by) {

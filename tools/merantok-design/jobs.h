@@ -22,9 +22,23 @@ namespace merantok::design {
 
 enum class TjobName { kDivider, kFeedback, kRange, kThresholds };
 
+// A job's word on the command line and what it designs, for the help.
+struct TjobWord {
+  std::string_view word;
+  TjobName name;
+  std::string_view what;
+};
+
+// Every job, the divider first.
+std::span<const TjobWord> Jobs();
+
 // The job the arguments ask for; `skip` gets how many words named it (0
 // without a job word: the divider, as before there were jobs).
 TjobName JobNamed(std::span<const std::string_view> args, std::size_t& skip);
+
+// The jobs' list for the divider's help: each word and what it designs, and
+// how to get each job's own help.
+std::string JobLines();
 
 // What the feedback, range and thresholds jobs share: the parts, the limits, the pairs,
 // the ranking's length and the form.

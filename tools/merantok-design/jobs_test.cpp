@@ -1,11 +1,13 @@
 // The built merantok-design's feedback, range and thresholds jobs as whole
-// processes:
-// help, every ranking key with its CSV and JSON read back by Python's own
-// modules and held to the job's formula, nothing passing, bad input, and the
+// processes: help (and the divider's, which lists the jobs), every ranking key
+// with its CSV and JSON read back by Python's own modules and held to the
+// job's formula, nothing passing, bad input, and the
 // divider job the same with its word and without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "tests/support/run_directory.h"
 #include "tests/support/tool_docs.h"
 #include "tools/merantok-design/feedback_options.h"
+#include "tools/merantok-design/jobs.h"
 #include "tools/merantok-design/range_options.h"
 #include "tools/merantok-design/thresholds_options.h"
 
@@ -134,6 +137,67 @@ TEST(DesignJobs, HelpGivesOptionsFormulaAndStatuses) {
     // The divider's own options are no job's.
     EXPECT_EQ(help.out.find("--ri-min"), std::string::npos) << c.job;
   }
+}
+
+// The help without a job word, the divider's, is where a user starts: it
+// names every job and the way to each job's own help, which answers under
+// the job's word.
+TEST(DesignJobs, TheDividersHelpNamesEveryJob) {
+  const TrunDirectory dir;
+  for (const std::vector<std::string>& asked :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"divider", "--help"}}) {
+    const process::Tresult help = Tool(dir, asked);
+    EXPECT_EQ(help.status, 0) << asked[0];
+    EXPECT_NE(help.out.find("merantok-design JOB --help"), std::string::npos) << help.out;
+    std::vector<std::string> words;
+    for (const TjobWord& job : Jobs()) {
+      words.emplace_back(job.word);
+      EXPECT_NE(help.out.find("\n  " + std::string(job.word) + "  "), std::string::npos)
+          << job.word << " not listed in\n"
+          << help.out;
+    }
+    for (const char* job : {"divider", "feedback", "range"}) {
+      EXPECT_NE(std::find(words.begin(), words.end(), job), words.end()) << job;
+    }
+  }
+  for (const TjobWord& job : Jobs()) {
+    const process::Tresult own = Tool(dir, {std::string(job.word), "--help"});
+    EXPECT_EQ(own.status, 0) << job.word;
+    const std::string usage = own.out.substr(0, own.out.find('\n'));
+    EXPECT_TRUE(usage.starts_with("Usage: merantok-design ")) << usage;
+    EXPECT_NE(usage.find(job.word), std::string::npos) << usage;
+  }
+}
+
+// The answer the README opens with is the tool's own: its command, run on
+// the sample catalogue, prints the table pasted under it byte for byte.
+TEST(DesignJobs, TheReadmesFirstAnswerIsTheToolsOwn) {
+  const std::string section =
+      docs::ReadmeSections(MERANTOK_SOURCE_DIR "/README.md", "A first answer");
+  std::istringstream lines(section);
+  std::string line;
+  std::vector<std::string> args;
+  while (std::getline(lines, line) && !line.starts_with("$ merantok-design ")) {
+  }
+  ASSERT_FALSE(lines.fail()) << "no '$ merantok-design' command in\n" << section;
+  line.erase(0, 2);
+  for (bool more = true; more; more = more && std::getline(lines, line)) {
+    more = line.ends_with("\\");
+    std::istringstream words(more ? line.substr(0, line.size() - 1) : line);
+    for (std::string word; words >> word;) args.push_back(word);
+  }
+  std::string pasted;
+  while (std::getline(lines, line) && line != "```") pasted += line + "\n";
+  ASSERT_EQ(args.front(), "merantok-design");
+  args.erase(args.begin());
+
+  const TrunDirectory dir;
+  std::filesystem::create_directory(dir.Path() / "examples");
+  dir.Write("examples/rset.in", process::ReadFile(MERANTOK_SOURCE_DIR "/examples/rset.in"));
+  const process::Tresult run = Tool(dir, args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, pasted);
+  EXPECT_NE(pasted.find("\n1 "), std::string::npos) << pasted;
 }
 
 // The manual page and each job's README section name every option of the

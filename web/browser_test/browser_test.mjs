@@ -12,6 +12,7 @@ import {fieldChecks} from './field_checks.mjs';
 import {firstChecks} from './first_checks.mjs';
 import {jobChecks} from './job_checks.mjs';
 import {phoneChecks} from './phone_checks.mjs';
+import {quantityChecks} from './quantity_checks.mjs';
 import {siteChecks} from './site_checks.mjs';
 import {stateChecks} from './state_checks.mjs';
 import {streamChecks} from './stream_checks.mjs';
@@ -24,7 +25,8 @@ if (!shotsDir) {
 }
 const only = process.env.MERANTOK_BROWSER_GROUPS ? process.env.MERANTOK_BROWSER_GROUPS.split(',') : null;
 const groups = {first: firstChecks, defects: defectChecks, answer: answerChecks, fields: fieldChecks, catalogue: catalogueChecks, views: viewChecks,
-  phone: phoneChecks, state: stateChecks, stream: streamChecks, site: siteChecks, jobs: jobChecks};
+  phone: phoneChecks, state: stateChecks, stream: streamChecks, site: siteChecks, quantities: quantityChecks,
+  jobs: jobChecks};
 
 const t = await makeContext(path.resolve(siteArg), nativeProgram, examplesDir, shotsDir);
 t.shotsDir = shotsDir;

@@ -11,7 +11,7 @@ import puppeteer from 'puppeteer-core';
 const TYPES = {'.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm'};
 
-// The policy the README asks a host to send as a header: the page's own.
+// The policy docs/web.md asks a host to send as a header: the page's own.
 function pagePolicy(siteDir) {
   const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
   return /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page)[1];
