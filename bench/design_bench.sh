@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timings of merantok-design on the 989 E192 values from 100
 # ohms (P250, T1): with parallel and series pairs (980,099 elements a side)
-# for every ranking key, and with parallel pairs only at 0.1 % against the
+# for every ranking key and with the parts on hand (--stock, --by new), and
+# with parallel pairs only at 0.1 % against the
 # program's own run on the same question. Prints the median wall time of
 # several runs and the largest peak resident memory; nothing is checked.
 #
@@ -40,6 +41,19 @@ for key in "${keys[@]}"; do
   # shellcheck disable=SC2086
   read -r seconds kilobytes < <(measure "$design_tool" "${question[@]}" --parallel --series --by $key "$work/rset.in")
   printf '  --by %-10s %6.2f s  %7d KB\n' "$key" "$seconds" "$kilobytes"
+done
+
+# The parts on hand against the same run without them: --stock alone,
+# --by new with five values on the board and with every 25th value, both
+# with --stock. Each should stay within twice the --by parts time above.
+board_few=10k,4k7,100k,1k,2k2
+board_many=$(grep '^[0-9]' "$work/rset.in" | tr -d '\r' | awk 'NR % 25 == 0' | paste -sd, -)
+echo "the same, with the parts on hand"
+for extra in "--stock" "--by new --reuse $board_few" "--by new --reuse $board_many" \
+  "--stock --by new --reuse $board_few"; do
+  # shellcheck disable=SC2086
+  read -r seconds kilobytes < <(measure "$design_tool" "${question[@]}" --parallel --series $extra "$work/rset.in")
+  printf '  %-40.40s %6.2f s  %7d KB\n' "$extra" "$seconds" "$kilobytes"
 done
 
 echo "the same catalogue, --parallel only, 0.1 %"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "design/output.h"
 #include "host/json_writer.h"
 #include "ranking/text_table.h"
 
@@ -19,6 +20,8 @@ struct TjobCell {
   std::string_view heading, name;
   std::string shown, data;
   bool number = true;
+  // A list of names instead (the new values): data joins them for CSV.
+  const std::vector<std::string_view>* names = nullptr;
 };
 using TjobRow = std::vector<TjobCell>;
 
@@ -106,12 +109,37 @@ TjobRow ThresholdsRow(const TthresholdsDesign& d, int rank) {
           {"parts", "parts", std::to_string(d.parts), std::to_string(d.parts)}};
 }
 
+// The new values' column, where a board list was given.
+TjobCell NewValuesCell(const std::vector<std::string_view>& names) {
+  // Names as the job's table shows its elements', written out.
+  const std::string field = NewValuesField(names);
+  return {"new", "new_values", field.empty() ? "-" : field, field, false, &names};
+}
+
 template <class Tresult, class Tmake>
 std::vector<TjobRow> Rows(const Tresult& result, Tmake make) {
   std::vector<TjobRow> rows;
   int rank = 0;
-  for (const auto& d : result.designs) rows.push_back(make(d, ++rank));
+  for (const auto& d : result.designs) {
+    rows.push_back(make(d, ++rank));
+    if (result.board) rows.back().push_back(NewValuesCell(d.new_values));
+  }
   return rows;
+}
+
+// The columns' headings, as the rows have them.
+template <class Tresult, class Tmake>
+TjobRow Headings(const Tresult& result, Tmake make) {
+  TjobRow row = make({}, 0);
+  static const std::vector<std::string_view> kNone;
+  if (result.board) row.push_back(NewValuesCell(kNone));
+  return row;
+}
+
+// Under the table, what its columns mean beyond their headings.
+template <class Tresult>
+std::string NewValuesFooting(const Tresult& result) {
+  return result.board ? std::string(kNewValuesNote) : std::string();
 }
 
 std::string Table(const std::vector<TjobRow>& rows, const TjobRow& headings,
@@ -199,7 +227,11 @@ std::string Json(std::string_view job, const Tresult& result, const std::vector<
     json.BeginObject();
     for (const TjobCell& c : row) {
       json.Key(c.name);
-      if (!c.number) {
+      if (c.names) {
+        json.BeginArray();
+        for (const std::string_view name : *c.names) json.String(name);
+        json.EndArray();
+      } else if (!c.number) {
         json.String(c.data);
       } else if (c.data.empty()) {
         json.Null();
@@ -330,7 +362,9 @@ std::string DiagnosisText(const Tdiagnosed& diagnosis, const TjobShown& shown, T
            " rejected: " + std::string(text(static_cast<Tkind>(i)).words) + "\n";
   }
   if (diagnosis.accepted != 0) {
-    out += "  " + std::to_string(diagnosis.accepted) + " pass every limit\n";
+    out += "  " + std::to_string(diagnosis.accepted) + " pass every limit" +
+           (shown.stock ? ", but need more of a value than the catalogue lists (--stock)" : "") +
+           "\n";
   }
   if (diagnosis.near_misses.empty()) return out;
   out += "nearest designs that fail one limit:\n";
@@ -360,11 +394,12 @@ std::string FeedbackTable(const TfeedbackResult& result, const TfeedbackRequest&
   const std::string footing = "worst case: each resistor at +-" + TolText(shown.TolPercent) +
                               " %, Vref at +-" + Decimals(request.Vref_tolerance * 100.0, 3) +
                               " %, " + pin + "\n";
-  return Table(Rows(result, FeedbackRow), FeedbackRow({}, 0), footing);
+  return Table(Rows(result, FeedbackRow), Headings(result, FeedbackRow),
+               footing + NewValuesFooting(result));
 }
 
 std::string FeedbackCsv(const TfeedbackResult& result) {
-  return Csv(Rows(result, FeedbackRow), FeedbackRow({}, 0));
+  return Csv(Rows(result, FeedbackRow), Headings(result, FeedbackRow));
 }
 
 std::string FeedbackJson(const TfeedbackResult& result, const TjobShown& shown) {
@@ -383,11 +418,12 @@ std::string RangeTable(const TinputRangeResult& result, const TinputRangeRequest
                         (request.Rload ? "the load of " + FloatDigits(*request.Rload) + " ohm"
                                        : std::string("no load")) +
                         "\n";
-  return Table(Rows(result, RangeRow), RangeRow({}, 0), footing);
+  return Table(Rows(result, RangeRow), Headings(result, RangeRow),
+               footing + NewValuesFooting(result));
 }
 
 std::string RangeCsv(const TinputRangeResult& result) {
-  return Csv(Rows(result, RangeRow), RangeRow({}, 0));
+  return Csv(Rows(result, RangeRow), Headings(result, RangeRow));
 }
 
 std::string RangeJson(const TinputRangeResult& result, const TjobShown& shown) {
@@ -409,11 +445,12 @@ std::string ThresholdsTable(const TthresholdsResult& result, const TthresholdsRe
                               " %, each pin at +-" + Decimals(request.pin_tolerance * 100.0, 3) +
                               " %; current and dissipation at the higher trip point, " +
                               FloatDigits(std::max(request.trip1, request.trip2)) + " V\n";
-  return Table(Rows(result, ThresholdsRow), ThresholdsRow({}, 0), footing);
+  return Table(Rows(result, ThresholdsRow), Headings(result, ThresholdsRow),
+               footing + NewValuesFooting(result));
 }
 
 std::string ThresholdsCsv(const TthresholdsResult& result) {
-  return Csv(Rows(result, ThresholdsRow), ThresholdsRow({}, 0));
+  return Csv(Rows(result, ThresholdsRow), Headings(result, ThresholdsRow));
 }
 
 std::string ThresholdsJson(const TthresholdsResult& result, const TjobShown& shown) {

@@ -1,4 +1,4 @@
-// The feedback and range jobs' answers laid out: an aligned table with
+// The feedback, range and thresholds jobs' answers laid out: an aligned table with
 // units and what the worst case includes under it, CSV rows, one JSON
 // document, and the diagnosis when nothing passes. They only lay out the
 // records of design/feedback.h, design/input_range.h and design/thresholds.h.
@@ -22,6 +22,7 @@ struct TjobShown {
   std::string key;
   std::int64_t elements = 0;  // legs in either position
   float TolPercent = 0;       // the resistors' tolerance the worst case takes
+  bool stock = false;         // designs beyond the stock were left out
 };
 
 std::string FeedbackTable(const TfeedbackResult& result, const TfeedbackRequest& request,

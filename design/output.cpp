@@ -44,7 +44,7 @@ std::string_view Unsigned(std::string_view text) {
   return text.front() == '+' ? text.substr(1) : text;
 }
 
-void JsonRow(TjsonWriter& json, const TrankedRow& row) {
+void JsonRow(TjsonWriter& json, const TrankedRow& row, bool board) {
   json.BeginObject();
   json.Key("rank").Number(std::to_string(row.rank));
   json.Key("upper").String(row.upper);
@@ -73,6 +73,11 @@ void JsonRow(TjsonWriter& json, const TrankedRow& row) {
   json.Key("parts").Number(std::to_string(row.parts));
   json.Key("spread_exceeds_deviation").Bool(row.wide_spread);
   json.Key("line").String(row.line);
+  if (board) {
+    json.Key("new_values").BeginArray();
+    for (const std::string& name : row.new_values) json.String(name);
+    json.EndArray();
+  }
   json.EndObject();
 }
 
@@ -142,6 +147,11 @@ TconfigFields ExportFields(const TrankedRow& row) {
 std::string KeyLine(const TdesignAnswer& answer) {
   const TquestionShown& q = answer.question;
   const std::string against = " against " + q.Vout + " V";
+  if (answer.by_new) {
+    return "ranked by new: the fewest values not on the board, then the fewest resistors, then "
+           "the smallest error" +
+           against;
+  }
   switch (answer.key) {
     case report::Tkey::kParts:
       return "ranked by parts: the fewest resistors, then the smallest error" + against;
@@ -262,7 +272,9 @@ std::string TableText(const TdesignAnswer& answer) {
                     Engineering(row.Id, -3, 4, "A"), Engineering(row.Ri, 0, 4, ""),
                     Engineering(row.Pupper_shown, 0, 4, "W"),
                     Engineering(row.Plower_shown, 0, 4, "W"), std::to_string(row.parts)});
+    if (answer.board) rows.back().push_back(NewValuesShown(row.new_values));
   }
+  if (answer.board) rows[0].push_back("new");
   std::string text = KeyLine(answer) + "\n" + Table(rows, 3);
   text +=
       "P = " + Engineering(q.Pmax, 0, 0, "W") + " per resistor, tolerance " + q.TolPercent + " %\n";
@@ -271,6 +283,7 @@ std::string TableText(const TdesignAnswer& answer) {
     text += "* the worst-case spread of the resistors' tolerance is wider than the deviation of " +
             q.deviation_percent + " % asked\n";
   }
+  if (answer.board) text += kNewValuesNote;
   return text;
 }
 
@@ -282,7 +295,17 @@ std::string LinesText(const TdesignAnswer& answer) {
 
 std::string CsvText(const TdesignAnswer& answer) {
   std::string text(report::CsvHeader());
-  for (const TrankedRow& row : answer.ranked) text += report::CsvRow(ExportFields(row));
+  if (!answer.board) {
+    for (const TrankedRow& row : answer.ranked) text += report::CsvRow(ExportFields(row));
+    return text;
+  }
+  // merantok-report's columns and the new values last.
+  text.insert(text.size() - 1, ",new_values");
+  for (const TrankedRow& row : answer.ranked) {
+    std::string line = report::CsvRow(ExportFields(row));
+    line.insert(line.size() - 1, "," + NewValuesField(row.new_values));
+    text += line;
+  }
   return text;
 }
 
@@ -294,7 +317,7 @@ std::string JsonText(const TdesignAnswer& answer) {
   json.BeginObject();
   json.Key("tool").String("merantok-design");
   json.Key("version").String(kVersion);
-  json.Key("key").String(kKeys[static_cast<int>(answer.key)]);
+  json.Key("key").String(answer.by_new ? "new" : kKeys[static_cast<int>(answer.key)]);
   json.Key("top").Number(std::to_string(answer.top));
   json.Key("elements").Number(std::to_string(answer.elements));
   json.Key("combinations").Number(std::to_string(answer.combinations));
@@ -311,7 +334,7 @@ std::string JsonText(const TdesignAnswer& answer) {
   for (const auto& [name, value] : values) json.Key(name).Number(*value);
   json.EndObject();
   json.Key("results").BeginArray();
-  for (const TrankedRow& row : answer.ranked) JsonRow(json, row);
+  for (const TrankedRow& row : answer.ranked) JsonRow(json, row, answer.board);
   json.EndArray();
   json.Key("diagnosis");
   if (answer.diagnosis) {
@@ -328,10 +351,11 @@ std::string DiagnosisText(const TdesignAnswer& answer) {
   if (!answer.diagnosis) return {};
   const TdiagnosisRows& dx = *answer.diagnosis;
   const std::string combinations = std::to_string(answer.combinations);
+  const std::string beyond = dx.stock ? " or the stock" : "";
   std::string text =
       dx.accepted == 0
           ? "nothing passes: of " + combinations + " combinations, rejected first by\n"
-          : "nothing passes the filters: of " + combinations + " combinations, " +
+          : "nothing passes the filters" + beyond + ": of " + combinations + " combinations, " +
                 std::to_string(dx.accepted) + " pass every limit, the others rejected first by\n";
   std::vector<std::vector<std::string>> rows;
   for (int limit = 0; limit < kLimits; ++limit) {

@@ -40,4 +40,23 @@ std::string Engineering(std::string_view plain, int power, int significant, std:
 // "(1.8k||470)".
 std::string EngineeringName(std::string_view name);
 
+// An answer's values not on the board as a table's `new` column shows
+// them, each in engineering notation, blank between them; "-" for none.
+template <class Tnames>
+std::string NewValuesShown(const Tnames& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : " ") + EngineeringName(name);
+  return text.empty() ? "-" : text;
+}
+// The same for a CSV field: the names as written, blank between them.
+template <class Tnames>
+std::string NewValuesField(const Tnames& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : " ") + std::string(name);
+  return text;
+}
+// What the `new` column means, in a line under the table.
+inline constexpr std::string_view kNewValuesNote =
+    "new: each answer's values not on the board (--reuse), to be added; - for none\n";
+
 }  // namespace merantok::design

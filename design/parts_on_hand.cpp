@@ -110,10 +110,16 @@ TpartsOnHand::TpartsOnHand(const Tlegs& legs, std::vector<std::int32_t> owned,
   assert((owned_.empty() || static_cast<std::int32_t>(owned_.size()) == legs.begin[1]) &&
          "one count for each single");
   const std::int32_t n = legs.begin[1];
+  // Sorted, so that a parts list of any length is looked up in a few steps.
+  std::vector<float> values;
+  for (const TboardValue& value : board) {
+    if (!std::isnan(value.ohms)) values.push_back(value.ohms);
+  }
+  std::sort(values.begin(), values.end());
   on_board_.assign(static_cast<std::size_t>(n), !board_given);
   for (std::int32_t c = 0; c < n; ++c) {
-    for (const TboardValue& value : board) {
-      if (value.ohms == legs.table.cells[c].value) on_board_[static_cast<std::size_t>(c)] = true;
+    if (std::binary_search(values.begin(), values.end(), legs.table.cells[c].value)) {
+      on_board_[static_cast<std::size_t>(c)] = true;
     }
   }
   for (int g = 0; g < kGroups; ++g) {

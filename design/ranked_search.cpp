@@ -103,6 +103,14 @@ class TbestList {
   const Tfound& Worst() const { return kept_.front(); }
 
   void Try(std::int32_t upper, std::int32_t lower) {
+    const std::int32_t cells[] = {upper, lower};
+    // By new values first, most combinations that the bound of their group
+    // leaves add more new values than every kept one: they cannot rank.
+    if (on_hand_.by_new && Full() && top_ > 0) {
+      const int parts =
+          Tlegs::Resistors(legs_.GroupOf(upper)) + Tlegs::Resistors(legs_.GroupOf(lower));
+      if (NewLead(on_hand_.NewCount(cells), parts) > Worst().key.parts) return;
+    }
     ++counts_.evaluated;
     const Tcell& up = legs_.table.cells[upper];
     const Tcell& low = legs_.table.cells[lower];
@@ -111,7 +119,6 @@ class TbestList {
     ++counts_.accepted;
     if (top_ == 0) return;
     if (Hopeless(divider)) return;
-    const std::int32_t cells[] = {upper, lower};
     if (!on_hand_.Fits(cells)) return;
     Tfound found;
     found.order = static_cast<std::uint64_t>(upper) * static_cast<std::uint64_t>(legs_.Count()) +

@@ -252,17 +252,14 @@ class TthresholdsJob {
         miss.threshold = *q_.current_max;
         break;
       case TthresholdsLimit::kUpperPower:
-        miss.value = miss.pass_with = d.Pupper;
-        miss.threshold = q_.limits.Pmax;
-        break;
       case TthresholdsLimit::kMiddlePower:
-        miss.value = miss.pass_with = d.Pmiddle;
+      case TthresholdsLimit::kLowerPower: {
+        // The elements' dissipations in the limits' order.
+        const float P[] = {d.Pupper, d.Pmiddle, d.Plower};
+        miss.value = miss.pass_with = P[limit - static_cast<int>(TthresholdsLimit::kUpperPower)];
         miss.threshold = q_.limits.Pmax;
         break;
-      case TthresholdsLimit::kLowerPower:
-        miss.value = miss.pass_with = d.Plower;
-        miss.threshold = q_.limits.Pmax;
-        break;
+      }
     }
     miss.excess = Excess(miss.value, miss.threshold);
     return miss;

@@ -2,8 +2,10 @@
 // input is command-line words, one a line, up to an empty line, then the
 // catalogue. Bad input must end in a message and status 2, never a fault;
 // and wherever the catalogue is small, the pruned search and the window's
-// diagnosis must equal every combination tried. A first word "feedback" or
-// "range" runs that job's options and answer the same way.
+// diagnosis must equal every combination tried. A first word "feedback",
+// "range" or "thresholds" runs that job's options and answer the same way;
+// --stock, --reuse and --by new with them (never --reuse-file, which reads a
+// file).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +24,7 @@
 #include "tools/merantok-design/feedback_options.h"
 #include "tools/merantok-design/jobs.h"
 #include "tools/merantok-design/range_options.h"
+#include "tools/merantok-design/thresholds_options.h"
 
 namespace {
 
@@ -44,15 +47,16 @@ void Compare(const TdesignOptions& options, std::string_view catalogue) {
     const TdesignAnswer answer = AnswerDesign(job);
     std::vector<std::string> answered, plain;
     for (const TrankedRow& row : answer.ranked) answered.push_back(row.line);
-    for (const Tfound& f : SearchBestPlain(job.legs, job.search, job.criteria, job.top)) {
+    for (const Tfound& f :
+         SearchBestPlain(job.legs, job.search, job.criteria, job.top, &job.on_hand)) {
       plain.push_back(f.line);
     }
     if (answered != plain) Fail("the pruned search differs from every combination");
     if (answer.diagnosis.has_value() == !answer.ranked.empty()) {
       Fail("a diagnosis beside configurations, or none without them");
     }
-    const Tdiagnosis window = Diagnose(job.legs, job.search);
-    const Tdiagnosis all = DiagnosePlain(job.legs, job.search);
+    const Tdiagnosis window = Diagnose(job.legs, job.search, nullptr, &job.on_hand);
+    const Tdiagnosis all = DiagnosePlain(job.legs, job.search, nullptr, &job.on_hand);
     for (int limit = 0; limit < kLimits; ++limit) {
       if (window.rejected[limit] != all.rejected[limit]) Fail("the diagnosis counts differ");
       if (answer.diagnosis && answer.diagnosis->rejected[limit] != all.rejected[limit]) {
@@ -73,8 +77,14 @@ template <class Trecord>
 std::vector<std::vector<float>> Ranked(const std::vector<Trecord>& designs) {
   std::vector<std::vector<float>> ranked;
   for (const Trecord& d : designs) {
-    ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.lower), d.worst_low,
-                      d.worst_high, d.current, d.Pupper, d.Plower});
+    if constexpr (requires { d.middle; }) {
+      ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.middle),
+                        static_cast<float>(d.lower), d.trip1, d.trip2, d.worst1_low, d.worst1_high,
+                        d.worst2_low, d.worst2_high, d.current, d.Pupper, d.Pmiddle, d.Plower});
+    } else {
+      ranked.push_back({static_cast<float>(d.upper), static_cast<float>(d.lower), d.worst_low,
+                        d.worst_high, d.current, d.Pupper, d.Plower});
+    }
   }
   return ranked;
 }
@@ -83,7 +93,7 @@ std::vector<std::vector<float>> Ranked(const std::vector<Trecord>& designs) {
 // catalogue its pruned answer against every design tried.
 template <class Toptions, class Tparse, class Trun, class Tsearch, class Tplain>
 void FuzzJob(std::span<const std::string_view> args, std::string_view catalogue, Tparse parse,
-             Trun run, Tsearch search, Tplain plain) {
+             Trun run, Tsearch search, Tplain plain, std::int32_t compared = kComparedElements) {
   Toptions options;
   try {
     options = parse(args);
@@ -103,11 +113,11 @@ void FuzzJob(std::span<const std::string_view> args, std::string_view catalogue,
         (outcome.out + outcome.err).find("nothing passes") == std::string::npos) {
       Fail("nothing passes without the diagnosis");
     }
-    if (parts.catalogue.singles->count > 15 || parts.legs.Count() > kComparedElements) return;
+    if (parts.catalogue.singles->count > 15 || parts.legs.Count() > compared) return;
     auto request = options.request;
     request.limits = parts.catalogue.limits;
-    const auto pruned = search(parts.legs, request);
-    const auto every = plain(parts.legs, request);
+    const auto pruned = search(parts.legs, request, parts.on_hand);
+    const auto every = plain(parts.legs, request, parts.on_hand);
     if (Ranked(pruned.designs) != Ranked(every.designs)) {
       Fail("the job's pruned search differs from every design");
     }
@@ -140,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     words.emplace_back(words_text.substr(pos, end - pos));
     pos = end + 1;
   }
+  // A reuse file is read from the disk: no input names files to read.
+  for (const std::string& word : words) {
+    if (word == "--reuse-file") return 0;
+  }
   const std::vector<std::string_view> args(words.begin(), words.end());
   std::size_t skip = 0;
   const TjobName job = JobNamed(args, skip);
@@ -147,17 +161,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (job == TjobName::kFeedback) {
     FuzzJob<TfeedbackOptions>(
         rest, catalogue, ParseFeedbackOptions, RunFeedback,
-        [](const Tlegs& legs, const TfeedbackRequest& r) { return DesignFeedback(legs, r); },
-        [](const Tlegs& legs, const TfeedbackRequest& r) { return DesignFeedbackPlain(legs, r); });
+        [](const Tlegs& legs, const TfeedbackRequest& r, const TpartsOnHand& h) {
+          return DesignFeedback(legs, r, nullptr, h);
+        },
+        [](const Tlegs& legs, const TfeedbackRequest& r, const TpartsOnHand& h) {
+          return DesignFeedbackPlain(legs, r, h);
+        });
     return 0;
   }
   if (job == TjobName::kRange) {
     FuzzJob<TrangeOptions>(
         rest, catalogue, ParseRangeOptions, RunRange,
-        [](const Tlegs& legs, const TinputRangeRequest& r) { return DesignInputRange(legs, r); },
-        [](const Tlegs& legs, const TinputRangeRequest& r) {
-          return DesignInputRangePlain(legs, r);
+        [](const Tlegs& legs, const TinputRangeRequest& r, const TpartsOnHand& h) {
+          return DesignInputRange(legs, r, nullptr, h);
+        },
+        [](const Tlegs& legs, const TinputRangeRequest& r, const TpartsOnHand& h) {
+          return DesignInputRangePlain(legs, r, h);
         });
+    return 0;
+  }
+  if (job == TjobName::kThresholds) {
+    // The string's every design is cubic in the elements: a few dozen.
+    constexpr std::int32_t kComparedStringElements = 30;
+    FuzzJob<TthresholdsOptions>(
+        rest, catalogue, ParseThresholdsOptions, RunThresholds,
+        [](const Tlegs& legs, const TthresholdsRequest& r, const TpartsOnHand& h) {
+          return DesignThresholds(legs, r, nullptr, h);
+        },
+        [](const Tlegs& legs, const TthresholdsRequest& r, const TpartsOnHand& h) {
+          return DesignThresholdsPlain(legs, r, h);
+        },
+        kComparedStringElements);
     return 0;
   }
   TdesignOptions options;

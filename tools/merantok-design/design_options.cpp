@@ -32,7 +32,10 @@ constexpr cli::Toption kOptions[] = {
     {"--tolerance", "PCT", "the resistors' tolerance: 1 or 1% (instead of the T line)"},
     {"--parallel", "", "add every parallel pair of the values"},
     {"--series", "", "add every series pair of the values"},
-    {"--by", "KEY", "rank by error, worst, current, ri or parts", "parts"},
+    kStockOption,
+    kReuseOption,
+    kReuseFileOption,
+    {"--by", "KEY", "rank by error, worst, current, ri, parts or new", "parts"},
     {"--ri", "R", "with --by ri: the internal resistance wanted"},
     report::RankingOption(report::TrankingOption::kTop, "list the N best, 1 to 1000"),
     report::RankingOption(report::TrankingOption::kSingles, "no pair on either side"),
@@ -73,7 +76,8 @@ report::Tdecimal Decimal(std::string_view option, std::string_view text, const s
 constexpr float kKiloOhm = 1000;
 
 std::string NotAKey(std::string_view name) {
-  return "--by '" + std::string(name) + "': one of " + report::KeyNames(", ");
+  return "--by '" + std::string(name) + "': one of " + report::KeyNames(", ") + ", " +
+         std::string(kNewKey);
 }
 
 std::string NotACount(std::string_view text) {
@@ -147,7 +151,13 @@ TdesignOptions Read(const cli::Targuments& parsed) {
       report::TakeRankingOption(name, given, kDialect, o.criteria, o.top);
     }
   };
-  rank("--by");
+  if (parsed.Value("--by") == kNewKey) {
+    // The new values first, then the parts key.
+    o.by_new = true;
+    o.criteria.key = report::Tkey::kParts;
+  } else {
+    rank("--by");
+  }
   if (parsed.Has("--ri")) {
     if (o.criteria.key != report::Tkey::kRi) throw cli::EUsage("--ri goes with --by ri");
     std::string ohms;
@@ -203,6 +213,20 @@ void ReadParts(const cli::Targuments& parsed, TpartsOptions& o) {
   if (parsed.Has("--tolerance")) o.TolPercent = Tolerance("--tolerance", value("--tolerance"));
   o.parallel = parsed.Has("--parallel");
   o.series = parsed.Has("--series");
+  o.stock = parsed.Has("--stock");
+  if (parsed.Has("--reuse")) o.board = BoardList("--reuse", value("--reuse"));
+  if (parsed.Has("--reuse-file")) {
+    const std::string file(value("--reuse-file"));
+    if (file == "-" && o.file == "-" && o.eseries.empty()) {
+      throw cli::EUsage("standard input holds the catalogue or the reuse list, not both");
+    }
+    std::string bytes;
+    const int code = ReadCatalogueBytes(file, bytes);
+    if (code != 0) throw cli::EUsage(cli::CantRead(file == "-" ? "standard input" : file, code));
+    const std::vector<TboardValue> read = BoardFile(file == "-" ? "standard input" : file, bytes);
+    if (!o.board) o.board.emplace();
+    o.board->insert(o.board->end(), read.begin(), read.end());
+  }
 }
 
 std::span<const cli::Toption> OptionTable() { return kOptions; }

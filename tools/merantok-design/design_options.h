@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/design.h"
+#include "design/parts_on_hand.h"
 #include "host/tool_cli.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_options.h"
@@ -27,7 +28,27 @@ struct TpartsOptions {
   std::optional<float> Pmax, TolPercent;  // override the catalogue's
   bool parallel = false;
   bool series = false;
+  // The parts on hand: --stock, the values of --reuse and --reuse-file
+  // together, and whether --by new ranks by them.
+  bool stock = false;
+  std::optional<std::vector<TboardValue>> board;
+  bool by_new = false;
 };
+
+// The parts-on-hand options, in every job's table alike.
+inline constexpr cli::Toption kStockOption = {
+    "--stock", "",
+    "the catalogue lists each resistor owned: a value listed k times\n"
+    "is used at most k times in one answer"};
+inline constexpr cli::Toption kReuseOption = {
+    "--reuse", "LIST",
+    "values already on the board: 10k,4k7,100k; each answer says\n"
+    "which of its values are new"};
+inline constexpr cli::Toption kReuseFileOption = {
+    "--reuse-file", "FILE", "the same, one value a line (a parts list's value column)"};
+// The key --by new: the fewest values not on the board, then the fewest
+// resistors, then the job's error.
+inline constexpr std::string_view kNewKey = "new";
 
 struct TdesignOptions : TpartsOptions {
   bool help = false;
@@ -43,8 +64,10 @@ struct TdesignOptions : TpartsOptions {
   std::vector<std::pair<std::string, std::string>> bare_ohms;
 };
 
-// The catalogue file or series, --power, --tolerance, --parallel and
-// --series, as every job reads them. Throws cli::EUsage.
+// The catalogue file or series, --power, --tolerance, --parallel,
+// --series, --stock, --reuse and --reuse-file (the file read here), as
+// every job reads them. Throws cli::EUsage, also for a reuse file that
+// cannot be read, and EDesignInput for a line of it that is no resistance.
 void ReadParts(const cli::Targuments& parsed, TpartsOptions& parts);
 
 // The options and the exit statuses, as --help lists them.

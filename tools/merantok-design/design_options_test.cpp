@@ -51,12 +51,33 @@ TEST(DesignOptions, AWholeDesign) {
   EXPECT_TRUE(ParseOptions({{"--help"}}).help);
 }
 
+TEST(DesignOptions, ThePartsOnHand) {
+  const TdesignOptions plain = ParseOptions(Args({}));
+  EXPECT_FALSE(plain.stock || plain.by_new || plain.board.has_value());
+  const TdesignOptions o =
+      ParseOptions(Args({"--stock", "--reuse", "10k, 4K7,2R2", "--by", "new", "--top", "3"}));
+  EXPECT_TRUE(o.stock);
+  // By new values, then the parts key's resistors and error.
+  EXPECT_TRUE(o.by_new);
+  EXPECT_EQ(o.criteria.key, report::Tkey::kParts);
+  ASSERT_TRUE(o.board);
+  ASSERT_EQ(o.board->size(), 3u);
+  EXPECT_EQ((*o.board)[0].ohms, 10000.0f);
+  EXPECT_EQ((*o.board)[1].ohms, 4700.0f);
+  EXPECT_EQ((*o.board)[1].text, "4K7");
+  EXPECT_NE((*o.board)[2].ohms, (*o.board)[2].ohms) << "2R2 matches no catalogue value";
+  // Any other key leaves the new values to be shown, not ranked on.
+  EXPECT_FALSE(ParseOptions(Args({"--reuse", "1k", "--by", "error"})).by_new);
+}
+
 TEST(DesignOptions, BadInputSaysWhat) {
   const struct {
     std::vector<std::string_view> args;
     const char* says;
   } cases[] = {
       {Args({"--fast"}), "unknown option"},
+      {Args({"--reuse", "10k,5V"}), "--reuse '5V': not a resistance"},
+      {Args({"--by", "newest"}), "one of error, worst, current, ri, parts, new"},
       {Args({"-x"}), "unknown option"},
       {{"--vin", "12", "--vout", "5"}, "missing --deviation"},
       {Args({"--top"}), "needs a value"},

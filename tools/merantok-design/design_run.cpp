@@ -90,8 +90,8 @@ std::string Form(Toutput output, const TdesignAnswer& answer) {
 
 }  // namespace
 
-TdesignRequest RequestOf(const TdesignOptions& options, std::string_view name,
-                         std::string_view catalogue, char decimal_separator) {
+TdesignRequest PartsRequest(const TpartsOptions& options, std::string_view name,
+                            std::string_view catalogue, char decimal_separator) {
   TdesignRequest request;
   request.catalogue_name = name;
   request.catalogue = catalogue;
@@ -101,9 +101,18 @@ TdesignRequest RequestOf(const TdesignOptions& options, std::string_view name,
   request.to = options.to;
   request.Pmax = options.Pmax;
   request.TolPercent = options.TolPercent;
-  request.design = options.design;
   request.parallel = options.parallel;
   request.series = options.series;
+  request.stock = options.stock;
+  request.board = options.board;
+  request.by_new = options.by_new;
+  return request;
+}
+
+TdesignRequest RequestOf(const TdesignOptions& options, std::string_view name,
+                         std::string_view catalogue, char decimal_separator) {
+  TdesignRequest request = PartsRequest(options, name, catalogue, decimal_separator);
+  request.design = options.design;
   request.criteria = options.criteria;
   request.top = options.top;
   return request;

@@ -12,6 +12,11 @@
 
 namespace merantok::design {
 
+// The parts every job's options ask for: the catalogue or series, the
+// limits' overrides, the pairs and the parts on hand.
+TdesignRequest PartsRequest(const TpartsOptions& options, std::string_view name,
+                            std::string_view catalogue, char decimal_separator);
+
 // What the options ask of the library. `catalogue` holds the file's bytes
 // (ignored with --eseries), `name` what messages call it; both views are
 // kept in the request.

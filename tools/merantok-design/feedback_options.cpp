@@ -29,20 +29,14 @@ constexpr cli::Toption kOwnOptions[] = {
      "100 with a pin current"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "parts"};
 
 const std::vector<cli::Toption>& Table() {
   static const std::vector<cli::Toption> table = JobTable(kOwnOptions, kBy);
   return table;
-}
-
-TfeedbackKey KeyOf(std::string_view name) {
-  if (name == "worst") return TfeedbackKey::kWorst;
-  if (name == "current") return TfeedbackKey::kCurrent;
-  if (name == "parts") return TfeedbackKey::kParts;
-  return TfeedbackKey::kError;
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ TfeedbackOptions ParseFeedbackOptions(std::span<const std::string_view> args) {
   if (parsed.Has("--min-current-ratio")) {
     r.ratio = Factor("--min-current-ratio", given("--min-current-ratio"));
   }
-  r.key = KeyOf(o.shared.key);
+  r.key = JobKeyNamed<TfeedbackKey>(o.shared.key, kKeys);
   r.top = o.shared.top;
   return o;
 }

@@ -30,6 +30,9 @@ constexpr cli::Toption kPartsOptions[] = {
     {"--tolerance", "PCT", "the resistors' tolerance: 1 or 1% (instead of the T line)"},
     {"--parallel", "", "add every parallel pair of the values"},
     {"--series", "", "add every series pair of the values"},
+    kStockOption,
+    kReuseOption,
+    kReuseFileOption,
 };
 
 constexpr cli::Toption kFormOptions[] = {
@@ -139,13 +142,14 @@ TjobOptions ReadShared(const cli::Targuments& parsed, std::span<const std::strin
   o.key = keys.front();
   if (parsed.Has("--by")) {
     o.key = value("--by");
-    bool known = false;
+    bool known = o.key == kNewKey;
     std::string names;
     for (const std::string_view key : keys) {
       known = known || key == o.key;
       names += (names.empty() ? "" : ", ") + std::string(key);
     }
-    if (!known) throw cli::EUsage("--by '" + o.key + "': one of " + names);
+    if (!known) throw cli::EUsage("--by '" + o.key + "': one of " + names + ", new");
+    o.by_new = o.key == kNewKey;
   }
   if (parsed.Has("--top")) {
     const std::string_view text = value("--top");
@@ -202,22 +206,12 @@ float VoltageFromZero(const Tscanned& q) { return Stored(q, quantity::ExponentIn
 
 TdesignJob PrepareParts(const TjobOptions& options, std::string_view name,
                         std::string_view catalogue, char decimal_separator) {
-  TdesignRequest request;
-  request.catalogue_name = name;
-  request.catalogue = catalogue;
-  request.decimal_separator = decimal_separator;
-  request.eseries = options.eseries;
-  request.from = options.from;
-  request.to = options.to;
-  request.Pmax = options.Pmax;
-  request.TolPercent = options.TolPercent;
-  request.parallel = options.parallel;
-  request.series = options.series;
-  return PrepareDesign(request);
+  return PrepareDesign(PartsRequest(options, name, catalogue, decimal_separator));
 }
 
 TjobShown ShownOf(const TjobOptions& options, const TdesignJob& parts) {
-  return {options.written, options.key, parts.legs.Count(), parts.catalogue.limits.TolPercent};
+  return {options.written, options.key, parts.legs.Count(), parts.catalogue.limits.TolPercent,
+          parts.on_hand.Stock()};
 }
 
 TdesignOutcome JobOutcome(const std::string& form, const std::string* diagnosis, Toutput output) {

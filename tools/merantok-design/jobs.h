@@ -61,6 +61,16 @@ std::vector<cli::Toption> JobTable(std::span<const cli::Toption> own, const cli:
 // --by names, the first its default.
 TjobOptions ReadShared(const cli::Targuments& parsed, std::span<const std::string_view> keys);
 
+// The key --by names among the job's `keys`, listed in the order of its key
+// type; with `new` the first, which ranks after the new values and parts.
+template <class Tkey>
+Tkey JobKeyNamed(std::string_view name, std::span<const std::string_view> keys) {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k] == name) return static_cast<Tkey>(k);
+  }
+  return static_cast<Tkey>(0);
+}
+
 // An option that must be given, with an example of it.
 void RequireOption(const cli::Targuments& parsed, std::string_view name, std::string_view example);
 
@@ -99,7 +109,7 @@ TdesignOutcome AnswerJob(const TjobOptions& shared, Trequest request, const Tdes
                          Tdesign design, Ttable table, Tcsv csv, Tjson json,
                          Tdiagnosis diagnosis_text) {
   request.limits = parts.catalogue.limits;
-  const auto result = design(parts.legs, request, nullptr, TpartsOnHand{});
+  const auto result = design(parts.legs, request, nullptr, parts.on_hand);
   const TjobShown shown = ShownOf(shared, parts);
   std::string form;
   switch (shared.output) {

@@ -393,6 +393,173 @@ TEST(DesignJobs, BadInputGetsStatusTwoAndSaysWhat) {
   }
 }
 
+// Reads a job's JSON and CSV with Python's own modules and holds the parts
+// on hand to them: each answer's new values are the values of its names not
+// on the board, the answers come by new values then parts where asked, no
+// value is used more often than the catalogue lists it, and with the stock
+// no pair of names comes twice; the CSV's last column is the JSON's list. Prints "ok"
+// or what is wrong.
+constexpr const char* kCheckOnHand = R"PY(
+import collections, csv, json, re, sys
+json_path, csv_path, catalogue_path, board, by_new, stock = sys.argv[1:7]
+doc = json.load(open(json_path))
+rows = list(csv.DictReader(open(csv_path, newline='')))
+results = doc.get('results', doc.get('designs'))
+owned = collections.Counter(l.strip() for l in open(catalogue_path, newline='').read().splitlines()
+                            if re.fullmatch(r'\d+', l.strip()))
+on_board = set(board.split(','))
+bad = []
+if not results or len(rows) != len(results): bad.append('rows %d json %d' % (len(rows), len(results or [])))
+seen, leads = set(), []
+for row, d in zip(rows, results):
+    names = (d['upper'], d.get('middle', ''), d['lower'])
+    values = [v for name in names for v in re.findall(r'\d+', name)]
+    fresh = [v for i, v in enumerate(values) if v not in on_board and v not in values[:i]]
+    fresh.sort(key=values.index)
+    if d['new_values'] != fresh: bad.append('new %s / %s' % (d['new_values'], fresh))
+    if row['new_values'] != ' '.join(d['new_values']): bad.append('csv %s' % row['new_values'])
+    for v, n in collections.Counter(values).items():
+        if n > owned[v]: bad.append('%s used %d times of %d' % (v, n, owned[v]))
+    if stock == 'yes' and names in seen: bad.append('twice %s' % d)
+    seen.add(names)
+    leads.append((len(fresh), d['parts']))
+if by_new == 'yes' and leads != sorted(leads): bad.append('not by new: %s' % leads)
+if by_new == 'yes' and doc['key'] != 'new': bad.append('key %s' % doc['key'])
+print('\n'.join(bad[:3]) or 'ok')
+)PY";
+
+// A catalogue that lists some values more than once, and a parts list's
+// value column with what such columns hold.
+constexpr const char* kOwned =
+    "P250\r\nT1\r\n1000\r\n2200\r\n1000\r\n3300\r\n4700\r\n4700\r\n4700\r\n6800\r\n10000\r\n"
+    "15000\r\n22000\r\n33000\r\n47000\r\n68000\r\n100000\r\n";
+constexpr const char* kBom =
+    "\xEF\xBB\xBF"
+    "4.7k\r\n\r\n 10 k\xCE\xA9\r\n4K7\n22000\n";
+constexpr const char* kBoard = "4700,10000,22000";
+
+// The questions of every job on the catalogue kOwned.
+const std::vector<std::vector<std::string>>& OnHandQuestions() {
+  static const std::vector<std::vector<std::string>> questions = {
+      {"--vin", "12", "--vout", "5", "--deviation", "5", "--load", "1M", "--ri-max", "100k",
+       "--ri-min", "100"},
+      {"feedback", "--vref", "1.25", "--vout", "5", "--deviation", "10"},
+      {"range", "--vin", "0..24", "--full-scale", "3.3", "--deviation", "30"},
+      {"thresholds", "--trip1", "9", "--trip2", "14.5", "--pin1", "1.2", "--pin2", "1.2",
+       "--deviation", "10"},
+  };
+  return questions;
+}
+
+TEST(DesignJobs, EveryJobCountsTheStockAndNamesTheNewValues) {
+  const TrunDirectory dir;
+  dir.Write("owned.in", kOwned);
+  dir.Write("bom.txt", kBom);
+  const std::vector<std::string> hand = {"owned.in", "--parallel",   "--series", "--top",
+                                         "40",       "--reuse-file", "bom.txt"};
+  for (const std::vector<std::string>& question : OnHandQuestions()) {
+    SCOPED_TRACE(question[0]);
+    for (const bool by_new : {false, true}) {
+      for (const bool stock : {false, true}) {
+        std::vector<std::string> args = With(question, hand);
+        if (by_new) args = With(args, {"--by", "new"});
+        if (stock) args = With(args, {"--stock"});
+        const process::Tresult json = Tool(dir, With(args, {"--json"}));
+        ASSERT_EQ(json.status, 0) << json.err;
+        const process::Tresult csv = Tool(dir, With(args, {"--csv"}));
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        dir.Write("answer.json", json.out);
+        dir.Write("answer.csv", csv.out);
+        // Without the stock a value may be used as often as an answer needs:
+        // only the rest is checked then.
+        dir.Write("counted.in",
+                  stock ? kOwned : std::string(kOwned) + std::string(kOwned) + kOwned + kOwned);
+        const process::Tresult check =
+            RunIn(dir, kPython,
+                  {"-c", kCheckOnHand, "answer.json", "answer.csv", "counted.in", kBoard,
+                   by_new ? "yes" : "no", stock ? "yes" : "no"});
+        EXPECT_EQ(check.out, "ok\n")
+            << (by_new ? "by new " : "") << (stock ? "stock " : "") << check.err;
+        const process::Tresult table = Tool(dir, args);
+        EXPECT_NE(table.out.find(" new\n"), std::string::npos) << table.out;
+        EXPECT_NE(table.out.find("new: each answer's values not on the board"), std::string::npos)
+            << table.out;
+      }
+    }
+    // The list on the command line is the file's.
+    std::vector<std::string> listed = With(question, hand);
+    listed.resize(listed.size() - 2);
+    listed = With(listed, {"--reuse", "4k7, 10k,22000"});
+    EXPECT_EQ(Tool(dir, With(listed, {"--json"})).out,
+              Tool(dir, With(With(question, hand), {"--json"})).out);
+    // Without them the answer says nothing of new values.
+    const process::Tresult plain = Tool(dir, With(question, {"owned.in", "--json"}));
+    EXPECT_EQ(plain.out.find("new_values"), std::string::npos) << plain.out;
+  }
+}
+
+TEST(DesignJobs, AnAnswerOnlyTheStockRulesOutSaysSo) {
+  const TrunDirectory dir;
+  // 12 V to 6 V needs two equal resistors: one 1k is not enough.
+  dir.Write("one.in", "P250\r\nT1\r\n1000\r\n");
+  dir.Write("two.in", "P250\r\nT1\r\n1000\r\n1000\r\n");
+  struct Tcase {
+    std::vector<std::string> question;
+    const char* says;
+  };
+  const Tcase cases[] = {
+      {{"--vin", "12", "--vout", "6", "--deviation", "1", "--load", "none", "--ri-max", "10k",
+        "--ri-min", "1"},
+       "nothing passes the filters or the stock: of 1 combinations, 1 pass every limit"},
+      {{"feedback", "--vref", "1.25", "--vout", "2.5", "--deviation", "1"},
+       "1 pass every limit, but need more of a value than the catalogue lists (--stock)"},
+  };
+  for (const Tcase& c : cases) {
+    SCOPED_TRACE(c.question[0]);
+    const process::Tresult short_of = Tool(dir, With(c.question, {"one.in", "--stock"}));
+    EXPECT_EQ(short_of.status, 1) << short_of.err;
+    EXPECT_NE(short_of.out.find(c.says), std::string::npos) << short_of.out;
+    EXPECT_EQ(Tool(dir, With(c.question, {"one.in"})).status, 0);
+    EXPECT_EQ(Tool(dir, With(c.question, {"two.in", "--stock"})).status, 0);
+  }
+}
+
+TEST(DesignJobs, BadPartsOnHandGetStatusTwoInEveryJob) {
+  const TrunDirectory dir;
+  dir.Write("owned.in", kOwned);
+  dir.Write("bom.txt", "10k\r\n\r\nC12 100n\r\n");
+  std::filesystem::create_directory(dir.Path() / "dir");
+  struct Tcase {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Tcase cases[] = {
+      {{"--by", "new"}, "--by new ranks by the values not yet on the board"},
+      {{"--reuse", "10k,5V"}, "--reuse '5V': not a resistance"},
+      {{"--reuse", "10k,,4k7"}, "--reuse '': "},
+      {{"--reuse", "1m"}, "--reuse '1m'"},
+      {{"--reuse-file", "bom.txt"}, "bom.txt:3: value 'C12 100n'"},
+      {{"--reuse-file", "missing.txt"}, "can't read missing.txt"},
+      {{"--reuse-file", "dir"}, "can't read dir"},
+      {{"--by", "cost"}, "--by 'cost': one of "},
+  };
+  for (const std::vector<std::string>& question : OnHandQuestions()) {
+    for (const Tcase& c : cases) {
+      const process::Tresult result = Tool(dir, With(With(question, {"owned.in"}), c.args));
+      EXPECT_EQ(result.status, 2) << question[0] << " " << c.says << "\n" << result.err;
+      EXPECT_NE(result.err.find(c.says), std::string::npos)
+          << question[0] << " " << c.says << " / got: " << result.err;
+      EXPECT_EQ(result.out, "") << c.says;
+    }
+    // Standard input holds one of them.
+    const process::Tresult both = Tool(dir, With(question, {"-", "--reuse-file", "-"}));
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("standard input holds the catalogue or the reuse list"),
+              std::string::npos)
+        << both.err;
+  }
+}
+
 TEST(DesignJobs, TheDividerIsTheSameWithItsWordAndWithout) {
   const TrunDirectory dir;
   const std::vector<std::string> divider =

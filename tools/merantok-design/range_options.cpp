@@ -22,21 +22,14 @@ constexpr cli::Toption kOwnOptions[] = {
      "(a bare number is milliamperes)"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, ri or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, ri, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "ri", "parts"};
 
 const std::vector<cli::Toption>& Table() {
   static const std::vector<cli::Toption> table = JobTable(kOwnOptions, kBy);
   return table;
-}
-
-TinputRangeKey KeyOf(std::string_view name) {
-  if (name == "worst") return TinputRangeKey::kWorst;
-  if (name == "current") return TinputRangeKey::kCurrent;
-  if (name == "ri") return TinputRangeKey::kRi;
-  if (name == "parts") return TinputRangeKey::kParts;
-  return TinputRangeKey::kError;
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ TrangeOptions ParseRangeOptions(std::span<const std::string_view> args) {
   if (parsed.Has("--max-current")) {
     r.current_max = Milliamperes("--max-current", given("--max-current"));
   }
-  r.key = KeyOf(o.shared.key);
+  r.key = JobKeyNamed<TinputRangeKey>(o.shared.key, kKeys);
   r.top = o.shared.top;
   return o;
 }

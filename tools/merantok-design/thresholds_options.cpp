@@ -22,20 +22,14 @@ constexpr cli::Toption kOwnOptions[] = {
      "500uA (a bare number is milliamperes)"},
 };
 
-constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current or parts", "error"};
+constexpr cli::Toption kBy = {"--by", "KEY", "rank by error, worst, current, parts or new",
+                              "error"};
 
 constexpr std::string_view kKeys[] = {"error", "worst", "current", "parts"};
 
 const std::vector<cli::Toption>& Table() {
   static const std::vector<cli::Toption> table = JobTable(kOwnOptions, kBy);
   return table;
-}
-
-TthresholdsKey KeyOf(std::string_view name) {
-  if (name == "worst") return TthresholdsKey::kWorst;
-  if (name == "current") return TthresholdsKey::kCurrent;
-  if (name == "parts") return TthresholdsKey::kParts;
-  return TthresholdsKey::kError;
 }
 
 }  // namespace
@@ -77,7 +71,7 @@ TthresholdsOptions ParseThresholdsOptions(std::span<const std::string_view> args
         "--trip2 / --pin2 must lie above --trip1 / --pin1: these trips would need a middle "
         "element of zero or less");
   }
-  r.key = KeyOf(o.shared.key);
+  r.key = JobKeyNamed<TthresholdsKey>(o.shared.key, kKeys);
   r.top = o.shared.top;
   return o;
 }
