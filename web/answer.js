@@ -92,6 +92,16 @@ export function sentence(text) {
   return p;
 }
 
+// What an answer says of its values new to the board, where the board's
+// values were given; null else.
+export function newValuesSentence(row) {
+  if (!Array.isArray(row.new_values)) return null;
+  const said = sentence(row.new_values.length === 0 ? 'Nothing new: every value is on the board already.'
+    : 'New to the board: ' + row.new_values.map(ohmsText).join(', ') + '.');
+  said.className = 'new-values';
+  return said;
+}
+
 // One divider in words. design: vin, vout, deviation (%), load (Ω) or
 // noLoad, pmax (W).
 function card(row, rank, design) {
@@ -123,6 +133,8 @@ function card(row, rank, design) {
     warning.className = 'warning';
     words.append(warning);
   }
+  const fresh = newValuesSentence(row);
+  if (fresh) words.append(fresh);
   box.append(words, drawing(row, design));
   return box;
 }
@@ -140,6 +152,7 @@ export function keyWords(args) {
     worst: 'the smallest worst-case error, the output moved by the parts\' tolerance',
     current: 'the lowest divider current',
     ri: 'the internal resistance Ri nearest ' + ohmsText(value('--ri')),
+    new: 'the fewest values not on the board, then the fewest resistors, then the smallest error',
   }[key] || key;
   const only = [];
   if (args.includes('--singles')) only.push('single resistors only');

@@ -4,8 +4,8 @@
 // two pins (thresholds). Each job has its fields, checked as the
 // divider's are, the design tool's arguments made from them, and its answer
 // in plain words with a drawing of its circuit made of SVG elements.
-import {dissipationText, legLabel, legText, limitText, missText, ohmsText, resistor, sentence, showWhy, svg} from
-  './answer.js';
+import {dissipationText, legLabel, legText, limitText, missText, newValuesSentence, ohmsText, resistor, sentence,
+  showWhy, svg} from './answer.js';
 import * as fields from './fields.js';
 import {$} from './page.js';
 
@@ -80,7 +80,7 @@ const JOBS = {
       optional(args, '--min-current-ratio', v['fb-ratio']);
       return args;
     },
-    keys: ['error', 'worst', 'current', 'parts'],
+    keys: ['error', 'worst', 'current', 'parts', 'new'],
   },
   range: {
     fields: [
@@ -101,7 +101,7 @@ const JOBS = {
       optional(args, '--max-current', v['rg-max-current']);
       return args;
     },
-    keys: ['error', 'worst', 'current', 'ri', 'parts'],
+    keys: ['error', 'worst', 'current', 'ri', 'parts', 'new'],
   },
   thresholds: {
     fields: [
@@ -131,9 +131,47 @@ const JOBS = {
       optional(args, '--max-current', v['th-max-current']);
       return args;
     },
-    keys: ['error', 'worst', 'current', 'parts'],
+    keys: ['error', 'worst', 'current', 'parts', 'new'],
   },
 };
+
+// The values on the board: a comma list of resistances, each read as an
+// ohms field is; empty is none.
+function boardValues(raw) {
+  const text = raw.trim();
+  if (text === '') return {ok: true, empty: true, text: '', spelled: '', value: NaN};
+  const spelled = [];
+  for (const item of text.split(',')) {
+    if (item.trim() === '') return {ok: false, message: 'A value is missing between two commas: write 10k, 4k7, 100k.'};
+    const read = fields.read('ohms', item);
+    if (!read.ok) return read;
+    spelled.push(read.spelled);
+  }
+  return {ok: true, text: spelled.join(','), spelled: spelled.join(','), value: spelled.length};
+}
+
+const BOARD_FIELD = {id: 'reuse', read: (raw) => {
+  const read = boardValues(raw);
+  return read.empty && $('ranking').value === 'new'
+    ? {ok: false, message: 'Empty: the ranking by values not on the board needs them, such as 10k, 4k7.'} : read;
+}};
+
+// The elements' options every job takes alike: the pairs, the parts on hand
+// and the values on the board; null when the board's list does not read (it
+// is marked, and focused when `focus`).
+export function partsArguments(focus) {
+  const args = [];
+  if ($('paralleling').value === 'y') args.push('--parallel');
+  if ($('series-pairs').checked) args.push('--series');
+  if ($('stock').checked) args.push('--stock');
+  const board = fields.checkAll([BOARD_FIELD]);
+  if (!board.ok) {
+    if (focus) board.first.focus();
+    return null;
+  }
+  if (!board.values.reuse.empty) args.push('--reuse', board.values.reuse.spelled);
+  return args;
+}
 
 // The job chosen shows its fields only.
 export function showFields(job) {
@@ -142,7 +180,7 @@ export function showFields(job) {
 
 // Every field of the jobs, for the handlers that follow the typing.
 export const FIELD_IDS = Object.values(JOBS).flatMap((job) => job.fields.map((field) => field.id))
-  .concat(['fb-reference']);
+  .concat(['fb-reference', 'stock', 'reuse']);
 
 // The job's design as read from its fields, or null (the fields marked, the
 // first focused when `focus`) when one does not read. The ranking chosen
@@ -157,8 +195,9 @@ export function read(job, focus) {
   const args = JOBS[job].args(v);
   const key = $('ranking').value;
   args.push('--by', JOBS[job].keys.includes(key) ? key : 'error', '--top', $('best-count').value);
-  if ($('paralleling').value === 'y') args.push('--parallel');
-  if ($('series-pairs').checked) args.push('--series');
+  const legs = partsArguments(focus);
+  if (!legs) return null;
+  args.push(...legs);
   const number = (id) => v[id].value;
   return {
     job: job, args: args, answers: JSON.stringify([job, args]),
@@ -178,6 +217,7 @@ const KEY_WORDS = {
   worst: 'the smallest worst-case error',
   current: 'the lowest current',
   ri: 'the smallest internal resistance Ri',
+  new: 'the fewest values not on the board, then the fewest resistors, then the smallest error',
 };
 
 export function keyWords(key) {
@@ -317,6 +357,8 @@ function card(row, design) {
       dissipation(row, design.pmax));
     box.append(words, rangeDrawing(row, design));
   }
+  const fresh = newValuesSentence(row);
+  if (fresh) words.append(fresh);
   return box;
 }
 

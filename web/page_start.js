@@ -37,8 +37,11 @@ const hello = await state.worker.ask({type: REQUEST.hello});
 state.hasDesignTool = hello.design === true;
 $('series-pairs').disabled = !state.hasDesignTool;
 $('series-note').hidden = state.hasDesignTool;
-// The jobs beside the divider are the design tool's alone.
+// The jobs beside the divider, the parts on hand and the values on the
+// board are the design tool's alone.
 for (const option of $('job').options) option.disabled = option.value !== 'divider' && !state.hasDesignTool;
+$('ranking').querySelector('[value="new"]').disabled = !state.hasDesignTool;
+$('stock').disabled = $('reuse').disabled = !state.hasDesignTool;
 savedState.save();
 await fieldReader;
 // A field changed while the first answer is worked out is answered after it.

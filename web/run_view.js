@@ -444,8 +444,9 @@ function designArguments(design, quiet) {
   const riMax = below && below.value < v.rimax.value * 1000 ? below.spelled : v.rimax.spelled;
   const args = ['--vin', v.vin.spelled, '--vout', v.vout.spelled, '--deviation', v.accuracy.spelled, '--load',
     design.loadSpelled, '--ri-max', riMax, '--ri-min', riMin];
-  if ($('paralleling').value === 'y') args.push('--parallel');
-  if ($('series-pairs').checked) args.push('--series');
+  const legs = jobView.partsArguments(false);
+  if (!legs) return null;
+  args.push(...legs);
   // Always the most the tool ranks: fewer than that, with no filter, is
   // every configuration that passes, which sizes the program's report.
   const ranking = choice.ranking.slice();
@@ -508,8 +509,9 @@ export async function designRun(design, rerank, pressed) {
     : reply.status === 1 ? 'Nothing passes among ' + combinations + ' combinations (why, below)' : 'Stopped') +
     ' after a wait of ' + waited() + '.';
   if (rerank && state.runState.rows > 0) return;
+  // The stock keeps only what it holds: the program's report has every line.
   offerProgramRun(reply.answer, design, args.includes('--singles') || args.includes('--max-spread') ||
-    args.includes('--max-current') || choice.ri.above !== null || choice.ri.below !== null);
+    args.includes('--max-current') || args.includes('--stock') || choice.ri.above !== null || choice.ri.below !== null);
   if (pressed && matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
 }
 

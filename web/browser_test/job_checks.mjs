@@ -183,3 +183,87 @@ export async function jobChecks(t) {
   'divider again: its answer, and the program\'s run offered');
   await page.close();
 }
+
+// The parts on hand and the values on the board, for the divider and for a
+// job: the ranking is the native design tool's with --stock, --reuse and
+// --by new, each answer names its new values, the link holds them, and a
+// board list that does not read is marked.
+const OWN = '1000\n1000\n2200\n3300\n4700\n10000\nP250\nT1\n';
+const NAMES = {1000: '1 kΩ', 2200: '2.2 kΩ', 3300: '3.3 kΩ', 4700: '4.7 kΩ', 10000: '10 kΩ'};
+const newWords = (values) => (values.length === 0 ? 'Nothing new: every value is on the board already.'
+  : 'New to the board: ' + values.map((value) => NAMES[value]).join(', ') + '.');
+
+export async function partsChecks(t) {
+  const page = await t.openPage();
+  await page.click('#catalogue-details summary');
+  await t.setCatalogue(page, OWN);
+  await setField(page, 'vin', '12');
+  await setField(page, 'vout', '6');
+  await setField(page, 'accuracy', '5');
+  await page.click('#no-load');
+  await page.select('#paralleling', 'y');
+  await page.click('#stock');
+  await setField(page, 'reuse', '1k, 4k7');
+  await page.select('#ranking', 'new');
+  await waitForStatus(page);
+  const rset = Buffer.from(OWN.replace(/\n/g, '\r\n'));
+  const divider = JSON.parse(t.designTool(['--vin', '12', '--vout', '6', '--deviation', '5', '--load', 'none',
+    '--ri-max', '10k', '--ri-min', '100', '--parallel', '--stock', '--reuse', '1k,4k7', '--by', 'new', '--top', '25'],
+  rset).toString()).results;
+  // Without the stock a pair of one value listed once is there.
+  const unlimited = JSON.parse(t.designTool(['--vin', '12', '--vout', '6', '--deviation', '5', '--load', 'none',
+    '--ri-max', '10k', '--ri-min', '100', '--parallel', '--by', 'parts', '--top', '1000'], rset).toString()).results;
+  const doubled = (line) => /2200\|\|2200|3300\|\|3300|4700\|\|4700|10000\|\|10000/.test(line);
+  const listed = await page.$$eval('#best-table tr', (trs) => trs.slice(1).map((tr) => tr.title));
+  const first = await t.text(page, '#answer .answer-card');
+  // (1000||1000) takes both 1000s of the stock; no pair of one 2200 is there.
+  t.check(divider.length > 0 && listed.join('\n') === divider.map((r) => r.line).join('\n') &&
+    unlimited.some((r) => doubled(r.line)) && !listed.some(doubled) && first.includes(newWords(divider[0].new_values)),
+  'divider: the stock and the board ranked as natively, new values named (' + divider.length + ' rows; ' +
+    newWords(divider[0].new_values) + ')');
+  t.check((await t.text(page, '#answer-key')).startsWith('Ranked by the fewest values not on the board') &&
+    /sized|not known/.test(await t.text(page, '#program-estimate')),
+  'divider: the key said, and the program\'s report not sized from a ranking the stock filters');
+
+  // The same board for a job.
+  await page.select('#job', 'feedback');
+  await setField(page, 'fb-vref', '1.25');
+  await setField(page, 'fb-vout', '5');
+  await setField(page, 'fb-deviation', '10');
+  await setField(page, 'fb-pin-current', '');
+  await setField(page, 'fb-ratio', '');
+  await setField(page, 'fb-worst', '');
+  await page.select('#fb-reference', 'bottom');
+  await waitForStatus(page);
+  const feedback = JSON.parse(t.designTool(['feedback', '--vref', '1.25', '--reference', 'bottom', '--vout', '5',
+    '--deviation', '10', '--parallel', '--stock', '--reuse', '1k,4k7', '--by', 'new', '--top', '25'], rset).toString())
+    .designs;
+  const seen = await cards(page);
+  t.check(feedback.length > 0 && seen.length === Math.min(3, feedback.length) &&
+    seen.every((card, i) => card.upper === feedback[i].upper && card.lower === feedback[i].lower &&
+      card.text.includes(newWords(feedback[i].new_values))),
+  'feedback: the stock and the board ranked as natively, new values named (' +
+    JSON.stringify(seen.map((card) => card.upper + '/' + card.lower)) + ')');
+  const link = await page.evaluate(() => location.href);
+  const answer = await t.text(page, '#answer');
+  const other = await t.openPage(DESKTOP, link);
+  await waitForAnswer(other);
+  t.check(link.includes('stock=1') && link.includes('reuse=') && (await t.text(other, '#answer')) === answer,
+    'feedback: the link holds the stock and the board, and reopens the same answer');
+  await other.close();
+
+  // A board list that does not read, and the ranking by new values without one.
+  for (const [value, words] of [['1k, , 4k7', 'missing between two commas'], ['1k, 5V', 'not a number'],
+    ['', 'the ranking by values not on the board needs them']]) {
+    await page.$eval('#reuse', (field, v) => { field.value = v; }, value);
+    await page.$eval('#status', (status) => { status.textContent = 'untouched'; });
+    await page.focus('#fb-vout');
+    await page.keyboard.press('Enter');
+    const marked = await page.$eval('#reuse', (field) => ({invalid: field.getAttribute('aria-invalid'),
+      note: (document.getElementById('reuse-problem') || {}).textContent || '', focused: document.activeElement === field,
+      status: document.getElementById('status').textContent}));
+    t.check(marked.invalid === 'true' && marked.note.includes(words) && marked.focused && marked.status === 'untouched',
+      'board: ' + JSON.stringify(value) + ' marked, "' + marked.note + '", and no run');
+  }
+  await page.close();
+}
