@@ -15,6 +15,11 @@ constexpr TfieldUnit kFieldUnits[] = {
     {"microamps", &kCurrent, -6, "uA"},
 };
 
+// A field's number is within 10^±1000 of its unit: far beyond every float
+// and decimal a tool keeps, and its spelling's exponent then reads back
+// as written (the scanner caps far larger ones).
+constexpr int kFarestPower = 1000;
+
 std::string_view RefusalName(Trefusal refusal) {
   switch (refusal) {
     case Trefusal::kNone:
@@ -47,8 +52,19 @@ TfieldReading ReadField(std::string_view text, const TfieldUnit& unit, Tsign sig
     const Tscanned q = Read(name, text, *unit.kind, sign, infinite);
     reading.infinite = q.infinite;
     if (!q.infinite) {
-      reading.value = PlainDecimal(q.digits, ExponentIn(q, unit.power, unit.power), q.negative);
-      reading.spelled = reading.value + std::string(unit.spelling);
+      const int exponent = ExponentIn(q, unit.power, unit.power);
+      if (exponent > kFarestPower || exponent < -kFarestPower) {
+        throw EQuantityDigits(name + " '" + std::string(text) + "': too many digits");
+      }
+      reading.value = PlainDecimal(q.digits, exponent, q.negative);
+      // Written out, a number past the digits a tool keeps would be refused:
+      // its digits and exponent read back alike.
+      const bool long_plain =
+          exponent > 0 && q.digits.size() + static_cast<std::size_t>(exponent) > kMaxDigits;
+      reading.spelled =
+          (long_plain ? (q.negative ? "-" : "") + q.digits + "e" + std::to_string(exponent)
+                      : reading.value) +
+          std::string(unit.spelling);
     }
     return reading;
   } catch (const EQuantityDigits& refused) {

@@ -37,8 +37,11 @@ struct TfieldReading {
   Trefusal refusal = Trefusal::kNone;
   bool infinite = false;  // "none" or "inf", where the field takes no quantity at all
   std::string value;      // the plain decimal in the field's unit: "4.7", "0.100", "-2"
-  std::string spelled;    // the value with its unit, which every tool reads back exactly: "4.7k"
-  std::string message;    // the scanner's own words for a refusal
+  // The value with its unit, which every tool reads back exactly: "4.7k",
+  // or with an exponent where the plain digits would be more than a tool
+  // keeps ("1e45V").
+  std::string spelled;
+  std::string message;  // the scanner's own words for a refusal
 };
 
 // `text` read as `unit`'s quantity with `sign`; "none" and "inf" only where

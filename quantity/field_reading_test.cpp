@@ -21,7 +21,7 @@ TEST(FieldReading, ABareNumberIsTheLabelsUnitAndTheSpellingReadsBackExactly) {
   const struct {
     const char* unit;
     const char* text;
-    const char* value;
+    std::string value;
     const char* spelled;
   } cases[] = {
       {"kilohms", "100", "100", "100k"},
@@ -53,6 +53,11 @@ TEST(FieldReading, ABareNumberIsTheLabelsUnitAndTheSpellingReadsBackExactly) {
       {"microamps", "0.05", "0.05", "0.05uA"},
       {"microamps", "50nA", "0.050", "0.050uA"},
       {"microamps", "0.1 mA", "100", "100uA"},
+      {"volts", "1e45", "1000000000000000000000000000000000000000000000", "1e45V"},
+      {"kilohms", "12e40M", "120000000000000000000000000000000000000000000", "12e43k"},
+      {"volts", "1e-45", "0.000000000000000000000000000000000000000000001",
+       "0.000000000000000000000000000000000000000000001V"},
+      {"kilohms", "1e1000k", "1" + std::string(1000, '0'), "1e1000k"},
   };
   for (const auto& c : cases) {
     const TfieldUnit& unit = Unit(c.unit);
@@ -88,6 +93,9 @@ TEST(FieldReading, RefusalsAreToldByTheirKind) {
       {"milliamps", "5V", Tsign::kAbove0, Trefusal::kNotThisKind, "not a current"},
       {"kilohms", "none", Tsign::kAbove0, Trefusal::kNotThisKind, "not a resistance"},
       {"ohms", many, Tsign::kAbove0, Trefusal::kTooManyDigits, "too many digits"},
+      {"kilohms", "1e1001k", Tsign::kAbove0, Trefusal::kTooManyDigits, "too many digits"},
+      {"volts", "1e-1001", Tsign::kAbove0, Trefusal::kTooManyDigits, "too many digits"},
+      {"ohms", "1e40100912M", Tsign::kAbove0, Trefusal::kTooManyDigits, "too many digits"},
       {"kilohms", "-100", Tsign::kAbove0, Trefusal::kNegative, "must be above 0"},
       {"percent", "-1", Tsign::kNotNegative, Trefusal::kNegative, "can't be negative"},
       {"volts", "0", Tsign::kAbove0, Trefusal::kZero, "must be above 0"},
