@@ -76,7 +76,12 @@ $('job').addEventListener('change', () => jobView.showFields($('job').value));
 // power limit its answer names.
 function readChosen(focus) {
   const job = $('job').value;
-  if (job === 'divider') return readDesign(focus);
+  // The board's values are a field of every job: the divider's design
+  // does not read without them either.
+  if (job === 'divider') {
+    const design = readDesign(focus);
+    return design && jobView.partsArguments(focus) ? design : null;
+  }
   const design = jobView.read(job, focus);
   if (design) design.pmax = catalogueText.powerLimit(catalogueAsText(), separator());
   return design;

@@ -253,17 +253,19 @@ export async function partsChecks(t) {
   await other.close();
 
   // A board list that does not read, and the ranking by new values without one.
-  for (const [value, words] of [['1k, , 4k7', 'missing between two commas'], ['1k, 5V', 'not a number'],
-    ['', 'the ranking by values not on the board needs them']]) {
+  for (const [job, value, words] of [['feedback', '1k, , 4k7', 'missing between two commas'],
+    ['feedback', '1k, 5V', 'not a number'], ['feedback', '', 'the ranking by values not on the board needs them'],
+    ['divider', '4k7k', 'not a number']]) {
+    await page.select('#job', job);
     await page.$eval('#reuse', (field, v) => { field.value = v; }, value);
     await page.$eval('#status', (status) => { status.textContent = 'untouched'; });
-    await page.focus('#fb-vout');
+    await page.focus(job === 'divider' ? '#vout' : '#fb-vout');
     await page.keyboard.press('Enter');
     const marked = await page.$eval('#reuse', (field) => ({invalid: field.getAttribute('aria-invalid'),
       note: (document.getElementById('reuse-problem') || {}).textContent || '', focused: document.activeElement === field,
       status: document.getElementById('status').textContent}));
     t.check(marked.invalid === 'true' && marked.note.includes(words) && marked.focused && marked.status === 'untouched',
-      'board: ' + JSON.stringify(value) + ' marked, "' + marked.note + '", and no run');
+      'board, ' + job + ': ' + JSON.stringify(value) + ' marked, "' + marked.note + '", and no run');
   }
   await page.close();
 }
