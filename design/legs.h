@@ -41,7 +41,8 @@ Tcell SeriesPair(const Tcell& outer, const Tcell& inner, Tnames& names);
 Tlegs BuildLegs(const Txset& singles, bool parallel, bool series);
 
 // The singles a cell is made of, as cells of the singles' group: the cell
-// itself for a single, both members of a pair (the first the lower one).
+// itself for a single, both members of a pair (the first the earlier in the
+// table, which its name gives last).
 struct Tmembers {
   std::int32_t count = 0;
   std::int32_t single[2] = {};

@@ -414,8 +414,6 @@ class TstringScan {
             return hints_[g][e];
           };
           const std::int32_t p1a = edge(0, [&](std::int32_t p) { return trip1(p) >= lo1 * less; });
-          const std::int32_t q1a = edge(1, [&](std::int32_t p) { return trip1(p) >= lo1 * more; });
-          const std::int32_t q1b = edge(2, [&](std::int32_t p) { return trip1(p) > hi1 * less; });
           const std::int32_t p1b = edge(3, [&](std::int32_t p) { return trip1(p) > hi1 * more; });
           count(0, p1a, TthresholdsLimit::kTrip1);
           count(p1b, U.size, TthresholdsLimit::kTrip1);
@@ -439,6 +437,10 @@ class TstringScan {
           };
           walk(p1a - 1, -1, [&](std::int32_t p) { return (lo1 - trip1(p) * more) / lo1; });
           walk(p1b, U.size, [&](std::int32_t p) { return (trip1(p) * less - hi1) / hi1; });
+          // Most lines of a sparse catalogue hold no upper element in trip1's window.
+          if (p1a >= p1b) continue;
+          const std::int32_t q1a = edge(1, [&](std::int32_t p) { return trip1(p) >= lo1 * more; });
+          const std::int32_t q1b = edge(2, [&](std::int32_t p) { return trip1(p) > hi1 * less; });
           if (q1a >= q1b) {
             take(p1a, p1b);
             continue;

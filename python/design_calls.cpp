@@ -117,12 +117,15 @@ py::list Records(const Tanswer& held) {
   const py::object& type = RecordClasses().design;
   for (const design::TrankedRow& row : held.answer.ranked) {
     const py::object error = row.error_percent ? Printed(*row.error_percent) : py::none();
+    py::list fresh;
+    for (const std::string& name : row.new_values) fresh.append(Text(name));
     records.append(Record(
-        type, py::make_tuple(row.rank, Text(row.upper), Text(row.lower), Printed(row.Vo),
-                             Printed(row.Voload), Printed(row.Id), Printed(row.Ri),
-                             Printed(row.SpreadUp), Printed(row.SpreadDown), error,
-                             Printed(row.range_low), Printed(row.range_high), Printed(row.Pupper),
-                             Printed(row.Plower), row.parts, row.wide_spread, Text(row.line))));
+        type,
+        py::make_tuple(row.rank, Text(row.upper), Text(row.lower), Printed(row.Vo),
+                       Printed(row.Voload), Printed(row.Id), Printed(row.Ri), Printed(row.SpreadUp),
+                       Printed(row.SpreadDown), error, Printed(row.range_low),
+                       Printed(row.range_high), Printed(row.Pupper), Printed(row.Plower), row.parts,
+                       row.wide_spread, Text(row.line), py::tuple(fresh))));
   }
   return records;
 }

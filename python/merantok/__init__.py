@@ -303,6 +303,9 @@ class Design(NamedTuple):
     parts: int
     spread_exceeds_deviation: bool
     line: str
+    #: Its values not on the board (``reuse``), as the catalogue names them;
+    #: empty without a board list.
+    new_values: Tuple[str, ...]
 
     def as_dict(self) -> dict:
         """The fields by name, in order."""
@@ -433,7 +436,8 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
             ri: Tuple[Quantity, Quantity] = ("100", "10k"), parallel: bool = False,
             series: bool = False, by: str = "error", ri_wanted: Optional[Quantity] = None,
             top: int = 10, singles: bool = False, max_spread: Optional[Quantity] = None,
-            max_current: Optional[Quantity] = None) -> Designs:
+            max_current: Optional[Quantity] = None, stock: bool = False,
+            reuse: Optional[Union[str, Sequence[Quantity]]] = None) -> Designs:
     """The ``top`` best voltage dividers from ``catalogue``, as ``merantok-design``.
 
     ``vin`` and ``vout`` in volts, ``deviation`` the output's allowed deviation
@@ -443,7 +447,11 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
     pair of the values. ``by`` ranks by ``error``, ``worst``, ``current``,
     ``ri`` (nearest ``ri_wanted`` ohms) or ``parts``. ``singles``,
     ``max_spread`` (percent) and ``max_current`` (amperes, or a string such
-    as ``"5mA"``) filter.
+    as ``"5mA"``) filter. ``stock`` takes the catalogue as the resistors
+    owned (a value listed k times used at most k times in one answer);
+    ``reuse``, the values already on the board (``"10k,4k7"`` or a sequence of
+    quantities), makes each record name its ``new_values``, and ``by="new"``
+    ranks by the fewest of them, then the parts, then the error.
 
     Bad arguments raise ValueError or TypeError with the command line's
     message. The search runs without the interpreter's lock, and Ctrl-C stops
@@ -476,6 +484,11 @@ def divider(catalogue: Catalogue, *, vin: Quantity = 12, vout: Quantity = 5,
         args.append("--max-spread=" + _quantity(max_spread, "max_spread"))
     if max_current is not None:
         args.append("--max-current=" + _quantity(max_current, "max_current", "mA", 3))
+    if _flag(stock, "stock"):
+        args.append("--stock")
+    if reuse is not None:
+        values = [reuse] if isinstance(reuse, str) else [_quantity(v, "reuse") for v in reuse]
+        args.append("--reuse=" + ",".join(values))
     answer = _merantok.design(args, name, data, separator)
     return Designs(answer.records(), answer)
 

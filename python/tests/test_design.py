@@ -28,6 +28,11 @@ CASES = [
     ({"vout": 0.6, "deviation": "0.5%", "ri": ("10", "1M"), "by": "worst", "series": True},
      ["--vout", "0.6", "--deviation", "0.5", "--ri-min", "10", "--ri-max", "1M", "--by", "worst",
       "--series"]),
+    ({"parallel": True, "series": True, "stock": True, "reuse": ["4k7", 10000, "2.2k"],
+      "by": "new", "top": 30},
+     ["--parallel", "--series", "--stock", "--reuse", "4k7,10000,2.2k", "--by", "new", "--top",
+      "30"]),
+    ({"parallel": True, "reuse": "1k,3k3"}, ["--parallel", "--reuse", "1k,3k3"]),
 ]
 
 # With the key merantok.divider ranks by unless told, which is not the tool's.
@@ -35,7 +40,7 @@ QUESTION = ["--vin", "12", "--vout", "5", "--deviation", "1", "--load", "100k", 
             "--ri-max", "10k", "--by", "error"]
 
 
-SWITCHES = {"--parallel", "--series", "--singles"}
+SWITCHES = {"--parallel", "--series", "--singles", "--stock"}
 
 
 def command_line(extra):
@@ -62,6 +67,8 @@ def assert_same_records(designs, document):
         assert (design.upper, design.lower) == (result["upper"], result["lower"])
         assert design.parts == int(result["parts"])
         assert design.spread_exceeds_deviation == result["spread_exceeds_deviation"]
+        # The board's new values where a list was given, else none.
+        assert list(design.new_values) == result.get("new_values", [])
         for name in NUMBERS:
             number, text = getattr(design, name), result[name]
             if text is None:
