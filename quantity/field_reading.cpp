@@ -12,6 +12,7 @@ constexpr TfieldUnit kFieldUnits[] = {
     {"volts", &kVoltage, 0, "V"},      {"percent", &kPercentage, 0, "%"},
     {"ohms", &kResistance, 0, "R"},    {"kilohms", &kResistance, 3, "k"},
     {"milliwatts", &kPower, -3, "mW"}, {"milliamps", &kCurrent, -3, "mA"},
+    {"microamps", &kCurrent, -6, "uA"},
 };
 
 // A field's number is within 10^±1000 of its unit: far beyond every float

@@ -22,7 +22,7 @@ export function legText(name) {
 }
 
 // An element's name for the drawing: a pair as "a ∥ b" or "a + b".
-function legLabel(name) {
+export function legLabel(name) {
   const pair = /^\((\d+)(\|\||\+)(\d+)\)$/.exec(name);
   if (!pair) return ohmsText(name);
   return ohmsText(pair[1]) + (pair[2] === '||' ? ' ∥ ' : ' + ') + ohmsText(pair[3]);
@@ -36,14 +36,14 @@ export function dissipationText(w) {
 }
 
 // A power limit: 0.25 -> "250 mW".
-function limitText(w) {
+export function limitText(w) {
   return w < 1 ? Number((w * 1000).toPrecision(9)) + ' mW' : Number(w.toPrecision(9)) + ' W';
 }
 
 // What Ri is, where it is first named.
 export const RI_WORDS = 'upper ∥ lower: the source resistance the next stage sees';
 
-function svg(name, attributes, text) {
+export function svg(name, attributes, text) {
   const element = document.createElementNS(SVG, name);
   for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
   if (text !== undefined) element.textContent = text;
@@ -51,7 +51,7 @@ function svg(name, attributes, text) {
 }
 
 // A resistor drawn as a box between two wire ends at x, from y0 to y1.
-function resistor(parts, x, y0, y1, label) {
+export function resistor(parts, x, y0, y1, label) {
   const mid = (y0 + y1) / 2;
   parts.push(svg('line', {x1: x, y1: y0, x2: x, y2: mid - 18}));
   parts.push(svg('rect', {x: x - 7, y: mid - 18, width: 14, height: 36, class: 'part'}));
@@ -86,10 +86,20 @@ function drawing(row, design) {
   return picture;
 }
 
-function sentence(text) {
+export function sentence(text) {
   const p = document.createElement('p');
   p.textContent = text;
   return p;
+}
+
+// What an answer says of its values new to the board, where the board's
+// values were given; null else.
+export function newValuesSentence(row) {
+  if (!Array.isArray(row.new_values)) return null;
+  const said = sentence(row.new_values.length === 0 ? 'Nothing new: every value is on the board already.'
+    : 'New to the board: ' + row.new_values.map(ohmsText).join(', ') + '.');
+  said.className = 'new-values';
+  return said;
 }
 
 // One divider in words. design: vin, vout, deviation (%), load (Ω) or
@@ -123,6 +133,8 @@ function card(row, rank, design) {
     warning.className = 'warning';
     words.append(warning);
   }
+  const fresh = newValuesSentence(row);
+  if (fresh) words.append(fresh);
   box.append(words, drawing(row, design));
   return box;
 }
@@ -140,6 +152,7 @@ export function keyWords(args) {
     worst: 'the smallest worst-case error, the output moved by the parts\' tolerance',
     current: 'the lowest divider current',
     ri: 'the internal resistance Ri nearest ' + ohmsText(value('--ri')),
+    new: 'the fewest values not on the board, then the fewest resistors, then the smallest error',
   }[key] || key;
   const only = [];
   if (args.includes('--singles')) only.push('single resistors only');
@@ -171,33 +184,45 @@ const LIMITS = {
 };
 const UNITS = {V: ' V', W: ' W', ohm: ' Ω'};
 
-// Why nothing passed, from the design tool's diagnosis: how many
-// combinations each limit turned away, and the nearest misses.
-export function diagnosis(box, found) {
-  const parts = [sentence('No divider passes every limit.')];
-  const counts = Object.entries(found.rejected || {}).filter(([, n]) => n > 0).sort((a, b) => b[1] - a[1]);
+// Why nothing passed, in the answer box: the first words, how many each
+// limit turned away ([limit's words, count], the most first) and the
+// nearest misses, each in words. counted names what was turned away.
+export function showWhy(box, first, counted, rejections, misses) {
+  const parts = [sentence(first)];
+  const counts = rejections.filter(([, n]) => n > 0).sort((a, b) => b[1] - a[1]);
+  const list = (texts, className) => {
+    const shown = document.createElement('ul');
+    if (className) shown.className = className;
+    for (const text of texts) {
+      const item = document.createElement('li');
+      item.textContent = text;
+      shown.append(item);
+    }
+    return shown;
+  };
   if (counts.length > 0) {
-    const list = document.createElement('ul');
-    for (const [limit, n] of counts) {
-      const item = document.createElement('li');
-      item.textContent = n.toLocaleString('en') + ' turned away by ' + (LIMITS[limit] || limit);
-      list.append(item);
-    }
-    parts.push(sentence('Combinations turned away, by the first limit each failed:'), list);
+    parts.push(sentence(counted + ' turned away, by the first limit each failed:'),
+      list(counts.map(([words, n]) => n.toLocaleString('en') + ' turned away by ' + words)));
   }
-  const near = found.near_misses || [];
-  if (near.length > 0) {
-    const list = document.createElement('ul');
-    list.className = 'near-misses';
-    for (const miss of near) {
-      const item = document.createElement('li');
-      item.textContent = 'Upper ' + legText(miss.upper) + ', lower ' + legText(miss.lower) + ': only ' +
-        (LIMITS[miss.limit] || miss.limit) + ', ' + Number(miss.value.toPrecision(6)) + (UNITS[miss.unit] || '') +
-        ' against ' + Number(miss.threshold.toPrecision(6)) + (UNITS[miss.unit] || '') + ' (' +
-        Number(miss.excess_pct.toPrecision(3)) + ' % beyond).';
-      list.append(item);
-    }
-    parts.push(sentence('Nearest misses, each failing one limit only:'), list);
+  if (misses.length > 0) {
+    parts.push(sentence('Nearest misses, each failing one limit only:'), list(misses, 'near-misses'));
   }
   box.replaceChildren(...parts);
+}
+
+// A near miss's elements in words (a string's middle one too), as its line
+// begins.
+export function missText(miss) {
+  return 'Upper ' + legText(miss.upper) + (miss.middle === undefined ? '' : ', middle ' + legText(miss.middle)) +
+    ', lower ' + legText(miss.lower) + ': only ';
+}
+
+// Why no divider passed, from the design tool's diagnosis.
+export function diagnosis(box, found) {
+  const misses = (found.near_misses || []).map((miss) => missText(miss) + (LIMITS[miss.limit] || miss.limit) + ', ' +
+    Number(miss.value.toPrecision(6)) + (UNITS[miss.unit] || '') + ' against ' +
+    Number(miss.threshold.toPrecision(6)) + (UNITS[miss.unit] || '') + ' (' +
+    Number(miss.excess_pct.toPrecision(3)) + ' % beyond).');
+  showWhy(box, 'No divider passes every limit.', 'Combinations',
+    Object.entries(found.rejected || {}).map(([limit, n]) => [LIMITS[limit] || limit, n]), misses);
 }

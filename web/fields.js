@@ -40,6 +40,7 @@ const EXAMPLES = {
   ohms: 'ohms such as 1000, 4k7, 100k or 2.2 kΩ',
   milliwatts: 'milliwatts such as 250, or 0.25 W',
   milliamps: 'milliamps such as 1.5, or with a unit: 1.5 mA, 500uA',
+  microamps: 'microamps such as 0.05, or with a unit: 50nA, 0.1uA',
 };
 
 // The scanner's instance, made once by start() before any field is read.
@@ -131,14 +132,15 @@ export function mark(input, message) {
 }
 
 // Checks a set of fields: [{id, kind, options, check(value, values) ->
-// message}], marks each, and returns {ok, values (id -> read result),
-// first (the first field in trouble)}.
+// message, read(text) -> a read result in place of the kind's}], marks
+// each, and returns {ok, values (id -> read result), first (the first field
+// in trouble)}.
 export function checkAll(fields) {
   const values = {};
   let first = null;
   for (const field of fields) {
     const input = document.getElementById(field.id);
-    let result = read(field.kind, input.value, field.options);
+    let result = field.read ? field.read(input.value) : read(field.kind, input.value, field.options);
     if (result.ok && field.check && !result.empty) {
       const message = field.check(result.value, values);
       if (message) result = {ok: false, message: message};

@@ -41,12 +41,25 @@ const FIELD_NAMES = {
     ['--max-spread', 'Spread at most'], ['--max-current', 'Current at most'], ['--top', 'Show'],
     ['--parallel', 'Paralleling'], ['--series', 'Series pairs too'], ['--power', 'the P line'],
     ['--tolerance', 'the T line'], ['--by', 'Ranking']],
+  feedback: [['--vref-tolerance', 'Reference tolerance'], ['--vref', 'Reference voltage'],
+    ['--reference', 'Reference across'], ['--pin-current', 'Pin current'], ['--vout', 'Output voltage'],
+    ['--deviation', 'Accuracy'], ['--worst-within', 'Worst case within'],
+    ['--min-current-ratio', 'Divider current at least'], ['--power', 'the P line'], ['--tolerance', 'the T line'],
+    ['--by', 'Ranking'], ['--top', 'Show']],
+  range: [['--vin', 'Lowest input and Highest input'], ['--full-scale', 'ADC full scale'],
+    ['--deviation', 'Below full scale at most'], ['--load', 'ADC input resistance'], ['--ri-max', 'Ri max'],
+    ['--max-current', 'Current at most'], ['--power', 'the P line'], ['--tolerance', 'the T line'],
+    ['--by', 'Ranking'], ['--top', 'Show']],
+  thresholds: [['--trip1', 'Pin 1 trips at'], ['--trip2', 'Pin 2 trips at'], ['--pin1', 'Pin 1 threshold'],
+    ['--pin2', 'Pin 2 threshold'], ['--deviation', 'Accuracy'], ['--pin-tolerance', 'Threshold tolerance'],
+    ['--worst-within', 'Worst case within'], ['--max-current', 'Current at most'], ['--power', 'the P line'],
+    ['--tolerance', 'the T line'], ['--by', 'Ranking'], ['--top', 'Show']],
 };
 
 export function pageWords(text, tool = 'catalogue') {
   let words = String(text)
-    .split('\n').filter((line) => !/^Try 'merantok-\S+ --help'\.$/.test(line)).join('\n')
-    .replace(/^merantok-(catalogue|design|report): /gm, '')
+    .split('\n').filter((line) => !/^Try 'merantok-\S+(?: (?:feedback|range|thresholds))? --help'\.$/.test(line)).join('\n')
+    .replace(/^merantok-(catalogue|design|report)(?: (?:feedback|range|thresholds))?: /gm, '')
     .replace(/start at --from (\d+) or --decades \d+/g, 'start From at $1 Ω')
     .replace(/^(?:[^\n:]*\/)?rset\.in:(\d+): /gm, 'Line $1: ')
     .replace(/merantok-catalogue --check/g, 'Check')

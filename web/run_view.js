@@ -5,6 +5,7 @@
 import * as answerView from './answer.js';
 import * as catalogueText from './catalogue_text.js';
 import * as fields from './fields.js';
+import * as jobView from './job_view.js';
 import {$, catalogueAsText, catalogueToBytes, changed, makeSeriesCatalogue, separator, seriesRequest, setBusy,
   showCatalogueProblem} from './page.js';
 import {state} from './page_state.js';
@@ -65,8 +66,31 @@ $('no-load').addEventListener('change', () => {
 $('rload').addEventListener('input', () => {
   if ($('rload').value.trim() !== '') $('no-load').checked = false;
 });
-for (const id of ['vin', 'vout', 'accuracy', 'rload', 'rimax', 'rimin', 'no-load', 'paralleling', 'series-pairs']) {
+for (const id of ['vin', 'vout', 'accuracy', 'rload', 'rimax', 'rimin', 'no-load', 'paralleling', 'series-pairs', 'job']
+  .concat(jobView.FIELD_IDS)) {
   for (const kind of ['input', 'change']) $(id).addEventListener(kind, () => changed('design'));
+}
+$('job').addEventListener('change', () => jobView.showFields($('job').value));
+
+// The design of the job chosen: the divider's, or another job's with the
+// power limit its answer names.
+function readChosen(focus) {
+  const job = $('job').value;
+  // The board's values are a field of every job: the divider's design
+  // does not read without them either.
+  if (job === 'divider') {
+    const design = readDesign(focus);
+    return design && jobView.partsArguments(focus) ? design : null;
+  }
+  const design = jobView.read(job, focus);
+  if (design) design.pmax = catalogueText.powerLimit(catalogueAsText(), separator());
+  return design;
+}
+
+// The design tool's arguments for a design of any job; null when a filter
+// of the divider's does not read.
+function chosenArguments(design, quiet) {
+  return design.job ? design.args : designArguments(design, quiet);
 }
 
 // ---- the answer as the fields are typed ---------------------------------
@@ -79,6 +103,9 @@ let pending = null;      // the answer asked for and not begun: {rerank, focus, 
 let answering = false;   // one is being worked out
 let delay = 0;           // the timer of the wait after a keystroke
 let shownKey = null;     // what the answer shown was worked out from
+// The program's reading of the catalogue was asked for after the last
+// change: the answer to that change leaves what the reading showed.
+let keepReading = false;
 
 // What an answer depends on, as one text.
 function answerKey(design, args) {
@@ -107,6 +134,7 @@ const COMING = 'the fields have changed since this answer, and the new one is be
 // the new one asked for once the typing pauses.
 document.addEventListener('page-changed', (event) => {
   if (!state.ready) return;
+  keepReading = false;
   markStale(state.hasDesignTool ? COMING : 'the fields have changed since this answer: press Run for the new one.');
   if (!state.hasDesignTool) return;
   clearTimeout(delay);
@@ -154,8 +182,8 @@ function currentKey() {
     const series = seriesRequest(false);
     if (!series || series.key !== state.madeSeries) return null;
   }
-  const design = readDesign(false);
-  const args = design ? designArguments(design, true) : null;
+  const design = readChosen(false);
+  const args = design ? chosenArguments(design, true) : null;
   return design && args ? answerKey(design, args) : null;
 }
 
@@ -165,7 +193,7 @@ async function answer(request) {
     markStale('the series is not made: a field above does not read.');
     return;
   }
-  const design = readDesign(request.focus);
+  const design = readChosen(request.focus);
   if (!design) {
     markStale('a field does not read (marked above); the answer follows once it does.');
     return;
@@ -185,13 +213,21 @@ async function answer(request) {
     return;
   }
   showCatalogueProblem(null);
+  if (!state.hasDesignTool && design.job) {
+    clearAnswer();
+    showMessage('The page found', 'This job needs the design tool, which this site was built without.',
+      'Choose the Divider job, which the program answers itself.', false);
+    shownKey = currentKey();
+    markFresh();
+    return;
+  }
   if (!state.hasDesignTool) {
     savedState.save();
     await run(design);
     shownKey = currentKey();
     return;
   }
-  const args = designArguments(design, true);
+  const args = chosenArguments(design, true);
   if (!args) {
     markStale('a ranking or filter does not read (marked below).');
     return;
@@ -199,7 +235,8 @@ async function answer(request) {
   const key = answerKey(design, args);
   if (key === shownKey && !request.force) return;
   savedState.save();
-  await designRun(design, request.rerank && shownKey !== null, request.focus);
+  if (design.job) await jobRun(design);
+  else await designRun(design, (request.rerank || keepReading) && shownKey !== null, request.focus);
   shownKey = key;
 }
 
@@ -412,8 +449,9 @@ function designArguments(design, quiet) {
   const riMax = below && below.value < v.rimax.value * 1000 ? below.spelled : v.rimax.spelled;
   const args = ['--vin', v.vin.spelled, '--vout', v.vout.spelled, '--deviation', v.accuracy.spelled, '--load',
     design.loadSpelled, '--ri-max', riMax, '--ri-min', riMin];
-  if ($('paralleling').value === 'y') args.push('--parallel');
-  if ($('series-pairs').checked) args.push('--series');
+  const legs = jobView.partsArguments(false);
+  if (!legs) return null;
+  args.push(...legs);
   // Always the most the tool ranks: fewer than that, with no filter, is
   // every configuration that passes, which sizes the program's report.
   const ranking = choice.ranking.slice();
@@ -476,9 +514,45 @@ export async function designRun(design, rerank, pressed) {
     : reply.status === 1 ? 'Nothing passes among ' + combinations + ' combinations (why, below)' : 'Stopped') +
     ' after a wait of ' + waited() + '.';
   if (rerank && state.runState.rows > 0) return;
+  // The stock keeps only what it holds: the program's report has every line.
   offerProgramRun(reply.answer, design, args.includes('--singles') || args.includes('--max-spread') ||
-    args.includes('--max-current') || choice.ri.above !== null || choice.ri.below !== null);
+    args.includes('--max-current') || args.includes('--stock') || choice.ri.above !== null || choice.ri.below !== null);
   if (pressed && matchMedia('(max-width: 700px)').matches) $('answer-section').scrollIntoView();
+}
+
+// Another job's answer from the design tool: its designs in words, or why
+// none passes. The program's own run and its report are the divider's only.
+async function jobRun(design) {
+  setBusy(true);
+  clearProgramResults();
+  phase('Searching: ranking while searching');
+  const reply = await state.worker.ask({type: REQUEST.design, job: design.job, args: design.args,
+    catalogue: catalogueToBytes(),
+    separator: separator()});
+  setBusy(false);
+  if (reply.type !== REPLY.design) {
+    $('status').textContent = reply.type === REPLY.cancelled ? 'Cancelled.' : 'The design failed: ' + reply.text;
+    return;
+  }
+  clearAnswer();
+  state.lastDesign = null;
+  $('best-messages').textContent = '';
+  if (reply.status === 0) {
+    $('answer-key').textContent = jobView.keyWords(reply.answer.key);
+    jobView.show($('answer'), reply.answer.designs, design);
+  } else if (reply.status === 1) {
+    jobView.diagnosis($('answer'), design.job, reply.answer.diagnosis || {});
+  } else {
+    showMessage('The design tool says', pageWords(reply.errors, design.job), reply.status === 2
+      ? 'A value the design cannot use: change the field it names.' : 'The catalogue could not be read.', false);
+  }
+  const elements = reply.answer ? reply.answer.elements.toLocaleString('en') : '';
+  $('status').textContent = (reply.status === 0 ? 'Ranked the best designs of ' + elements + ' resistors and pairs'
+    : reply.status === 1 ? 'Nothing passes among the designs of ' + elements + ' resistors and pairs (why, below)'
+      : 'Stopped') + ' after a wait of ' + waited() + '.';
+  $('table-offer').hidden = false;
+  $('make-table').hidden = true;
+  $('table-estimate').textContent = 'The table and the plot are the divider\'s, from the program\'s report.';
 }
 
 // The bytes of the report the program would write, from the design tool's
@@ -542,6 +616,7 @@ $('run-program').addEventListener('click', () => {
 // Reading only: the program echoes the catalogue, then the answer 0 ends it.
 $('read-catalogue').addEventListener('click', () => {
   if (state.busy) return;
+  keepReading = true;
   state.runStarted = performance.now();
   run({answers: 'n\n0\n', vin: NaN, vout: NaN, deviation: NaN, load: NaN, pmax: NaN});
 });

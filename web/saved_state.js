@@ -1,7 +1,8 @@
 // The page's state kept across a reload (localStorage) and in the address
-// bar: the design and options always; the resistors as the series and range
-// they are made from, or a catalogue of one's own when it is small, so that
-// the link reopens the same design with the same resistors.
+// bar: the job, its design and the options always (the link only the
+// fields of its job); the resistors as the series and range they are made
+// from, or a catalogue of one's own when it is small, so that the link
+// reopens the same job and design with the same resistors.
 
 const KEY = 'merantok-page';
 const LINK_CATALOGUE_LIMIT = 1500;  // characters of catalogue carried in a link
@@ -41,6 +42,9 @@ export function save() {
   for (const [id, value] of Object.entries(state)) {
     // A series is made again from its fields; a long catalogue stays here.
     if (id === 'catalogue' && (series || value.length > LINK_CATALOGUE_LIMIT)) continue;
+    // The link holds the fields of its own job only.
+    const group = document.getElementById(id).closest('[data-job]');
+    if (group && group.dataset.job !== state.job) continue;
     link.set(id, value);
   }
   history.replaceState(null, '', '#' + link.toString());

@@ -97,9 +97,11 @@ async function makeTable() {
   return {type: REPLY.table, total: table.count, status: made.status, errors: made.errors};
 }
 
-// The design tool's answer: its JSON and messages.
+// The design tool's answer: its JSON and messages; a job other than the
+// divider is named first.
 async function designAnswer(message) {
-  const made = await runDesignTool(['--json'].concat(message.args, ['/rset.in']), message.catalogue,
+  const job = message.job ? [message.job] : [];
+  const made = await runDesignTool(job.concat(['--json'], message.args, ['/rset.in']), message.catalogue,
     message.separator);
   let answer = null;
   if (made.status === 0 || made.status === 1) answer = JSON.parse(bytesToText(made.out));

@@ -8,7 +8,7 @@
 export const REQUEST = Object.freeze({
   hello: 'hello',    // what the worker holds (the design tool) and the policy violations it saw
   run: 'run',        // the program's run on a catalogue and the console answers
-  design: 'design',  // the design tool's answer
+  design: 'design',  // the design tool's answer, of the divider or of the job named
   make: 'make',      // the catalogue tool: a catalogue made, checked or fixed
   table: 'table',    // the last report read into the table
   page: 'page',      // rows of the table in an order

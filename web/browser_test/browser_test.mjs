@@ -10,6 +10,7 @@ import {makeContext} from './context.mjs';
 import {defectChecks} from './defect_checks.mjs';
 import {fieldChecks} from './field_checks.mjs';
 import {firstChecks} from './first_checks.mjs';
+import {jobChecks, partsChecks} from './job_checks.mjs';
 import {phoneChecks} from './phone_checks.mjs';
 import {quantityChecks} from './quantity_checks.mjs';
 import {siteChecks} from './site_checks.mjs';
@@ -24,7 +25,8 @@ if (!shotsDir) {
 }
 const only = process.env.MERANTOK_BROWSER_GROUPS ? process.env.MERANTOK_BROWSER_GROUPS.split(',') : null;
 const groups = {first: firstChecks, defects: defectChecks, answer: answerChecks, fields: fieldChecks, catalogue: catalogueChecks, views: viewChecks,
-  phone: phoneChecks, state: stateChecks, stream: streamChecks, site: siteChecks, quantities: quantityChecks};
+  phone: phoneChecks, state: stateChecks, stream: streamChecks, site: siteChecks, quantities: quantityChecks,
+  jobs: jobChecks, parts: partsChecks};
 
 const t = await makeContext(path.resolve(siteArg), nativeProgram, examplesDir, shotsDir);
 t.shotsDir = shotsDir;

@@ -125,12 +125,16 @@ export async function siteChecks(t) {
   await page.close();
 
   // A host without the design tool's loader: the page says so, offers no
-  // series pairs, and Run is the program's own run.
+  // series pairs, no job but the divider, no stock or board, and Run is the
+  // program's own run.
   const without = await serve(t.siteDir, ['/merantok-design-web.js', '/merantok-design-web.wasm']);
   try {
     const bare = await t.openPage(undefined, without.url);
     const offered = await bare.evaluate(() => ({pairs: document.getElementById('series-pairs').disabled,
-      note: document.getElementById('series-note').hidden}));
+      note: document.getElementById('series-note').hidden,
+      jobs: [...document.getElementById('job').options].filter((job) => job.disabled).map((job) => job.value).join(),
+      board: ['stock', 'reuse'].every((id) => document.getElementById(id).disabled) &&
+        document.querySelector('#ranking [value="new"]').disabled}));
     await bare.click('#sample');
     await setField(bare, 'rload', '100');
     await runAndWait(bare);
@@ -138,9 +142,10 @@ export async function siteChecks(t) {
     const report = await t.downloadBytes(bare, 'download-report');
     const native = t.runNative(fs.readFileSync(path.join(t.examplesDir, 'rset.in')),
       fs.readFileSync(path.join(t.examplesDir, 'answers.txt')));
-    t.check(offered.pairs && !offered.note && status.startsWith('Finished with exit status 0') &&
+    t.check(offered.pairs && !offered.note && offered.jobs === 'feedback,range,thresholds' && offered.board && status.startsWith('Finished with exit status 0') &&
       report.equals(native.report) && (await t.text(bare, '#answer')).includes('1. Upper 4.7 kΩ, lower 3.3 kΩ'),
-    'without the design tool: no series pairs, and Run answers from the program\'s report (' + status + ')');
+    'without the design tool: no series pairs, other jobs, stock or board, and Run answers from the program\'s report (' + status +
+      ')');
     await bare.close();
   } finally {
     without.server.close();
