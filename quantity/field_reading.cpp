@@ -9,9 +9,9 @@ namespace {
 // A bare resistance is ohms to the tools, a bare power milliwatts but below
 // 1 refused: spelled with their units, neither depends on that rule.
 constexpr TfieldUnit kFieldUnits[] = {
-    {"volts", &kVoltage, 0, "V"},      {"percent", &kPercentage, 0, "%"},
-    {"ohms", &kResistance, 0, "R"},    {"kilohms", &kResistance, 3, "k"},
-    {"milliwatts", &kPower, -3, "mW"}, {"milliamps", &kCurrent, -3, "mA"},
+    {"volts", &kVoltage, 0, "V"},       {"percent", &kPercentage, 0, "%"},
+    {"ohms", &kResistance, 0, "R"},     {"kilohms", &kResistance, 3, "k"},
+    {"milliwatts", &kPower, -3, "mW"},  {"milliamps", &kCurrent, -3, "mA"},
     {"microamps", &kCurrent, -6, "uA"},
 };
 
