@@ -28,6 +28,10 @@ namespace {
 // Below glibc's largest dynamic threshold (32 MiB) and well above what
 // Python's own objects take.
 constexpr int kFreshPagesFrom = 4 << 20;
+// The heap a design grows below that is kept for the next one: given back
+// after every call, it costs a small design a third of its time in brk and
+// fresh pages.
+constexpr int kKeptHeap = 64 << 20;
 
 // What a program run on this thread gives up on: the engine is a plain
 // function, so it finds its caller's flag here.
@@ -121,6 +125,7 @@ PYBIND11_MODULE(_merantok, module) {
   // clears each later one by hand, a quarter of a millisecond a table; a
   // fixed threshold keeps them in fresh pages, which come zeroed.
   mallopt(M_MMAP_THRESHOLD, kFreshPagesFrom);
+  mallopt(M_TRIM_THRESHOLD, kKeptHeap);
   module.attr("version") = std::string(merantok::kVersion);
   module.def("set_classes", &SetClasses, py::arg("classes"),
              "The package's record and error classes, by name.");

@@ -162,9 +162,17 @@ std::string RoundedSignificant(std::string_view number, int digits, Trounding ro
 
 std::string RoundedSignificant(double number, int digits, Trounding rounding) {
   assert(std::isfinite(number) && "only a finite number has digits");
+  // printf's "%.17e" digits; to_chars gives the same without printf's cost
+  // where the library has it for floating point.
   char text[40];
+#if defined(__cpp_lib_to_chars)
+  const auto done =
+      std::to_chars(text, text + sizeof text, number, std::chars_format::scientific, 17);
+  return RoundedSignificant(std::string_view(text, done.ptr - text), digits, rounding);
+#else
   std::snprintf(text, sizeof text, "%.17e", number);
   return RoundedSignificant(std::string_view(text), digits, rounding);
+#endif
 }
 
 std::string TrimmedDecimal(std::string plain) {
