@@ -1,5 +1,6 @@
 #include "catalogue/element_table.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -46,10 +47,14 @@ void Tnames::Clear() {
   block_used_ = 0;
 }
 
-std::unique_ptr<Txset> CreateTable() {
+std::unique_ptr<Txset> CreateTable() { return CreateTable(kTableSlots); }
+
+std::unique_ptr<Txset> CreateTable(std::int32_t slots) {
+  assert(slots >= 1 && slots <= kTableSlots && "a table holds 1 to kTableSlots cells");
   std::unique_ptr<Txset> table(new (std::nothrow) Txset);
   if (!table) ThrowOutOfMemory();
-  table->cells.reset(static_cast<Tcell*>(std::calloc(kTableSlots, sizeof(Tcell))));
+  table->cells.reset(
+      static_cast<Tcell*>(std::calloc(static_cast<std::size_t>(slots), sizeof(Tcell))));
   if (!table->cells) ThrowOutOfMemory();
   return table;
 }

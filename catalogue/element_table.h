@@ -59,6 +59,11 @@ struct Txset {
 // memory cannot be had.
 std::unique_ptr<Txset> CreateTable();
 
+// A table of `slots` cells only (1 to kTableSlots), for a reader that knows
+// before it starts how many it can append at most: a small catalogue read
+// again and again then costs no fresh table of the program's whole size.
+std::unique_ptr<Txset> CreateTable(std::int32_t slots);
+
 // A single resistor of v ohms appended to MainTable; the reader's line limit
 // keeps singles within the capacity.
 void AddSingle(Txset& MainTable, std::int32_t v);

@@ -1,5 +1,7 @@
 #include "design/catalogue_text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "catalogue/catalogue_build.h"
@@ -49,9 +51,14 @@ bool LimitValue(const std::string& line, char decimal_separator, float scale_dow
 TdesignCatalogue ReadCatalogue(std::string_view name, std::string_view bytes,
                                char decimal_separator) {
   TdesignCatalogue catalogue;
-  catalogue.singles = CreateTable();
   const std::size_t end = bytes.find(kEndMark);
   if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+  // Each line read appends at most one value, and there are at most one
+  // more lines than line-end bytes.
+  const auto ends =
+      std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+  catalogue.singles = CreateTable(static_cast<std::int32_t>(
+      std::min<std::ptrdiff_t>(ends + 1, std::ptrdiff_t{kMaxResistorSetLines} + 1)));
   std::size_t pos = 0;
   for (std::int32_t number = 1; number <= kMaxResistorSetLines && pos < bytes.size(); ++number) {
     std::size_t stop = bytes.find_first_of("\r\n", pos);

@@ -41,6 +41,19 @@ TEST(CatalogueText, EveryLineEndReadsAlike) {
   }
 }
 
+// The table is sized by the line ends: a last line without one, or a file
+// of one value and no line end at all, still has its cell.
+TEST(CatalogueText, ALastLineWithoutItsEndIsRead) {
+  EXPECT_EQ(Names(ReadCatalogue("parts.in", "100", '.')), std::vector<std::string>{"100"});
+  EXPECT_EQ(Names(ReadCatalogue("parts.in", "100\n220\r330", '.')),
+            (std::vector<std::string>{"100", "220", "330"}));
+  EXPECT_EQ(Names(ReadCatalogue("parts.in",
+                                "100\r\n220\r\n330\x1A"
+                                "440\n",
+                                '.')),
+            (std::vector<std::string>{"100", "220", "330"}));
+}
+
 TEST(CatalogueText, TheEndMarkEndsTheFileAndTheLaterLimitCounts) {
   const TdesignCatalogue catalogue =
       ReadCatalogue("parts.in", "100\r\nP250\r\nP500\r\n220\x1A\r\n330\r\n", '.');
